@@ -1,0 +1,107 @@
+// The seam between the program and the operating system: every network, clock and desktop service the probes and the window use.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QDateTime>
+#include <QString>
+
+#include "platform/ServerBuffer.h"
+#include "platform/Ticker.h"
+
+class QWidget;
+
+namespace platform {
+
+// What the sockets start-up grants. Callers read only the version word and the socket count,
+// the count as the signed 16-bit value old stacks reported.
+struct SocketsGrant {
+    int Result = 0;             // 0 when the stack is ready
+    std::uint16_t Version = 0;  // low byte major, high byte minor
+    std::int16_t MaxSockets = 0;
+};
+
+// Status values the echo service writes; 0 is the only one that means an echo came back.
+enum EchoStatus : std::uint32_t {
+    EchoSuccess = 0,
+    EchoNetUnreachable = 11002,
+    EchoHostUnreachable = 11003,
+    EchoNoPermission = 11009,  // no ICMP socket could be opened
+    EchoTimedOut = 11010,
+    EchoGeneralFailure = 11050,
+};
+
+// The record an echo answer is written into. The service writes only the fields it knows about;
+// whatever it leaves alone keeps the value the caller passed in.
+struct EchoReplyBuffer {
+    std::uint32_t Address = 0;  // replying host, network order
+    std::uint32_t Status = 0;
+    std::uint32_t RoundTripTime = 0;
+    std::uint16_t DataSize = 0;
+    std::uint16_t Reserved = 0;
+    std::uint32_t DataPointer = 0;
+    std::uint8_t Ttl = 0;
+    std::uint8_t Tos = 0;
+    std::uint8_t Flags = 0;
+    std::uint8_t OptionsSize = 0;
+    std::uint32_t OptionsPointer = 0;
+    std::array<char, 250> Data{};
+};
+
+// Result codes of the hardware-address lookup.
+enum ArpResult : std::uint32_t {
+    ArpNoError = 0,
+    ArpBadNetName = 67,      // no neighbour entry appeared in time
+    ArpInvalidParameter = 87,
+    ArpNotFound = 1168,      // no interface reaches the address
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Sockets stack.
+    virtual SocketsGrant SocketsStartup(std::uint16_t requestedVersion) = 0;
+    virtual int SocketsCleanup() = 0;  // 0 on success
+    virtual void LogError(const std::string& text) = 0;
+
+    // Names. Texts are the resolver's bytes (UTF-8 on Linux).
+    virtual bool LocalHostName(std::string& name) = 0;
+    // The first IPv4 address of a name, in network order, as bytes; nullopt when it does not resolve.
+    virtual std::optional<std::vector<std::uint8_t>> ResolveName(const std::string& name) = 0;
+    // The name of an address (network order); empty when there is none.
+    virtual std::string ReverseName(std::uint32_t address) = 0;
+
+    // One ICMP echo request; returns the number of replies (0 or 1) and writes what it learnt into reply.
+    virtual std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData,
+                                   EchoReplyBuffer& reply, int timeoutMs) = 0;
+
+    // Hardware address of a neighbour (network order). On entry length holds the room in mac;
+    // on success it holds the bytes written.
+    virtual std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
+                                  std::uint32_t& length) = 0;
+
+    // The machines of the network neighbourhood.
+    virtual std::unique_ptr<ServerBuffer> EnumerateServers() = 0;
+
+    // Environment and clock.
+    virtual std::string Environment(const std::string& name) = 0;
+    virtual QDateTime Now() = 0;            // local date and time
+    virtual double MonotonicMs() = 0;       // never goes back, never wraps at midnight
+    // Handles the window's events for at most maxMs, returning earlier when the wait may be over.
+    virtual void WaitForEvents(double maxMs) = 0;
+    virtual std::unique_ptr<Ticker> CreateTicker() = 0;
+
+    // Desktop.
+    virtual void OpenDocument(const QString& path, const QString& workingFolder) = 0;
+    virtual void ShowMessage(QWidget* parent, const QString& text, const QString& title) = 0;
+    virtual QString ProgramFolder() = 0;
+    virtual QString HomeFolder() = 0;
+};
+
+}  // namespace platform

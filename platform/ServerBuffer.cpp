@@ -1,0 +1,17 @@
+// Record storage for the neighbourhood enumeration.
+#include "platform/ServerBuffer.h"
+
+namespace platform {
+
+void ServerBuffer::Add(const std::optional<std::u16string>& name)
+{
+    ServerInfo100 record;
+    if (name) {
+        m_names.push_back(*name);
+        record.Name = m_names.back().c_str();
+    }
+    Records.push_back(record);
+    EntriesRead = static_cast<std::uint32_t>(Records.size());
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// The neighbourhood enumeration's answer: a result code and one record per machine.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+constexpr std::uint32_t EnumSuccess = 0;
+constexpr std::uint32_t EnumMoreData = 234;
+constexpr std::uint32_t EnumNoNetwork = 6118;  // no interface could send a query
+
+struct ServerInfo100 {
+    std::uint32_t PlatformId = 500;
+    const char16_t* Name = nullptr;  // NUL-terminated, valid while the buffer lives
+};
+
+class ServerBuffer {
+public:
+    std::uint32_t Result = EnumSuccess;
+    std::uint32_t EntriesRead = 0;
+    std::vector<ServerInfo100> Records;
+
+    // Appends a record; nullopt gives a record whose name pointer is null.
+    void Add(const std::optional<std::u16string>& name);
+
+private:
+    std::list<std::u16string> m_names;  // a list keeps every name's address stable
+};
+
+}  // namespace platform

@@ -1,0 +1,224 @@
+// Scripted platform for unit and window tests.
+#include "platform/fake/FakePlatform.h"
+
+#include <QCoreApplication>
+
+#include "platform/InetAddr.h"
+#include "platform/fake/FakeTicker.h"
+
+namespace platform {
+
+FakePlatform::FakePlatform() = default;
+FakePlatform::~FakePlatform() = default;
+
+void FakePlatform::AddHost(const std::string& dotted, std::vector<std::uint8_t> mac, const std::string& reverseName)
+{
+    Echoes[dotted] = EchoScript{};
+    Arp[dotted] = ArpScript{ArpNoError, std::move(mac)};
+    if (!reverseName.empty())
+        ReverseNames[dotted] = reverseName;
+}
+
+void FakePlatform::At(double ms, std::function<void()> fn)
+{
+    m_scheduled.emplace(ms, std::move(fn));
+}
+
+void FakePlatform::Advance(double ms)
+{
+    RunUntil(NowMs + ms);
+}
+
+std::vector<std::string> FakePlatform::CallsStartingWith(const std::string& prefix) const
+{
+    std::vector<std::string> out;
+    for (const auto& c : Calls)
+        if (c.rfind(prefix, 0) == 0)
+            out.push_back(c);
+    return out;
+}
+
+void FakePlatform::RunUntil(double target)
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+    for (;;) {
+        // The earliest thing due by target: a scheduled callback or a tick.
+        double due = target + 1;
+        FakeTicker* ticker = nullptr;
+        auto scheduled = m_scheduled.begin();
+        if (scheduled != m_scheduled.end() && scheduled->first <= target)
+            due = scheduled->first;
+        for (FakeTicker* t : m_tickers)
+            if (t->Enabled() && t->NextDue() <= target && t->NextDue() < due) {
+                due = t->NextDue();
+                ticker = t;
+            }
+        if (due > target)
+            break;
+        if (due > NowMs)
+            NowMs = due;
+        if (ticker) {
+            ticker->Fire();
+        } else {
+            auto fn = std::move(scheduled->second);
+            m_scheduled.erase(scheduled);
+            fn();
+        }
+    }
+    if (target > NowMs)
+        NowMs = target;
+}
+
+SocketsGrant FakePlatform::SocketsStartup(std::uint16_t requestedVersion)
+{
+    Calls.push_back("startup " + std::to_string(requestedVersion));
+    return Grant;
+}
+
+int FakePlatform::SocketsCleanup()
+{
+    Calls.push_back("cleanup");
+    return CleanupResult;
+}
+
+void FakePlatform::LogError(const std::string& text)
+{
+    Logged.push_back(text);
+}
+
+bool FakePlatform::LocalHostName(std::string& name)
+{
+    Calls.push_back("hostname");
+    if (!HostName)
+        return false;
+    name = *HostName;
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> FakePlatform::ResolveName(const std::string& name)
+{
+    Calls.push_back("resolve " + name);
+    auto it = ForwardNames.find(name);
+    if (it == ForwardNames.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::string FakePlatform::ReverseName(std::uint32_t address)
+{
+    const std::string dotted = DottedText(address);
+    Calls.push_back("reverse " + dotted);
+    auto it = ReverseNames.find(dotted);
+    return it == ReverseNames.end() ? std::string() : it->second;
+}
+
+std::uint32_t FakePlatform::SendEcho(std::uint32_t destination, const std::string& requestData,
+                                     EchoReplyBuffer& reply, int timeoutMs)
+{
+    const std::string dotted = DottedText(destination);
+    Calls.push_back("echo " + dotted);
+    auto it = Echoes.find(dotted);
+    const EchoScript& script = it == Echoes.end() ? SilentEcho : it->second;
+    if (script.Status) {
+        reply.Status = *script.Status;
+        reply.Address = destination;
+    }
+    if (script.Replies > 0) {
+        reply.DataSize = static_cast<std::uint16_t>(requestData.size());
+        std::copy(requestData.begin(), requestData.end(), reply.Data.begin());
+    }
+    NowMs += std::min<double>(script.CostMs, timeoutMs);
+    return script.Replies;
+}
+
+std::uint32_t FakePlatform::SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
+                                    std::uint32_t& length)
+{
+    const std::string dotted = DottedText(destination);
+    Calls.push_back("arp " + dotted);
+    auto it = Arp.find(dotted);
+    if (it == Arp.end())
+        return ArpBadNetName;
+    const ArpScript& script = it->second;
+    if (script.Result != ArpNoError)
+        return script.Result;
+    std::size_t n = std::min<std::size_t>(script.Bytes.size(), mac.size());
+    std::copy_n(script.Bytes.begin(), n, mac.begin());
+    length = static_cast<std::uint32_t>(script.Bytes.size());
+    return ArpNoError;
+}
+
+std::unique_ptr<ServerBuffer> FakePlatform::EnumerateServers()
+{
+    Calls.push_back("enumerate");
+    auto buffer = std::make_unique<ServerBuffer>();
+    for (const auto& name : Servers)
+        buffer->Add(name);
+    buffer->Result = EnumResult;
+    return buffer;
+}
+
+std::string FakePlatform::Environment(const std::string& name)
+{
+    auto it = Env.find(name);
+    return it == Env.end() ? std::string() : it->second;
+}
+
+QDateTime FakePlatform::Now()
+{
+    QDateTime now = Epoch.addMSecs(static_cast<qint64>(NowMs));
+    return now.addMSecs(-now.time().msec());
+}
+
+double FakePlatform::MonotonicMs()
+{
+    return NowMs;
+}
+
+void FakePlatform::WaitForEvents(double maxMs)
+{
+    ++WaitCount;
+    RunUntil(NowMs + (maxMs > 0 ? maxMs : 0));
+}
+
+std::unique_ptr<Ticker> FakePlatform::CreateTicker()
+{
+    return std::make_unique<FakeTicker>(*this);
+}
+
+void FakePlatform::OpenDocument(const QString& path, const QString&)
+{
+    Opened.push_back(path.toStdString());
+}
+
+void FakePlatform::ShowMessage(QWidget*, const QString& text, const QString& title)
+{
+    Messages.push_back({text, title});
+    if (OnMessage) {
+        const Message shown = Messages.back();  // the callback may show further messages
+        OnMessage(shown);
+    }
+}
+
+QString FakePlatform::ProgramFolder()
+{
+    return ProgramFolderPath;
+}
+
+QString FakePlatform::HomeFolder()
+{
+    return HomeFolderPath;
+}
+
+void FakePlatform::Register(FakeTicker* ticker)
+{
+    m_tickers.insert(ticker);
+}
+
+void FakePlatform::Unregister(FakeTicker* ticker)
+{
+    m_tickers.erase(ticker);
+}
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+// A platform whose every answer is scripted by the test, on a clock that moves only when waited on.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace platform {
+
+class FakeTicker;
+
+class FakePlatform : public Platform {
+public:
+    struct EchoScript {
+        std::uint32_t Replies = 1;
+        std::optional<std::uint32_t> Status = EchoSuccess;  // nullopt: the service writes nothing
+        double CostMs = 1;
+    };
+    struct ArpScript {
+        std::uint32_t Result = ArpNoError;
+        std::vector<std::uint8_t> Bytes;  // what the lookup writes; its size is the length reported
+    };
+    struct Message {
+        QString Text;
+        QString Title;
+    };
+
+    FakePlatform();
+    ~FakePlatform() override;
+
+    // --- scripted answers ---
+    SocketsGrant Grant{0, 0x0101, 100};
+    int CleanupResult = 0;
+    std::optional<std::string> HostName = std::string("scanner");
+    std::map<std::string, std::vector<std::uint8_t>> ForwardNames;  // name -> first address bytes
+    std::map<std::string, std::string> ReverseNames;                // dotted address -> name
+    std::map<std::string, EchoScript> Echoes;                       // dotted address -> answer
+    EchoScript SilentEcho{0, EchoTimedOut, 200};                    // for every address not in Echoes
+    std::map<std::string, ArpScript> Arp;                           // dotted address -> answer
+    std::uint32_t EnumResult = EnumSuccess;
+    std::vector<std::optional<std::u16string>> Servers;
+    std::map<std::string, std::string> Env;
+    QString ProgramFolderPath = QStringLiteral("/opt/vindra");
+    QString HomeFolderPath = QStringLiteral("/home/user");
+    QDateTime Epoch = QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0));
+
+    // Helpers for the common case of a host that answers with a MAC address.
+    void AddHost(const std::string& dotted, std::vector<std::uint8_t> mac, const std::string& reverseName = {});
+
+    // --- what happened ---
+    std::vector<std::string> Calls;  // "echo 1.2.3.4", "arp 1.2.3.4", "reverse 1.2.3.4", "resolve NAME", ...
+    std::vector<std::string> Logged;
+    std::vector<Message> Messages;
+    std::vector<std::string> Opened;  // paths handed to OpenDocument
+    int WaitCount = 0;                // how often the window's events were handled
+    std::function<void(const Message&)> OnMessage;  // runs while a message box is "open"
+
+    // --- fake clock ---
+    double NowMs = 0;
+    // Runs fn the first time events are handled at or after ms.
+    void At(double ms, std::function<void()> fn);
+    // Moves the clock on, handling events (scheduled callbacks, ticks) on the way.
+    void Advance(double ms);
+    std::vector<std::string> CallsStartingWith(const std::string& prefix) const;
+
+    // --- Platform ---
+    SocketsGrant SocketsStartup(std::uint16_t requestedVersion) override;
+    int SocketsCleanup() override;
+    void LogError(const std::string& text) override;
+    bool LocalHostName(std::string& name) override;
+    std::optional<std::vector<std::uint8_t>> ResolveName(const std::string& name) override;
+    std::string ReverseName(std::uint32_t address) override;
+    std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData, EchoReplyBuffer& reply,
+                           int timeoutMs) override;
+    std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
+                          std::uint32_t& length) override;
+    std::unique_ptr<ServerBuffer> EnumerateServers() override;
+    std::string Environment(const std::string& name) override;
+    QDateTime Now() override;
+    double MonotonicMs() override;
+    void WaitForEvents(double maxMs) override;
+    std::unique_ptr<Ticker> CreateTicker() override;
+    void OpenDocument(const QString& path, const QString& workingFolder) override;
+    void ShowMessage(QWidget* parent, const QString& text, const QString& title) override;
+    QString ProgramFolder() override;
+    QString HomeFolder() override;
+
+    void Register(FakeTicker* ticker);
+    void Unregister(FakeTicker* ticker);
+
+private:
+    void RunUntil(double target);
+
+    std::multimap<double, std::function<void()>> m_scheduled;
+    std::set<FakeTicker*> m_tickers;
+};
+
+}  // namespace platform

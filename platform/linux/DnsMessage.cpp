@@ -1,0 +1,2 @@
+// TODO(names): ldns message building and parsing.
+#include "platform/linux/DnsMessage.h"

@@ -1,0 +1,8 @@
+// TODO(names): mDNS A query.
+#include "platform/linux/MdnsQuery.h"
+
+namespace platform::sys {
+
+std::optional<std::vector<std::uint8_t>> MdnsResolveAddress(const std::string&, int) { return std::nullopt; }
+
+}  // namespace platform::sys

@@ -1,0 +1,14 @@
+// One-shot multicast DNS questions from an ephemeral port (legacy unicast).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::sys {
+
+// The IPv4 address of "<name>.local" (name may already end in .local); nullopt when nobody answers in time.
+std::optional<std::vector<std::uint8_t>> MdnsResolveAddress(const std::string& name, int timeoutMs);
+
+}  // namespace platform::sys

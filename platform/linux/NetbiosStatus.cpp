@@ -1,0 +1,2 @@
+// TODO(names): NBSTAT.
+#include "platform/linux/NetbiosStatus.h"

@@ -1,0 +1,5 @@
+// NetBIOS node status (NBSTAT) request and answer.
+#pragma once
+
+namespace platform::sys {
+}  // namespace platform::sys

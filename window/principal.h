@@ -1,0 +1,82 @@
+// The program's one window: the result columns, the scan button and its two scan modes, the display after a scan,
+// the report and the help launcher.
+#pragma once
+
+#include <memory>
+
+#include <QDialog>
+#include <QIcon>
+
+#include "platform/Platform.h"
+#include "probes/modIP.h"
+
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+class principal : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit principal(platform::Platform& os, QWidget* parent = nullptr);
+    ~principal() override;
+
+    // Event handlers, public so tests can raise them as the toolkit would.
+    void Form_Load();
+    void cmdMac_Click();
+    void ListIP_Click();
+    void ListMAC_Click();
+    void ListMACH_Click();
+    void TimerShow_Timer();
+    void cmdCopiar_Click();
+    void Command1_Click();
+
+    // Controls, named as in the form.
+    QListWidget* ListMAC = nullptr;
+    QListWidget* ListMACH = nullptr;
+    QListWidget* ListIP = nullptr;
+    QListWidget* ListPC = nullptr;
+    QPushButton* cmdCopiar = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* cmdMac = nullptr;
+    QFrame* Frame1 = nullptr;
+    QRadioButton* opc_ap = nullptr;
+    QRadioButton* opc_pc = nullptr;
+    QWidget* Line1 = nullptr;
+    QWidget* Line2 = nullptr;
+    QWidget* Line3 = nullptr;
+    QWidget* Line4 = nullptr;
+    QLabel* bpara = nullptr;
+    QLabel* bbusca = nullptr;
+    QLabel* lblIP = nullptr;
+    QLabel* hPc = nullptr;
+    QLabel* hIp = nullptr;
+    QLabel* hMac = nullptr;
+    QLabel* xheader = nullptr;
+    QLabel* Label2 = nullptr;
+    std::unique_ptr<platform::Ticker> TimerShow;
+
+    // The pictures the two hidden images hold; the scan button shows one of them, and that face is the scan state.
+    QIcon bbuscaPicture;
+    QIcon bparaPicture;
+
+    int TickCount = 0;
+    modIP::EchoReply EchoReply{};
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildForm();                      // principalForm.cpp: controls, geometry, pictures
+    bool ShowsSearchFace() const;          // principalScan.cpp
+    void SetFace(const QIcon& picture);    // principalScan.cpp
+    void SubnetSweep();                    // principalScan.cpp
+    void NeighbourhoodScan();              // principalScan.cpp
+    void StopPath();                       // principalScan.cpp
+
+    platform::Platform& m_os;
+    bool m_closed = false;       // set once the window is closing: a suspended scan must touch nothing more
+    bool m_tickBusy = false;     // a tick is waiting in a message box or a press from code
+};

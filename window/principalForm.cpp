@@ -1,0 +1,2 @@
+// TODO
+#include "window/principal.h"

@@ -1,0 +1,3 @@
+// TODO(display)
+#include "window/principal.h"
+void principal::cmdCopiar_Click() {}
