@@ -1,0 +1,392 @@
+#!/usr/bin/python3
+"""A simulated LAN made of network namespaces, for tests that run the real network code.
+
+Nothing is created in the root namespace but /etc/netns/<name> folders: the bridge lives in its own
+"switch" namespace and each host is a namespace with one veth into it. Everything is removed when the
+Lab closes, also on an exception, SIGINT or SIGTERM; labs left by a killed process are swept by the next one.
+
+    from netlab import Lab, require_root
+    require_root()
+    with Lab(subnet="198.18.7") as lab:
+        scanner = lab.add_host("scan", ip=10, mac="02:00:00:00:07:0a")
+        alpha = lab.add_host("alpha", ip=21, mac="02:11:22:33:44:21")
+        lab.set_hosts(scanner, {"198.18.7.21": "alpha.lab"})
+        lab.run(scanner, ["/path/bin", "arg"], user="nobody")
+"""
+
+import ipaddress
+import itertools
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+from dataclasses import dataclass, field
+
+ETC_NETNS = "/etc/netns"
+# Every namespace of a lab is named "vl<pid><letter>-<role>", so a sweep can tell whose it is.
+NAME_PATTERN = re.compile(r"^vl(\d+)([a-z]+)-")
+_lab_letters = itertools.count()
+
+
+def require_root():
+    """Exits 77 (the skip code of the lab tests) with a clear message when not running as root."""
+    if os.geteuid() != 0:
+        print("SKIP: lab tests need root (network namespaces)")
+        sys.exit(77)
+
+
+class LabError(RuntimeError):
+    pass
+
+
+@dataclass
+class Host:
+    name: str
+    ns: str
+    ip: str  # dotted address, e.g. 198.18.7.21
+    mac: str
+    octet: int
+    prefix_len: int = 24
+    hostname: str | None = None
+    gateway: str | None = None
+    port: str = ""  # the bridge port of this host in the switch namespace
+    extra: dict = field(default_factory=dict)
+
+    def __str__(self):
+        return self.ns
+
+
+def _ip(*args, check=True):
+    return _cmd(["ip", *args], check=check)
+
+
+def _cmd(argv, check=True, input_text=None):
+    result = subprocess.run(argv, capture_output=True, text=True, input=input_text)
+    if check and result.returncode != 0:
+        raise LabError(f"{' '.join(argv)} failed ({result.returncode}): {result.stderr.strip()}")
+    return result
+
+
+def _list_namespaces():
+    result = _ip("netns", "list", check=False)
+    return [line.split()[0] for line in result.stdout.splitlines() if line.strip()]
+
+
+def _pid_alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        return True
+    return True
+
+
+def _kill_namespace_processes(ns):
+    """Ends, by PID, whatever still runs inside one of our namespaces (daemons that forked away)."""
+    result = _ip("netns", "pids", ns, check=False)
+    pids = [int(p) for p in result.stdout.split() if p.isdigit() and int(p) != os.getpid()]
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        for pid in pids:
+            try:
+                os.kill(pid, sig)
+            except ProcessLookupError:
+                pass
+        if sig == signal.SIGTERM and pids:
+            import time
+            deadline = time.monotonic() + 1.0
+            while time.monotonic() < deadline and any(_pid_alive(p) for p in pids):
+                time.sleep(0.05)
+            pids = [p for p in pids if _pid_alive(p)]
+
+
+def _remove_namespace(ns):
+    _kill_namespace_processes(ns)
+    _ip("netns", "del", ns, check=False)
+    shutil.rmtree(os.path.join(ETC_NETNS, ns), ignore_errors=True)
+
+
+def sweep_stale_labs():
+    """Removes namespaces (and their /etc/netns folders) of labs whose process is gone."""
+    names = set(_list_namespaces())
+    if os.path.isdir(ETC_NETNS):
+        names.update(os.listdir(ETC_NETNS))
+    for ns in sorted(names):
+        match = NAME_PATTERN.match(ns)
+        if match and not _pid_alive(int(match.group(1))):
+            _remove_namespace(ns)
+
+
+class Lab:
+    """One simulated /24 LAN: a switch namespace with a bridge, and one namespace per host."""
+
+    def __init__(self, subnet="198.18.7", prefix_len=24):
+        network = ipaddress.ip_network(f"{subnet}.0/{prefix_len}", strict=False)
+        if not ipaddress.ip_network("198.18.0.0/15").supernet_of(network):
+            raise LabError(f"lab subnets must lie in 198.18.0.0/15, not {network}")
+        self.subnet = subnet
+        self.prefix_len = prefix_len
+        letters = next(_lab_letters)
+        tag = ""
+        while True:
+            tag = chr(ord("a") + letters % 26) + tag
+            letters //= 26
+            if letters == 0:
+                break
+        self.prefix = f"vl{os.getpid()}{tag}"
+        self.switch = f"{self.prefix}-switch"
+        self.hosts = {}
+        self._namespaces = []
+        self._processes = []
+        self._ports = itertools.count(1)
+        self._old_handlers = {}
+        self._open = False
+
+    # ---- life cycle -------------------------------------------------------------------------
+
+    def __enter__(self):
+        self.open()
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def open(self):
+        if self._open:
+            return self
+        self._install_signal_handlers()
+        self._open = True
+        try:
+            sweep_stale_labs()
+            self._add_namespace(self.switch)
+            _ip("-n", self.switch, "link", "add", "br0", "type", "bridge",
+                "stp_state", "0", "forward_delay", "0", "mcast_snooping", "0")
+            _ip("-n", self.switch, "link", "set", "br0", "up")
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def close(self):
+        """Ends the processes started through the lab, then removes every namespace and /etc/netns folder."""
+        for process in self._processes:
+            if process.poll() is None:
+                try:
+                    process.terminate()
+                    process.wait(timeout=3)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+                except ProcessLookupError:
+                    pass
+        self._processes.clear()
+        for ns in reversed(self._namespaces):
+            _remove_namespace(ns)
+        self._namespaces.clear()
+        self._restore_signal_handlers()
+        self._open = False
+
+    def _install_signal_handlers(self):
+        def handler(signum, _frame):
+            # Unwinds through the with-block so close() runs, then ends like the signal would have.
+            raise SystemExit(128 + signum)
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            try:
+                self._old_handlers[sig] = signal.signal(sig, handler)
+            except ValueError:  # not the main thread
+                pass
+
+    def _restore_signal_handlers(self):
+        for sig, old in self._old_handlers.items():
+            signal.signal(sig, old)
+        self._old_handlers.clear()
+
+    def _add_namespace(self, ns):
+        _ip("netns", "add", ns)
+        self._namespaces.append(ns)
+        _ip("-n", ns, "link", "set", "lo", "up")
+
+    # ---- building -------------------------------------------------------------------------
+
+    def add_host(self, name, ip, mac=None, echo_ignore=False, gateway=None):
+        """A host at <subnet>.<ip> with hardware address mac; gateway (a last octet) adds a default route."""
+        if not self._open:
+            raise LabError("open the lab first (use it in a with-block)")
+        if name in self.hosts:
+            raise LabError(f"host {name} exists")
+        if not re.fullmatch(r"[a-z0-9]+", name):
+            raise LabError("host names are lower-case letters and digits")
+        octet = int(ip)
+        mac = mac or "02:00:5e:%02x:%02x:%02x" % (len(self.hosts) + 1, os.getpid() % 256, octet)
+        ns = f"{self.prefix}-{name}"
+        port = f"p{next(self._ports)}"
+        host = Host(name=name, ns=ns, ip=f"{self.subnet}.{octet}", mac=mac.lower(), octet=octet,
+                    prefix_len=self.prefix_len, port=port)
+        self._add_namespace(ns)
+        self.hosts[name] = host
+        _ip("-n", self.switch, "link", "add", port, "type", "veth", "peer", "name", "eth0", "netns", ns)
+        _ip("-n", self.switch, "link", "set", port, "master", "br0")
+        _ip("-n", self.switch, "link", "set", port, "up")
+        _ip("-n", ns, "link", "set", "eth0", "address", host.mac)
+        _ip("-n", ns, "addr", "add", f"{host.ip}/{self.prefix_len}", "dev", "eth0")
+        _ip("-n", ns, "link", "set", "eth0", "up")
+        if gateway is not None:
+            host.gateway = f"{self.subnet}.{int(gateway)}"
+            _ip("-n", ns, "route", "add", "default", "via", host.gateway, "dev", "eth0")
+        if echo_ignore:
+            self.sysctl(host, "net.ipv4.icmp_echo_ignore_all", "1")
+        # Name lookups must never leave the lab: a resolver on the host's own loopback, where nothing listens.
+        self.write_etc(host, "resolv.conf", "nameserver 127.0.0.1\noptions timeout:1 attempts:1\n")
+        self.set_hosts(host, {})
+        return host
+
+    def ns(self, host):
+        """The namespace name of a host (for `ip netns exec`)."""
+        return self._host(host).ns
+
+    def host(self, name):
+        return self.hosts[name]
+
+    def sysctl(self, host, key, value):
+        _cmd(["ip", "netns", "exec", self.ns(host), "sysctl", "-q", "-w", f"{key}={value}"])
+
+    def allow_ping_group(self, host, low=0, high=2147483647):
+        """Opens net.ipv4.ping_group_range in the host's namespace, so anyone may use ICMP datagram sockets."""
+        self.sysctl(host, "net.ipv4.ping_group_range", f"{low} {high}")
+
+    def close_ping_group(self, host):
+        self.sysctl(host, "net.ipv4.ping_group_range", "1 0")
+
+    def etc_folder(self, host):
+        """The folder `ip netns exec` lays over /etc, file by file, for this host."""
+        folder = os.path.join(ETC_NETNS, self.ns(host))
+        os.makedirs(folder, exist_ok=True)
+        return folder
+
+    def write_etc(self, host, name, text):
+        """Writes /etc/<name> as the host's programs see it (name is a file directly under /etc)."""
+        if "/" in name:
+            raise LabError("write_etc takes a file directly under /etc (folders would hide the real ones)")
+        path = os.path.join(self.etc_folder(host), name)
+        with open(path, "w") as out:
+            out.write(text)
+        os.chmod(path, 0o644)
+        return path
+
+    def set_hosts(self, host, names):
+        """Writes the host's /etc/hosts: localhost plus {address: name or [names]}."""
+        lines = ["127.0.0.1\tlocalhost", "::1\tlocalhost ip6-localhost ip6-loopback"]
+        for address, entry in names.items():
+            entry = entry if isinstance(entry, str) else " ".join(entry)
+            lines.append(f"{address}\t{entry}")
+        self.write_etc(host, "hosts", "\n".join(lines) + "\n")
+
+    def set_hostname(self, host, name):
+        """The host name that programs started with run/popen see (each runs in its own UTS namespace)."""
+        self._host(host).hostname = name
+
+    # ---- running --------------------------------------------------------------------------
+
+    def command(self, host, argv, user=None, private_run=False):
+        """The full argv that runs argv inside the host's namespaces, as user when given."""
+        host = self._host(host)
+        prefix = ["ip", "netns", "exec", host.ns]
+        steps = []
+        if host.hostname or private_run:
+            flags = ["--uts"] if host.hostname else []
+            if private_run:
+                flags.append("--mount")
+            prefix += ["unshare", *flags, "--"]
+            if host.hostname:
+                steps.append('hostname "$LAB_HOSTNAME"')
+            if private_run:
+                steps.append("mount -t tmpfs -o mode=755 labrun /run")
+        if user is not None:
+            tail = ["setpriv", f"--reuid={user}", f"--regid={self._group_of(user)}", "--clear-groups",
+                    "--", *argv]
+        else:
+            tail = list(argv)
+        if steps:
+            script = " && ".join(steps) + ' && exec "$@"'
+            return prefix + ["sh", "-c", script, "lab-sh", *tail]
+        return prefix + tail
+
+    def _environment(self, host, env, user):
+        full = dict(os.environ)
+        if user is not None:
+            full["HOME"] = "/tmp"
+        if env:
+            full.update(env)
+        hostname = self._host(host).hostname
+        if hostname:
+            full["LAB_HOSTNAME"] = hostname
+        return full
+
+    @staticmethod
+    def _group_of(user):
+        import grp
+        import pwd
+        try:
+            entry = pwd.getpwnam(user) if isinstance(user, str) else pwd.getpwuid(int(user))
+        except KeyError:
+            raise LabError(f"no user {user}")
+        try:
+            return grp.getgrgid(entry.pw_gid).gr_name
+        except KeyError:
+            return str(entry.pw_gid)
+
+    def run(self, host, argv, user=None, env=None, timeout=60, private_run=False, input=None):
+        """Runs argv inside the host and returns its CompletedProcess (text). env adds to the current environment."""
+        return subprocess.run(self.command(host, argv, user, private_run), capture_output=True, text=True,
+                              env=self._environment(host, env, user), timeout=timeout, input=input)
+
+    def popen(self, host, argv, user=None, env=None, private_run=False, **kwargs):
+        """Starts argv inside the host; the lab terminates it (by PID) when it closes."""
+        kwargs.setdefault("stdout", subprocess.DEVNULL)
+        kwargs.setdefault("stderr", subprocess.DEVNULL)
+        kwargs.setdefault("stdin", subprocess.DEVNULL)
+        process = subprocess.Popen(self.command(host, argv, user, private_run),
+                                   env=self._environment(host, env, user), **kwargs)
+        self._processes.append(process)
+        return process
+
+    def _host(self, host):
+        if isinstance(host, Host):
+            return host
+        if host in self.hosts:
+            return self.hosts[host]
+        for candidate in self.hosts.values():
+            if candidate.ns == host:
+                return candidate
+        raise LabError(f"no host {host}")
+
+
+def _demo():
+    """Builds a small LAN and waits, so it can be looked at with `ip netns exec`."""
+    require_root()
+    with Lab(subnet="198.18.7") as lab:
+        scanner = lab.add_host("scan", ip=10, mac="02:00:00:00:07:0a")
+        lab.add_host("alpha", ip=21, mac="02:11:22:33:44:21")
+        lab.add_host("beta", ip=22, mac="02:11:22:33:44:22")
+        lab.add_host("quiet", ip=23, mac="02:11:22:33:44:23", echo_ignore=True)
+        lab.set_hosts(scanner, {"198.18.7.21": "alpha.lab", "198.18.7.22": "beta.lab"})
+        for host in lab.hosts.values():
+            print(f"{host.name:6} {host.ip:14} {host.mac}  ip netns exec {host.ns} ...")
+        try:
+            input("Press Enter to take the lab down. ")
+        except EOFError:
+            pass
+
+
+if __name__ == "__main__":
+    if len(sys.argv) > 1 and sys.argv[1] == "sweep":
+        require_root()
+        sweep_stale_labs()
+    elif len(sys.argv) > 1 and sys.argv[1] == "demo":
+        _demo()
+    else:
+        print(f"usage: {sys.argv[0]} demo | sweep")
+        sys.exit(2)
