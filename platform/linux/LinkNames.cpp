@@ -1,8 +1,31 @@
-// TODO(names): mDNS PTR then NBSTAT within 250 ms.
+// Both questions are in flight at once so the two waits share one bound instead of adding up.
 #include "platform/linux/LinkNames.h"
+
+#include <chrono>
+
+#include "platform/linux/Interfaces.h"
+#include "platform/linux/MdnsQuery.h"
+#include "platform/linux/NetbiosStatus.h"
 
 namespace platform::sys {
 
-std::string LinkLocalReverseName(std::uint32_t) { return {}; }
+namespace {
+// The whole extra wait per host; mDNS gets the first share and wins when both answer.
+constexpr std::chrono::milliseconds LinkNameBudget{250};
+constexpr int MdnsShareMs = 150;
+}  // namespace
+
+std::string LinkLocalReverseName(std::uint32_t address)
+{
+    // Neither protocol crosses a router, and asking far hosts would only spend the budget.
+    if (!InterfaceForNeighbour(address))
+        return {};
+    const auto deadline = std::chrono::steady_clock::now() + LinkNameBudget;
+    NetbiosStatus netbios(address);
+    std::string name = MdnsReverseName(address, MdnsShareMs);
+    if (!name.empty())
+        return name;
+    return netbios.WaitForName(deadline);
+}
 
 }  // namespace platform::sys

@@ -6,7 +6,7 @@
 
 namespace platform::sys {
 
-// Empty when the address is off-link or neither service names it in time.
+// address in network order. Empty when it is off-link or neither service names it within 250 ms.
 std::string LinkLocalReverseName(std::uint32_t address);
 
 }  // namespace platform::sys
