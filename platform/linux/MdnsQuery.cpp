@@ -1,9 +1,110 @@
-// TODO(names): mDNS A query.
+// Each lookup opens its own sockets, asks once and waits for the first answer that passes every check.
 #include "platform/linux/MdnsQuery.h"
+
+#include <chrono>
+#include <cstring>
+#include <random>
 
 namespace platform::sys {
 
-std::optional<std::vector<std::uint8_t>> MdnsResolveAddress(const std::string&, int) { return std::nullopt; }
-std::string MdnsReverseName(std::uint32_t, int) { return {}; }
+namespace {
+
+std::chrono::steady_clock::time_point DeadlineAfter(int timeoutMs)
+{
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
+}
+
+}  // namespace
+
+std::uint16_t NewQueryId()
+{
+    std::random_device source;
+    return static_cast<std::uint16_t>(source());
+}
+
+std::optional<DnsMessage> ResponseTo(std::uint16_t id, const MdnsDatagram& datagram)
+{
+    auto message = ParseMessage(datagram.Bytes.data(), datagram.Bytes.size());
+    if (!message || !message->IsResponse || message->Id != id)
+        return std::nullopt;
+    return message;
+}
+
+std::optional<std::uint32_t> AddressAnswer(const DnsMessage& message, std::string_view name)
+{
+    for (const auto& record : message.Records)
+        if (record.Type == DnsTypeA && record.Address != 0 && SameName(record.Owner, name))
+            return record.Address;
+    return std::nullopt;
+}
+
+std::optional<std::string> PointerAnswer(const DnsMessage& message, std::string_view name)
+{
+    for (const auto& record : message.Records)
+        if (record.Type == DnsTypePtr && !record.Target.empty() && SameName(record.Owner, name))
+            return record.Target;
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> MdnsResolveAddress(const std::string& name, int timeoutMs)
+{
+    const auto asked = LocalName(name);
+    if (!asked)
+        return std::nullopt;
+    const std::uint16_t id = NewQueryId();
+    MdnsSockets sockets(QueryLinks(ListInterfaces()));
+    if (sockets.SendToGroup(BuildQuery(id, {{*asked, DnsTypeA}})) == 0)
+        return std::nullopt;
+    const auto deadline = DeadlineAfter(timeoutMs);
+    while (const auto datagram = sockets.Receive(deadline)) {
+        const auto message = ResponseTo(id, *datagram);
+        if (!message)
+            continue;
+        if (const auto address = AddressAnswer(*message, *asked)) {
+            std::vector<std::uint8_t> bytes(4);
+            std::memcpy(bytes.data(), &*address, 4);
+            return bytes;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string MdnsReverseName(std::uint32_t address, int timeoutMs)
+{
+    std::vector<MdnsLink> onSubnet;
+    for (auto& link : QueryLinks(ListInterfaces()))
+        for (const auto& info : link.Addresses)
+            if (OnSubnet(info, address)) {
+                onSubnet.push_back(link);
+                break;
+            }
+    if (onSubnet.empty())
+        return {};
+    onSubnet.resize(1);
+    const std::string asked = ReverseLookupName(address);
+    const std::uint16_t id = NewQueryId();
+    const auto query = BuildQuery(id, {{asked, DnsTypePtr}});
+    MdnsSockets sockets(std::move(onSubnet));
+    // Asked of the host directly as well: some responders answer only queries sent to the group, others
+    // only unicast ones.
+    const bool sentToHost = sockets.SendToHost(address, query);
+    const bool sentToGroup = sockets.SendToGroup(query) > 0;
+    if (!sentToHost && !sentToGroup)
+        return {};
+    const auto deadline = DeadlineAfter(timeoutMs);
+    while (const auto datagram = sockets.Receive(deadline)) {
+        if (datagram->Source != address)
+            continue;
+        const auto message = ResponseTo(id, *datagram);
+        if (!message)
+            continue;
+        if (const auto target = PointerAnswer(*message, asked)) {
+            std::string name = HostNameOf(*target);
+            if (!name.empty())
+                return name;
+        }
+    }
+    return {};
+}
 
 }  // namespace platform::sys
