@@ -1,3 +1,37 @@
-// TODO(display)
+// The report button: writes the three result lists to the report file and opens it.
+#include <QListWidget>
+#include <QLocale>
+
+#include "window/ReportFile.h"
+#include "window/ReportText.h"
 #include "window/principal.h"
-void principal::cmdCopiar_Click() {}
+
+namespace {
+
+QStringList Rows(const QListWidget* list)
+{
+    QStringList rows;
+    for (int k = 0; k < list->count(); ++k)
+        rows << list->item(k)->text();
+    return rows;
+}
+
+}  // namespace
+
+void principal::cmdCopiar_Click()
+{
+    if (ListIP->count() == 0)
+        return;
+    const QString path = ReportPath(m_os.HomeFolder());
+    const QString text = ReportText(Rows(ListMACH), Rows(ListIP), Rows(ListMAC), m_os.Now(), QLocale::system());
+    const QString failure = WriteReportFile(path, text.toLocal8Bit());
+    if (!failure.isEmpty()) {
+        m_os.ShowMessage(this,
+                         QStringLiteral("No he podido crear el reporte:\r\n\r\n") + path + QStringLiteral("\r\n\r\n") +
+                             QStringLiteral("Motivo: ") + failure,
+                         QStringLiteral("   Vindra"));
+        return;
+    }
+    m_os.ShowMessage(this, QStringLiteral("El reporte se ha creado como:\r\n\r\n") + path, QStringLiteral("   Vindra"));
+    m_os.OpenDocument(path, m_os.ProgramFolder());
+}

@@ -1,0 +1,106 @@
+// Writing the report file: the new report replaces the old one whole, or the old one stays as it was.
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "window/ReportFile.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteRaw(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Caps the size of any file this process writes, as a full disk would; root is bound by it too.
+class FileSizeCap {
+public:
+    explicit FileSizeCap(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit capped = m_saved;
+        capped.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &capped);
+    }
+    ~FileSizeCap()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedHandler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_savedHandler)(int) = nullptr;
+};
+
+TEST(ReportPath, LivesInTheHomeFolder)
+{
+    EXPECT_EQ(ReportPath(QStringLiteral("/home/ana")), QStringLiteral("/home/ana/ip_macs.txt"));
+    EXPECT_EQ(ReportPath(QStringLiteral("/root/")), QStringLiteral("/root/ip_macs.txt"));
+}
+
+TEST(WriteReportFile, ReplacesTheOldReportWholeAndLeavesNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ip_macs.txt"));
+    WriteRaw(path, QByteArray(5000, 'x'));
+    EXPECT_EQ(WriteReportFile(path, "new\r\n"), QString());
+    EXPECT_EQ(ReadAll(path), QByteArray("new\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ip_macs.txt")});
+}
+
+TEST(WriteReportFile, AWriteThatRunsOutOfRoomKeepsTheOldReport)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ip_macs.txt"));
+    WriteRaw(path, "old report\r\n");
+    QString reason;
+    {
+        FileSizeCap cap(16);
+        reason = WriteReportFile(path, QByteArray(4096, 'n'));
+    }
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(ReadAll(path), QByteArray("old report\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ip_macs.txt")});
+}
+
+TEST(WriteReportFile, AFolderThatCannotTakeTheFileGivesAReason)
+{
+    QTemporaryDir dir;
+    QString path;
+    if (geteuid() == 0) {
+        // Root ignores permissions; a regular file standing where the folder should be stops it all the same.
+        const QString notAFolder = dir.filePath(QStringLiteral("plain-file"));
+        WriteRaw(notAFolder, "x");
+        path = notAFolder + QStringLiteral("/ip_macs.txt");
+    } else {
+        const QString locked = dir.filePath(QStringLiteral("locked"));
+        ASSERT_TRUE(QDir().mkdir(locked));
+        path = locked + QStringLiteral("/ip_macs.txt");
+        WriteRaw(path, "old report\r\n");
+        ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QString reason = WriteReportFile(path, "new\r\n");
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("no se puede crear el archivo"))) << reason.toStdString();
+    if (geteuid() != 0) {
+        EXPECT_EQ(ReadAll(path), QByteArray("old report\r\n"));
+        QFile::setPermissions(dir.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+}  // namespace
