@@ -8,4 +8,12 @@ namespace platform::sys {
 std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData, EchoReplyBuffer& reply,
                        int timeoutMs);
 
+// Which kind of socket the last SendEcho on this thread used; lets the lab tests see both paths run.
+enum class EchoPath { None, Datagram, Raw };
+EchoPath LastEchoPath();
+const char* EchoPathName(EchoPath path);
+
+// The Internet checksum of an ICMP message.
+std::uint16_t InternetChecksum(const std::uint8_t* data, std::size_t size);
+
 }  // namespace platform::sys
