@@ -1,0 +1,180 @@
+#!/usr/bin/python3
+"""The real Linux probes on a namespace LAN: echo (both socket kinds), hardware addresses, reverse and forward names."""
+
+import os
+import sys
+import time
+import unittest
+
+SOURCE_DIR = os.environ.get("VINDRA_SOURCE_DIR", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+BIN_DIR = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE_DIR, "build", "bin"))
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
+
+from netlab import Lab, require_root  # noqa: E402
+
+SUBNET = "198.18.7"
+SCANNER_NAME = "scanbox"
+UNUSED = f"{SUBNET}.99"  # no host has it: silence, and no neighbour entry ever completes
+OFF_LAN = "198.19.200.1"  # no interface of the scanner reaches it
+
+
+def parse(output):
+    return dict(line.split("=", 1) for line in output.splitlines() if "=" in line)
+
+
+class ProbesOnLan(unittest.TestCase):
+    lab = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.lab = Lab(subnet=SUBNET).open()
+        try:
+            lab = cls.lab
+            cls.scanner = lab.add_host("scan", ip=10, mac="02:00:00:00:07:0a")
+            cls.alpha = lab.add_host("alpha", ip=21, mac="02:11:22:33:44:21")
+            cls.beta = lab.add_host("beta", ip=22, mac="02:11:22:33:44:22")
+            cls.quiet = lab.add_host("quiet", ip=23, mac="02:11:22:33:44:23", echo_ignore=True)
+            # Never pinged, so its neighbour entry exists only if the lookup makes the kernel resolve it.
+            cls.gamma = lab.add_host("gamma", ip=24, mac="02:11:22:33:44:24")
+            # As on Debian: the machine's own name maps to a loopback address.
+            lab.set_hosts(cls.scanner, {f"{SUBNET}.21": "alpha.lab", f"{SUBNET}.22": "beta.lab",
+                                        "127.0.1.1": SCANNER_NAME})
+            lab.set_hostname(cls.scanner, SCANNER_NAME)
+        except BaseException:
+            cls.lab.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.lab.close()
+
+    def probe(self, *args, user=None):
+        result = self.lab.run(self.scanner, [os.path.join(BIN_DIR, "labprobe"), *args], user=user, timeout=30)
+        self.assertEqual(result.returncode, 0, f"labprobe {' '.join(args)}: {result.stderr}")
+        return parse(result.stdout)
+
+    def root(self, *argv):
+        result = self.lab.run(self.scanner, list(argv))
+        self.assertEqual(result.returncode, 0, f"{' '.join(argv)}: {result.stderr}")
+        return result.stdout
+
+    def check_echoes(self, path, user):
+        cases = [
+            ("neighbour", self.alpha.ip, True),
+            ("second neighbour", self.beta.ip, True),
+            ("the scanner itself", self.scanner.ip, True),
+            ("host that ignores echoes", self.quiet.ip, False),
+            ("unused address", UNUSED, False),
+            ("neighbour again after silence", self.alpha.ip, True),
+            ("off the LAN", OFF_LAN, False),
+        ]
+        for what, address, answers in cases:
+            with self.subTest(path=path, host=what):
+                out = self.probe("echo", address, user=user)
+                self.assertEqual(out["path"], path)
+                if answers:
+                    self.assertEqual(out["result"], "0")
+                    self.assertEqual(out["replies"], "1")
+                    self.assertEqual(out["from"], address)
+                    self.assertEqual(out["data"], "EchoThis")
+                else:
+                    self.assertNotEqual(out["result"], "0")
+                    self.assertEqual(out["replies"], "0")
+                    self.assertNotEqual(out["status"], "0")
+
+    def test_echo_through_ping_socket_as_unprivileged_user(self):
+        self.lab.allow_ping_group(self.scanner)
+        try:
+            self.check_echoes("datagram", "nobody")
+        finally:
+            self.lab.close_ping_group(self.scanner)
+
+    def test_echo_through_raw_socket_as_root(self):
+        self.lab.close_ping_group(self.scanner)
+        self.check_echoes("raw", None)
+
+    def test_echo_without_any_socket_reports_no_permission(self):
+        self.lab.close_ping_group(self.scanner)
+        out = self.probe("echo", self.alpha.ip, user="nobody")
+        self.assertEqual(out["path"], "none")
+        self.assertEqual(out["status"], "11009")
+        self.assertNotEqual(out["result"], "0")
+
+    def test_hardware_addresses(self):
+        cases = [
+            ("unresolved neighbour", self.gamma.ip, "02-11-22-33-44-24", "nobody"),
+            ("neighbour", self.alpha.ip, "02-11-22-33-44-21", None),
+            ("host that ignores echoes still answers ARP", self.quiet.ip, "02-11-22-33-44-23", None),
+            ("the scanner's own address", self.scanner.ip, "02-00-00-00-07-0A", "nobody"),
+            ("off the LAN", OFF_LAN, None, None),
+        ]
+        for what, address, mac, user in cases:
+            with self.subTest(host=what):
+                out = self.probe("arp", address, user=user)
+                if mac:
+                    self.assertEqual(out["found"], "true")
+                    self.assertEqual(out["mac"], mac)
+                else:
+                    self.assertEqual(out["found"], "false")
+                    self.assertNotIn("mac", out)
+
+    def test_hardware_address_of_silent_address_gives_up_before_the_kernel_does(self):
+        started = time.monotonic()
+        out = self.probe("arp", UNUSED)
+        elapsed = time.monotonic() - started
+        print(f"lookup of a silent address took {elapsed:.2f} s")
+        self.assertEqual(out["found"], "false")
+        self.assertEqual(out["code"], "67")
+        # The kernel itself declares a neighbour failed after about 3 s; the lookup must stop on its own first.
+        self.assertLess(elapsed, 2.5)
+
+    def test_reverse_names(self):
+        cases = [
+            (self.alpha.ip, "alpha.lab"),
+            (self.beta.ip, "beta.lab"),
+            (self.quiet.ip, ""),
+            (UNUSED, ""),
+            ("not an address", ""),
+        ]
+        for address, name in cases:
+            with self.subTest(address=address):
+                self.assertEqual(self.probe("reverse", address)["name"], name)
+
+    def test_forward_names(self):
+        self.assertEqual(self.probe("hostname")["name"], SCANNER_NAME)
+        # The resolver itself says loopback; the lookup must answer the LAN address instead.
+        self.assertIn("127.0.1.1", self.root("getent", "ahostsv4", SCANNER_NAME))
+        cases = [
+            ("", self.scanner.ip),
+            (SCANNER_NAME, self.scanner.ip),
+            (SCANNER_NAME.upper(), self.scanner.ip),
+            ("alpha.lab", self.alpha.ip),
+            ("localhost", "127.0.0.1"),
+            ("nosuchhost", ""),
+        ]
+        for name, address in cases:
+            with self.subTest(name=name):
+                self.assertEqual(self.probe("resolve", name)["address"], address)
+
+    def test_own_name_follows_the_default_route(self):
+        # A second interface that carries the default route wins over the first LAN interface.
+        self.root("ip", "link", "add", "uplink0", "type", "veth", "peer", "name", "uplink1")
+        try:
+            self.root("ip", "addr", "add", "198.19.5.7/24", "dev", "uplink0")
+            self.root("ip", "link", "set", "uplink1", "up")
+            self.root("ip", "link", "set", "uplink0", "up")
+            self.root("ip", "route", "add", "default", "dev", "uplink0")
+            self.assertEqual(self.probe("resolve", SCANNER_NAME)["address"], "198.19.5.7")
+            self.root("ip", "route", "del", "default")
+            self.assertEqual(self.probe("resolve", SCANNER_NAME)["address"], self.scanner.ip)
+        finally:
+            self.lab.run(self.scanner, ["ip", "link", "del", "uplink0"])
+
+
+if __name__ == "__main__":
+    require_root()
+    if not os.access(os.path.join(BIN_DIR, "labprobe"), os.X_OK):
+        print(f"labprobe not found in {BIN_DIR}; build first")
+        sys.exit(1)
+    outcome = unittest.main(exit=False, verbosity=2).result
+    sys.exit(0 if outcome.wasSuccessful() else 1)
