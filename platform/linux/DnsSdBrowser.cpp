@@ -1,12 +1,148 @@
-// TODO(names): DNS-SD browse.
+// Legacy-unicast DNS-SD browse: one question per packet so each responder's answer fits the 512 bytes that
+// legacy answers are held to, a fixed query id that ties answers to this browse, and an early end once the
+// link has gone quiet.
 #include "platform/linux/DnsSdBrowser.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cctype>
+
+#include <QString>
+
+#include "platform/linux/MdnsQuery.h"
 
 namespace platform::sys {
 
-std::unique_ptr<ServerBuffer> BrowseNeighbourhood(int)
+namespace {
+
+const char* const ServicesName = "_services._dns-sd._udp.local.";
+
+// Responders answer legacy-unicast questions at once; this long without a new answer means nobody else will.
+constexpr auto QuietTime = std::chrono::milliseconds(400);
+// Bounds the traffic one browse may send, whatever the answers ask for.
+constexpr std::size_t MaxQueries = 512;
+
+std::string Key(const std::string& name)
 {
+    std::string key = name;
+    for (auto& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+int Ask(MdnsSockets& sockets, std::uint16_t id, const std::vector<DnsQuestion>& questions, std::size_t& budget)
+{
+    int sent = 0;
+    for (const auto& question : questions) {
+        if (budget == 0)
+            break;
+        --budget;
+        sent += sockets.SendToGroup(BuildQuery(id, {question}));
+    }
+    return sent;
+}
+
+}  // namespace
+
+bool DnsSdBrowser::IgnoringCase::operator()(const std::u16string& a, const std::u16string& b) const
+{
+    return QString::fromStdU16String(a).compare(QString::fromStdU16String(b), Qt::CaseInsensitive) < 0;
+}
+
+std::vector<DnsQuestion> DnsSdBrowser::FirstQuestions()
+{
+    return {{ServicesName, DnsTypePtr}};
+}
+
+bool DnsSdBrowser::AddName(const std::u16string& name)
+{
+    if (name.empty())
+        return false;
+    auto same = m_names.find(name);
+    if (same != m_names.end()) {
+        // Of two spellings of one name keep the same one whatever order they came in.
+        if (name >= *same)
+            return false;
+        m_names.erase(same);
+    }
+    m_names.insert(name);
+    if (m_names.size() > MaxNames) {
+        const bool dropped = *std::prev(m_names.end()) == name;
+        m_names.erase(std::prev(m_names.end()));
+        return !dropped;
+    }
+    return true;
+}
+
+std::vector<DnsQuestion> DnsSdBrowser::Take(const DnsMessage& message, bool* learnt)
+{
+    std::vector<DnsQuestion> questions;
+    std::vector<std::string> newInstances;
+    bool news = false;
+    // Types first, then instances, then SRV targets: an answer may carry all three in any order.
+    for (const auto& record : message.Records)
+        if (record.Type == DnsTypePtr && SameName(record.Owner, ServicesName) && !record.Target.empty() &&
+            !SameName(record.Target, ServicesName) && m_types.size() < MaxServiceTypes &&
+            m_types.insert(Key(record.Target)).second) {
+            questions.push_back({record.Target, DnsTypePtr});
+            news = true;
+        }
+    for (const auto& record : message.Records)
+        if (record.Type == DnsTypePtr && m_types.count(Key(record.Owner)) && !record.Target.empty() &&
+            m_instances.size() < MaxInstances && m_instances.try_emplace(Key(record.Target), false).second) {
+            newInstances.push_back(record.Target);
+            news = true;
+        }
+    for (const auto& record : message.Records) {
+        if (record.Type != DnsTypeSrv)
+            continue;
+        auto instance = m_instances.find(Key(record.Owner));
+        if (instance == m_instances.end())
+            continue;
+        instance->second = true;
+        if (AddName(DisplayText16(HostNameOf(record.Target))))
+            news = true;
+    }
+    for (const auto& instance : newInstances)
+        if (!m_instances[Key(instance)])
+            questions.push_back({instance, DnsTypeSrv});
+    if (learnt)
+        *learnt = news;
+    return questions;
+}
+
+std::vector<std::u16string> DnsSdBrowser::MachineNames() const
+{
+    return {m_names.begin(), m_names.end()};
+}
+
+std::unique_ptr<ServerBuffer> BrowseNeighbourhood(int budgetMs)
+{
+    using Clock = std::chrono::steady_clock;
     auto buffer = std::make_unique<ServerBuffer>();
-    buffer->Result = EnumNoNetwork;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(budgetMs > 0 ? budgetMs : 0);
+    MdnsSockets sockets(QueryLinks(ListInterfaces()));
+    DnsSdBrowser browser;
+    const std::uint16_t id = NewQueryId();
+    std::size_t queriesLeft = MaxQueries;
+    if (Ask(sockets, id, DnsSdBrowser::FirstQuestions(), queriesLeft) == 0) {
+        buffer->Result = EnumNoNetwork;
+        return buffer;
+    }
+    auto lastNews = Clock::now();
+    while (const auto datagram = sockets.Receive(std::min(deadline, lastNews + QuietTime))) {
+        const auto message = ResponseTo(id, *datagram);
+        if (!message)
+            continue;
+        bool learnt = false;
+        const auto questions = browser.Take(*message, &learnt);
+        Ask(sockets, id, questions, queriesLeft);
+        if (learnt)
+            lastNews = Clock::now();
+    }
+    for (const auto& name : browser.MachineNames())
+        buffer->Add(name);
+    buffer->Result = EnumSuccess;
     return buffer;
 }
 

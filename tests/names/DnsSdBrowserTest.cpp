@@ -1,0 +1,125 @@
+// The browse's decisions: which answers it believes, what it asks next, which names it ends with.
+#include <gtest/gtest.h>
+
+#include "platform/linux/DnsSdBrowser.h"
+
+using namespace platform::sys;
+
+namespace {
+
+DnsRecord Ptr(const std::string& owner, const std::string& target)
+{
+    return {owner, DnsTypePtr, target, 0};
+}
+
+DnsRecord Srv(const std::string& owner, const std::string& target)
+{
+    return {owner, DnsTypeSrv, target, 0};
+}
+
+DnsMessage Answer(std::vector<DnsRecord> records)
+{
+    DnsMessage message;
+    message.IsResponse = true;
+    message.Records = std::move(records);
+    return message;
+}
+
+const std::string Services = "_services._dns-sd._udp.local.";
+
+std::vector<std::u16string> NamesAfter(const std::vector<std::string>& targets)
+{
+    DnsSdBrowser browser;
+    browser.Take(Answer({Ptr(Services, "_workstation._tcp.local.")}));
+    std::vector<DnsRecord> records;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const std::string instance = "host" + std::to_string(i) + "._workstation._tcp.local.";
+        records.push_back(Ptr("_workstation._tcp.local.", instance));
+        records.push_back(Srv(instance, targets[i]));
+    }
+    browser.Take(Answer(records));
+    return browser.MachineNames();
+}
+
+}  // namespace
+
+TEST(DnsSdBrowser, AsksForTypesThenInstancesThenTheirHosts)
+{
+    DnsSdBrowser browser;
+    const auto first = DnsSdBrowser::FirstQuestions();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].Name, Services);
+    EXPECT_EQ(first[0].Type, DnsTypePtr);
+
+    bool learnt = false;
+    auto next = browser.Take(Answer({Ptr(Services, "_workstation._tcp.local."), Ptr(Services, "_HTTP._tcp.local."),
+                                     Ptr(Services, "_http._tcp.local.")}),
+                             &learnt);
+    EXPECT_TRUE(learnt);
+    ASSERT_EQ(next.size(), 2u);
+    EXPECT_EQ(next[0].Name, "_workstation._tcp.local.");
+    EXPECT_EQ(next[1].Type, DnsTypePtr);
+
+    // avahi answers a browse with the SRV alongside the PTR: nothing left to ask for that instance.
+    next = browser.Take(Answer({Ptr("_workstation._tcp.local.", "alpha\\032[02:11]._workstation._tcp.local."),
+                                Srv("alpha\\032[02:11]._workstation._tcp.local.", "alpha.local.")}));
+    EXPECT_TRUE(next.empty());
+
+    // A responder that sends the PTR alone gets asked for the SRV.
+    next = browser.Take(Answer({Ptr("_http._tcp.local.", "Printer._http._tcp.local.")}));
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].Name, "Printer._http._tcp.local.");
+    EXPECT_EQ(next[0].Type, DnsTypeSrv);
+    browser.Take(Answer({Srv("printer._HTTP._tcp.local.", "Printer-3.local.")}));
+
+    // The same answers again teach nothing and ask nothing: no query storm from a repeating responder.
+    next = browser.Take(Answer({Ptr(Services, "_workstation._tcp.local."),
+                                Ptr("_http._tcp.local.", "Printer._http._tcp.local.")}),
+                        &learnt);
+    EXPECT_TRUE(next.empty());
+    EXPECT_FALSE(learnt);
+
+    EXPECT_EQ(browser.MachineNames(), (std::vector<std::u16string>{u"alpha", u"Printer-3"}));
+}
+
+TEST(DnsSdBrowser, IgnoresRecordsThatAnswerNothingItAsked)
+{
+    DnsSdBrowser browser;
+    browser.Take(Answer({Ptr(Services, "_workstation._tcp.local.")}));
+    bool learnt = true;
+    const auto next = browser.Take(Answer({
+                                       Srv("stranger._workstation._tcp.local.", "stranger.local."),
+                                       Ptr("_ssh._tcp.local.", "spoof._ssh._tcp.local."),
+                                       Srv("spoof._ssh._tcp.local.", "spoof.local."),
+                                       Ptr("other.local.", "x.local."),
+                                   }),
+                                   &learnt);
+    EXPECT_TRUE(next.empty());
+    EXPECT_FALSE(learnt);
+    EXPECT_TRUE(browser.MachineNames().empty());
+}
+
+TEST(DnsSdBrowser, NamesAreUniqueSortedAndSafeWhateverTheOrder)
+{
+    const std::vector<std::string> targets = {"beta.local.",  "Alpha.local.", "BETA.local.",     ".",
+                                              "gamma.local.", "beta.LOCAL.",  "bad\\013\\010name.local.",
+                                              "a\\032b.local."};
+    const std::vector<std::u16string> expected = {u"a b", u"Alpha", u"bad\uFFFD\uFFFDname", u"BETA", u"gamma"};
+    EXPECT_EQ(NamesAfter(targets), expected);
+    const std::vector<std::string> reversed(targets.rbegin(), targets.rend());
+    EXPECT_EQ(NamesAfter(reversed), expected);
+}
+
+TEST(DnsSdBrowser, KeepsAtMostTheFirstThousandAndTwentyFourNames)
+{
+    std::vector<std::string> targets;
+    for (int i = 2999; i >= 0; --i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "h%04d.local.", i);
+        targets.push_back(name);
+    }
+    const auto names = NamesAfter(targets);
+    ASSERT_EQ(names.size(), DnsSdBrowser::MaxNames);
+    EXPECT_EQ(names.front(), u"h0000");
+    EXPECT_EQ(names.back(), u"h1023");
+}

@@ -1,0 +1,101 @@
+// Which datagrams count as answers to our mDNS questions, and what is taken from them.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+
+#include "platform/linux/MdnsQuery.h"
+#include "tests/names/Wire.h"
+
+using namespace platform::sys;
+using names_test::Wire;
+
+namespace {
+
+InterfaceInfo Address(const char* name, unsigned index, const char* address, const char* mask, bool up = true,
+                      bool loopback = false, bool multicast = true)
+{
+    InterfaceInfo info;
+    info.Name = name;
+    info.Index = index;
+    info.Address = inet_addr(address);
+    info.Netmask = inet_addr(mask);
+    info.Up = up;
+    info.Loopback = loopback;
+    info.Multicast = multicast;
+    return info;
+}
+
+MdnsDatagram Datagram(const std::vector<std::uint8_t>& bytes, const char* source = "198.18.7.21",
+                      std::uint16_t port = MdnsPort, unsigned arrival = 2)
+{
+    return {bytes, inet_addr(source), port, arrival};
+}
+
+}  // namespace
+
+TEST(MdnsAnswer, QueriesGoOutOnceOnEveryUpMulticastInterface)
+{
+    const auto links = QueryLinks({
+        Address("lo", 1, "127.0.0.1", "255.0.0.0", true, true),
+        Address("veth0", 2, "198.18.7.10", "255.255.255.0"),
+        Address("veth0", 2, "198.19.0.10", "255.255.0.0"),
+        Address("down0", 3, "198.18.8.10", "255.255.255.0", false),
+        Address("tun0", 4, "198.18.9.10", "255.255.255.0", true, false, false),
+        Address("veth1", 5, "198.18.10.10", "255.255.255.0"),
+    });
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].Index, 2u);
+    EXPECT_EQ(links[0].Addresses.size(), 2u);
+    EXPECT_EQ(links[1].Index, 5u);
+}
+
+TEST(MdnsAnswer, OnlyOnLinkResponderPortsCount)
+{
+    const MdnsLink link{2, {Address("veth0", 2, "198.18.7.10", "255.255.255.0"),
+                            Address("veth0", 2, "198.19.0.10", "255.255.0.0")}};
+    struct Case {
+        const char* what;
+        MdnsDatagram datagram;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"neighbour", Datagram({}, "198.18.7.21"), true},
+        {"neighbour on the second address's subnet", Datagram({}, "198.19.200.1"), true},
+        {"off-link source", Datagram({}, "198.18.8.21"), false},
+        {"routed from far away", Datagram({}, "203.0.113.5"), false},
+        {"not from port 5353", Datagram({}, "198.18.7.21", 53), false},
+        {"arrived on another interface", Datagram({}, "198.18.7.21", MdnsPort, 3), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FromLink(c.datagram, link), c.counts) << c.what;
+}
+
+TEST(MdnsAnswer, OnlyResponsesWithOurIdCount)
+{
+    Wire response;
+    response.Header(0x5151, true, 0, 1).Name({"alpha", "local"}).Fixed(DnsTypeA, 4).U8(198).U8(18).U8(7).U8(21);
+    Wire query;
+    query.Header(0x5151, false, 0, 1).Name({"alpha", "local"}).Fixed(DnsTypeA, 4).U8(198).U8(18).U8(7).U8(21);
+    EXPECT_TRUE(ResponseTo(0x5151, Datagram(response.Bytes)));
+    EXPECT_FALSE(ResponseTo(0x5152, Datagram(response.Bytes)));
+    EXPECT_FALSE(ResponseTo(0x5151, Datagram(query.Bytes)));
+    EXPECT_FALSE(ResponseTo(0x5151, Datagram({1, 2, 3})));
+}
+
+TEST(MdnsAnswer, TakesOnlyTheRecordForTheNameAsked)
+{
+    Wire w;
+    w.Header(1, true, 0, 4);
+    w.Name({"beta", "local"}).Fixed(DnsTypeA, 4).U8(198).U8(18).U8(7).U8(22);
+    w.Name({"ALPHA", "local"}).Fixed(16, 1).U8(0);
+    w.Name({"ALPHA", "local"}).Fixed(DnsTypeA, 4).U8(198).U8(18).U8(7).U8(21);
+    w.Name({"21", "7", "18", "198", "in-addr", "arpa"}).Fixed(DnsTypePtr, 13).Name({"Alpha", "local"});
+    const auto message = ParseMessage(w.Bytes.data(), w.Bytes.size());
+    ASSERT_TRUE(message);
+    EXPECT_EQ(AddressAnswer(*message, "alpha.local."), inet_addr("198.18.7.21"));
+    EXPECT_FALSE(AddressAnswer(*message, "gamma.local."));
+    const auto pointer = PointerAnswer(*message, ReverseLookupName(inet_addr("198.18.7.21")));
+    ASSERT_TRUE(pointer);
+    EXPECT_EQ(HostNameOf(*pointer), "Alpha");
+    EXPECT_FALSE(PointerAnswer(*message, ReverseLookupName(inet_addr("198.18.7.22"))));
+}
