@@ -1,0 +1,123 @@
+// Pause on the fake clock, FindLast, and the file helpers on a scratch folder.
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "lnrc/lnrc.h"
+#include "platform/fake/FakePlatform.h"
+
+namespace {
+
+struct FindCase {
+    QString Text;
+    QString Find;
+    std::int32_t Start;
+    std::int32_t Expected;
+};
+
+void PrintTo(const FindCase& c, std::ostream* out)
+{
+    *out << '"' << c.Text.toStdString() << "\" \"" << c.Find.toStdString() << "\" " << c.Start;
+}
+
+class FindLastTest : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(FindLastTest, LastOccurrenceAtOrBeforeStart)
+{
+    const FindCase& c = GetParam();
+    EXPECT_EQ(lnrc::FindLast(c.Text, c.Find, c.Start, 0), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, FindLastTest,
+                         ::testing::Values(FindCase{"192.168.1.5", ".", -1, 10},  //
+                                           FindCase{"", ".", -1, 0},              //
+                                           FindCase{"abc", "", -1, 4},            //
+                                           FindCase{"abc", "abcd", -1, 0},        //
+                                           FindCase{"10.0.0.5", "x", -1, 0},      //
+                                           FindCase{"aaa", "aa", -1, 2},          //
+                                           FindCase{"a.b.c", ".", 3, 2},          //
+                                           FindCase{"a.b.c", ".", 0, 4},          //
+                                           FindCase{"abc", "", 2, 2},             //
+                                           FindCase{"Abc", "a", -1, 0}));
+
+TEST(Pause, ZeroOrLessHandlesNothing)
+{
+    platform::FakePlatform os;
+    bool ran = false;
+    os.At(0, [&] { ran = true; });
+    lnrc::Pause(os, 0);
+    lnrc::Pause(os, -5);
+    EXPECT_EQ(os.WaitCount, 0);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(os.NowMs, 0);
+}
+
+TEST(Pause, WaitsOnTheClockWhileHandlingEvents)
+{
+    platform::FakePlatform os;
+    os.NowMs = 1000;
+    double handledAt = -1;
+    os.At(1010, [&] { handledAt = os.NowMs; });
+    lnrc::Pause(os, 50);
+    EXPECT_GE(os.WaitCount, 1);
+    EXPECT_EQ(handledAt, 1010);
+    EXPECT_GE(os.NowMs, 1050);
+}
+
+class FileHelpersTest : public ::testing::Test {
+protected:
+    QString PathOf(const QString& name) const { return m_dir.filePath(name); }
+    QString MakeFile(const QString& name, const QByteArray& content = {})
+    {
+        QFile f(PathOf(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return f.fileName();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(FileHelpersTest, NullAndMissingPathsArePresentNowhere)
+{
+    for (const QVariant& path : {QVariant(), QVariant(QString()), QVariant(PathOf("missing.txt"))}) {
+        EXPECT_FALSE(lnrc::FileExists(path)) << path.toString().toStdString();
+        EXPECT_TRUE(lnrc::DeleteIfPresent(path)) << path.toString().toStdString();
+    }
+}
+
+TEST_F(FileHelpersTest, EmptyFileIsPresentAndDeletedOnce)
+{
+    const QVariant path(MakeFile("ip_macs.txt"));
+    EXPECT_TRUE(lnrc::FileExists(path));
+    EXPECT_TRUE(lnrc::DeleteIfPresent(path));
+    EXPECT_FALSE(QFile::exists(path.toString()));
+    EXPECT_TRUE(lnrc::DeleteIfPresent(path));
+}
+
+TEST_F(FileHelpersTest, FolderIsNoFileAndStays)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder"));
+    const QVariant path(PathOf("folder"));
+    EXPECT_FALSE(lnrc::FileExists(path));
+    EXPECT_TRUE(lnrc::DeleteIfPresent(path));
+    EXPECT_TRUE(QDir(path.toString()).exists());
+}
+
+TEST_F(FileHelpersTest, UndeletableFileStaysAndGivesFalse)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may delete from a read-only folder";
+    const QVariant path(MakeFile("locked.txt", "x"));
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    EXPECT_TRUE(lnrc::FileExists(path));
+    EXPECT_FALSE(lnrc::DeleteIfPresent(path));
+    EXPECT_TRUE(QFile::exists(path.toString()));
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+}  // namespace
