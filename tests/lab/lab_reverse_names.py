@@ -1,0 +1,181 @@
+#!/usr/bin/python3
+"""Reverse names in a namespace LAN: the hosts file first, then mDNS (avahi-daemon), then NetBIOS (nmbd).
+
+Hosts: one answering mDNS reverse lookups, one answering NetBIOS node status, one answering both (mDNS wins),
+one answering neither (empty name: the window lists it as "Router/AP"), and one with an entry in the
+scanner's hosts file that also runs nmbd under another name (the hosts file wins). The scanner asks with
+`labprobe reverse <ip>`. Afterwards nmap -sn --system-dns runs in the scanner namespace and both name
+lists are printed side by side.
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+SOURCE = os.environ.get("VINDRA_SOURCE_DIR", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
+BIN = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE, "build", "bin"))
+sys.path.insert(0, os.path.join(SOURCE, "tools"))
+from netlab import Lab, require_root  # noqa: E402
+
+SUBNET = "198.18.41"
+# Daemons need a few seconds to claim their names; an answer is waited for at most this long.
+READY_SECONDS = 30
+
+
+def avahi_config(folder, host_name):
+    path = os.path.join(folder, f"avahi-{host_name}.conf")
+    with open(path, "w") as out:
+        out.write(f"""[server]
+host-name={host_name}
+domain-name=local
+use-ipv4=yes
+use-ipv6=no
+allow-interfaces=eth0
+enable-dbus=no
+[wide-area]
+enable-wide-area=no
+[publish]
+publish-addresses=yes
+publish-hinfo=no
+publish-workstation=no
+publish-aaaa-on-ipv4=no
+[reflector]
+enable-reflector=no
+""")
+    return path
+
+
+def nmbd_config(folder, netbios_name):
+    base = os.path.join(folder, f"nmbd-{netbios_name}")
+    for sub in ("lock", "state", "cache", "pid", "private", "ncalrpc"):
+        os.makedirs(os.path.join(base, sub), exist_ok=True)
+    path = os.path.join(base, "smb.conf")
+    with open(path, "w") as out:
+        out.write(f"""[global]
+netbios name = {netbios_name}
+workgroup = LABGROUP
+interfaces = eth0
+bind interfaces only = yes
+disable netbios = no
+lock directory = {base}/lock
+state directory = {base}/state
+cache directory = {base}/cache
+pid directory = {base}/pid
+private dir = {base}/private
+ncalrpc dir = {base}/ncalrpc
+log file = {base}/log.%m
+""")
+    return path
+
+
+def start_avahi(lab, host, folder, host_name):
+    config = avahi_config(folder, host_name)
+    lab.popen(host, ["sh", "-c", 'mkdir -p /run/avahi-daemon && exec avahi-daemon --no-chroot --no-drop-root '
+                     '--no-rlimits --no-proc-title -f "$0"', config], private_run=True)
+
+
+def start_nmbd(lab, host, folder, netbios_name):
+    config = nmbd_config(folder, netbios_name)
+    # nmbd keeps its packet socket under /run/samba, which private_run makes a fresh tmpfs.
+    lab.popen(host, ["sh", "-c", 'mkdir -p /run/samba && exec nmbd -F --no-process-group -s "$0"', config],
+              private_run=True)
+
+
+def reverse(lab, scanner, address):
+    started = time.monotonic()
+    result = lab.run(scanner, [os.path.join(BIN, "labprobe"), "reverse", address], timeout=30)
+    elapsed = (time.monotonic() - started) * 1000
+    if result.returncode != 0:
+        raise AssertionError(f"labprobe reverse {address} failed: {result.stderr}")
+    fields = dict(line.split("=", 1) for line in result.stdout.splitlines() if "=" in line)
+    return fields.get("name", ""), elapsed
+
+
+def wait_for_name(lab, scanner, address):
+    """The first non-empty answer, asked again until the daemon behind address has claimed its name."""
+    deadline = time.monotonic() + READY_SECONDS
+    while True:
+        name, elapsed = reverse(lab, scanner, address)
+        if name or time.monotonic() > deadline:
+            return name, elapsed
+        time.sleep(0.5)
+
+
+def nmap_names(lab, scanner):
+    """{address: name} as nmap -sn reports it from the scanner namespace; None when nmap is missing."""
+    if not shutil.which("nmap"):
+        return None
+    # --system-dns: nmap's own resolver would spend ~13 s on the lab's dead name server for the same answers.
+    result = lab.run(scanner, ["nmap", "-sn", "--system-dns", f"{SUBNET}.0/24"], timeout=120)
+    names = {}
+    for line in result.stdout.splitlines():
+        if not line.startswith("Nmap scan report for "):
+            continue
+        rest = line[len("Nmap scan report for "):]
+        if rest.endswith(")") and " (" in rest:
+            name, address = rest[:-1].split(" (", 1)
+            names[address] = name
+        else:
+            names[rest] = ""
+    return names
+
+
+def main():
+    require_root()
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="lab-names-") as folder, Lab(subnet=SUBNET) as lab:
+        os.chmod(folder, 0o755)
+        scanner = lab.add_host("scan", ip=10, mac="02:00:00:00:29:0a")
+        hosts = {
+            "mdns": lab.add_host("mdns", ip=21, mac="02:11:22:33:29:21"),
+            "netbios": lab.add_host("netbios", ip=22, mac="02:11:22:33:29:22"),
+            "both": lab.add_host("both", ip=23, mac="02:11:22:33:29:23"),
+            "plain": lab.add_host("plain", ip=24, mac="02:11:22:33:29:24"),
+            "filed": lab.add_host("filed", ip=25, mac="02:11:22:33:29:25"),
+        }
+        lab.set_hosts(scanner, {hosts["filed"].ip: "filed.lab"})
+        start_avahi(lab, hosts["mdns"], folder, "mdnsbox")
+        start_nmbd(lab, hosts["netbios"], folder, "NBSTATBOX")
+        start_avahi(lab, hosts["both"], folder, "bothmdns")
+        start_nmbd(lab, hosts["both"], folder, "BOTHNB")
+        start_nmbd(lab, hosts["filed"], folder, "FILEDNB")
+
+        expected = {"mdns": "mdnsbox", "netbios": "NBSTATBOX", "both": "bothmdns", "filed": "filed.lab"}
+        ours = {}
+        for role, name in expected.items():
+            got, elapsed = wait_for_name(lab, scanner, hosts[role].ip)
+            ours[hosts[role].ip] = got
+            print(f"{role:8} {hosts[role].ip:14} name={got!r} ({elapsed:.0f} ms incl. process start)")
+            if got != name:
+                failures.append(f"{role}: expected {name!r}, got {got!r}")
+        # Asked again now that nmbd has surely claimed its name too, so mDNS did not win only by starting first.
+        got, _ = reverse(lab, scanner, hosts["both"].ip)
+        if got != "bothmdns":
+            failures.append(f"both, asked again: expected 'bothmdns', got {got!r}")
+
+        got, elapsed = reverse(lab, scanner, hosts["plain"].ip)
+        ours[hosts["plain"].ip] = got
+        print(f"{'plain':8} {hosts['plain'].ip:14} name={got!r} ({elapsed:.0f} ms incl. process start)")
+        if got:
+            failures.append(f"plain: expected no name, got {got!r}")
+        # Off-link addresses are not asked at all.
+        got, elapsed = reverse(lab, scanner, "198.18.99.7")
+        print(f"{'offlink':8} {'198.18.99.7':14} name={got!r} ({elapsed:.0f} ms incl. process start)")
+        if got:
+            failures.append(f"off-link: expected no name, got {got!r}")
+
+        nmap = nmap_names(lab, scanner)
+        if nmap is not None:
+            print("\naddress          ours            nmap -sn --system-dns")
+            for role, host in hosts.items():
+                print(f"{host.ip:16} {ours.get(host.ip) or '-':15} {nmap.get(host.ip) or '-'}")
+
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
