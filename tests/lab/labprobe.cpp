@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QString>
 
 #include "platform/InetAddr.h"
 #include "platform/linux/IcmpEcho.h"
@@ -97,6 +98,18 @@ int HostName(platform::Platform& os, const Args&)
     return 0;
 }
 
+// The neighbourhood enumeration: its result code, how long it took and one name= line per record, in order.
+int Browse(platform::Platform& os, const Args&)
+{
+    const double started = os.MonotonicMs();
+    const auto buffer = os.EnumerateServers();
+    const double elapsed = os.MonotonicMs() - started;
+    std::printf("result=%u\ncount=%u\nms=%.0f\n", buffer->Result, buffer->EntriesRead, elapsed);
+    for (const auto& record : buffer->Records)
+        std::printf("name=%s\n", record.Name ? QString::fromUtf16(record.Name).toStdString().c_str() : "");
+    return 0;
+}
+
 const std::map<std::string, Verb>& Verbs()
 {
     static const std::map<std::string, Verb> verbs = {
@@ -105,6 +118,7 @@ const std::map<std::string, Verb>& Verbs()
         {"reverse", {"ADDRESS", 1, Reverse}},
         {"resolve", {"[NAME]  (no name: this machine)", 0, Resolve}},
         {"hostname", {"", 0, HostName}},
+        {"browse", {"", 0, Browse}},
     };
     return verbs;
 }

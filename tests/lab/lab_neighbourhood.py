@@ -1,0 +1,141 @@
+#!/usr/bin/python3
+"""The neighbourhood browse in a namespace LAN: real avahi-daemon responders announce their workstations.
+
+Hosts: the scanner (running its own avahi-daemon too, so the browse must share the link with a daemon that holds
+port 5353, and lists the scanner's own name), two announcing hosts that answer echo, one that announces but
+ignores echo (the browse lists it; only the window's loop drops it), one without any responder, and one that
+announces from an address outside the scanner's subnet (RFC 6762 section 11: its answers must not count).
+The scanner runs `labprobe browse` and `labprobe resolve <name>` (the mDNS forward fallback). Prints the
+enumeration times measured inside labprobe.
+"""
+
+import os
+import sys
+import tempfile
+import time
+
+SOURCE = os.environ.get("VINDRA_SOURCE_DIR", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
+BIN = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE, "build", "bin"))
+sys.path.insert(0, os.path.join(SOURCE, "tools"))
+from netlab import Lab, require_root  # noqa: E402
+
+SUBNET = "198.18.43"
+OFF_LINK = "198.18.143.30"
+# avahi-daemon probes its names for a few seconds before it answers; the browse is retried until then.
+READY_SECONDS = 40
+MEASURED_RUNS = 5
+
+
+def avahi_config(folder, host_name):
+    path = os.path.join(folder, f"avahi-{host_name}.conf")
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(f"""[server]
+host-name={host_name}
+domain-name=local
+use-ipv4=yes
+use-ipv6=no
+allow-interfaces=eth0
+enable-dbus=no
+[wide-area]
+enable-wide-area=no
+[publish]
+publish-addresses=yes
+publish-hinfo=no
+publish-workstation=yes
+publish-aaaa-on-ipv4=no
+[reflector]
+enable-reflector=no
+""")
+    return path
+
+
+def start_avahi(lab, host, folder, host_name):
+    config = avahi_config(folder, host_name)
+    lab.popen(host, ["sh", "-c", 'mkdir -p /run/avahi-daemon && exec avahi-daemon --no-chroot --no-drop-root '
+                     '--no-rlimits --no-proc-title -f "$0"', config], private_run=True)
+
+
+def labprobe(lab, scanner, *args):
+    result = lab.run(scanner, [os.path.join(BIN, "labprobe"), *args], timeout=30)
+    if result.returncode != 0:
+        raise AssertionError(f"labprobe {' '.join(args)} failed ({result.returncode}): {result.stderr}")
+    fields, names = {}, []
+    for line in result.stdout.splitlines():
+        key, _, value = line.partition("=")
+        if key == "name":
+            names.append(value)
+        else:
+            fields[key] = value
+    return fields, names
+
+
+def browse(lab, scanner):
+    fields, names = labprobe(lab, scanner, "browse")
+    return int(fields["result"]), names, float(fields["ms"])
+
+
+def main():
+    require_root()
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="lab-neighbourhood-") as folder, Lab(subnet=SUBNET) as lab:
+        os.chmod(folder, 0o755)
+        scanner = lab.add_host("scan", ip=10, mac="02:00:00:00:2b:0a")
+        alpha = lab.add_host("alpha", ip=21, mac="02:11:22:33:2b:21")
+        beta = lab.add_host("beta", ip=22, mac="02:11:22:33:2b:22")
+        quiet = lab.add_host("quiet", ip=23, mac="02:11:22:33:2b:23", echo_ignore=True)
+        lab.add_host("plain", ip=24, mac="02:11:22:33:2b:24")
+        outsider = lab.add_host("outsider", ip=30, mac="02:11:22:33:2b:30")
+        # Same wire, foreign subnet: multicast reaches it and it can answer, but not from our subnet.
+        lab.run(outsider, ["ip", "addr", "flush", "dev", "eth0"])
+        lab.run(outsider, ["ip", "addr", "add", f"{OFF_LINK}/24", "dev", "eth0"])
+        lab.run(outsider, ["ip", "route", "add", f"{SUBNET}.0/24", "dev", "eth0"])
+
+        # Before any responder runs the browse succeeds (a query went out) and finds nobody.
+        result, names, ms = browse(lab, scanner)
+        print(f"empty LAN: result={result} names={names} ({ms:.0f} ms)")
+        if result != 0 or names:
+            failures.append(f"empty LAN: expected result 0 and no names, got {result} {names}")
+
+        start_avahi(lab, scanner, folder, "scanbox")
+        start_avahi(lab, alpha, folder, "alpha-ws")
+        start_avahi(lab, beta, folder, "Beta")
+        start_avahi(lab, quiet, folder, "quietbox")
+        start_avahi(lab, outsider, folder, "outsider")
+        expected = sorted(["scanbox", "alpha-ws", "Beta", "quietbox"], key=str.casefold)
+
+        deadline = time.monotonic() + READY_SECONDS
+        while True:
+            result, names, ms = browse(lab, scanner)
+            if set(expected) <= set(names) or time.monotonic() > deadline:
+                break
+            time.sleep(0.5)
+        print(f"ready: result={result} names={names}")
+
+        times = []
+        for run in range(MEASURED_RUNS):
+            result, names, ms = browse(lab, scanner)
+            times.append(ms)
+            if result != 0 or names != expected:
+                failures.append(f"browse run {run}: expected result 0 and {expected}, got {result} {names}")
+        print("enumeration times (ms): " + ", ".join(f"{t:.0f}" for t in times) +
+              f"; median {sorted(times)[len(times) // 2]:.0f}")
+
+        for name, address in (("alpha-ws", alpha.ip), ("quietbox", quiet.ip), ("Beta.local", beta.ip),
+                              ("ghost", ""), ("outsider", "")):
+            started = time.monotonic()
+            fields, _ = labprobe(lab, scanner, "resolve", name)
+            elapsed = (time.monotonic() - started) * 1000
+            got = fields.get("address", "")
+            print(f"resolve {name!r}: {got!r} ({elapsed:.0f} ms incl. process start)")
+            if got != address:
+                failures.append(f"resolve {name}: expected {address!r}, got {got!r}")
+
+    if failures:
+        print("FAIL:\n  " + "\n  ".join(failures))
+        return 1
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
