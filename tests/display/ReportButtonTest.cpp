@@ -1,0 +1,132 @@
+// The report button: the file it writes byte for byte, the message that names it, and what it does on failure.
+#include <unistd.h>
+
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include "TestFiles.h"
+#include "WindowFixture.h"
+#include "window/Maker.h"
+#include "window/ReportText.h"
+
+namespace {
+
+class ReportButtonTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        os.HomeFolderPath = home.path();
+        os.Epoch = QDateTime(QDate(2026, 3, 14), QTime(10, 0, 5));
+    }
+    QString Path() const
+    {
+        return home.filePath(QStringLiteral("ip_macs.txt"));
+    }
+    // The closing lines; the date line in the system locale's own words (its formats are checked elsewhere).
+    QByteArray Closing() const
+    {
+        return (QStringLiteral(" \r\n\r\n") + ReportDateTime(os.Epoch, QLocale::system()) +
+                QStringLiteral("\r\nQuessel  ~  ") + maker::WebAddress + QStringLiteral("\r\n"))
+            .toLocal8Bit();
+    }
+
+    QTemporaryDir home;
+};
+
+TEST_F(ReportButtonTest, OneHostIsWrittenNamedAndOpened)
+{
+    AddRow("OFICINA-1", "192.168.1.10", "00-0C-29-3A-5B-7C");
+    Window().cmdCopiar_Click();
+    EXPECT_EQ(ReadAll(Path()), QByteArray("PcName:  OFICINA-1\r\n"
+                                          "PcIp  :  192.168.1.10\r\n"
+                                          "PcMac :  00-0C-29-3A-5B-7C\r\n"
+                                          "\r\n") +
+                                   Closing());
+    ASSERT_EQ(os.Messages.size(), 1u);
+    EXPECT_EQ(os.Messages[0].Text, QStringLiteral("El reporte se ha creado como:\r\n\r\n") + Path());
+    EXPECT_EQ(os.Messages[0].Title, QStringLiteral("   Vindra"));
+    EXPECT_EQ(os.Opened, std::vector<std::string>{Path().toStdString()});
+}
+
+TEST_F(ReportButtonTest, TwoHostsWithAnEmptyMacReplaceAnEarlierReport)
+{
+    WriteRaw(Path(), QByteArray(3000, 'x'));
+    AddRow("OFICINA-1", "192.168.1.10", "00-0C-29-3A-5B-7C");
+    AddRow(QStringLiteral("CAF\u00C9-2"), "192.168.1.20", "");
+    Window().cmdCopiar_Click();
+    EXPECT_EQ(ReadAll(Path()), QStringLiteral("PcName:  OFICINA-1\r\n"
+                                              "PcIp  :  192.168.1.10\r\n"
+                                              "PcMac :  00-0C-29-3A-5B-7C\r\n"
+                                              "\r\n"
+                                              "PcName:  CAF\u00C9-2\r\n"
+                                              "PcIp  :  192.168.1.20\r\n"
+                                              "PcMac :  \r\n"
+                                              "\r\n")
+                                       .toLocal8Bit() +
+                                   Closing());
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ip_macs.txt")});
+}
+
+TEST_F(ReportButtonTest, NoAddressesMeansNothingHappens)
+{
+    Window().ListMACH->addItem("A");
+    Window().cmdCopiar_Click();
+    EXPECT_FALSE(QFile::exists(Path()));
+    EXPECT_TRUE(os.Messages.empty());
+    EXPECT_TRUE(os.Opened.empty());
+}
+
+// The message for a report that could not be written names the path and the reason; nothing is opened.
+void ExpectFailureMessage(const platform::FakePlatform& os, const QString& path)
+{
+    ASSERT_EQ(os.Messages.size(), 1u);
+    EXPECT_TRUE(os.Messages[0].Text.startsWith(QStringLiteral("No he podido crear el reporte:\r\n\r\n") + path +
+                                               QStringLiteral("\r\n\r\nMotivo: no se puede ")))
+        << os.Messages[0].Text.toStdString();
+    EXPECT_EQ(os.Messages[0].Title, QStringLiteral("   Vindra"));
+    EXPECT_TRUE(os.Opened.empty());
+}
+
+TEST_F(ReportButtonTest, AFolderThatCannotTakeTheReportIsToldAndTheListsStay)
+{
+    QString folder;
+    if (geteuid() == 0) {
+        // Root ignores permissions; a regular file standing where the home folder should be stops it all the same.
+        folder = home.filePath(QStringLiteral("not-a-folder"));
+        WriteRaw(folder, "x");
+    } else {
+        folder = home.filePath(QStringLiteral("locked"));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        WriteRaw(folder + QStringLiteral("/ip_macs.txt"), "old report\r\n");
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    os.HomeFolderPath = folder;
+    AddRow("OFICINA-1", "192.168.1.10", "00-0C-29-3A-5B-7C");
+    Window().cmdCopiar_Click();
+
+    const QString path = folder + QStringLiteral("/ip_macs.txt");
+    ExpectFailureMessage(os, path);
+    EXPECT_EQ(Window().ListMACH->count(), 1);
+    EXPECT_EQ(Window().ListIP->count(), 1);
+    if (geteuid() != 0) {
+        EXPECT_EQ(ReadAll(path), QByteArray("old report\r\n"));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+TEST_F(ReportButtonTest, ARunOutOfRoomKeepsTheOldReportWhole)
+{
+    WriteRaw(Path(), "old report\r\n");
+    AddRow("OFICINA-1", "192.168.1.10", "00-0C-29-3A-5B-7C");
+    {
+        FileSizeCap cap(32);
+        Window().cmdCopiar_Click();
+    }
+    ExpectFailureMessage(os, Path());
+    EXPECT_EQ(ReadAll(Path()), QByteArray("old report\r\n"));
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ip_macs.txt")});
+}
+
+}  // namespace
