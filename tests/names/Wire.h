@@ -43,4 +43,17 @@ struct Wire {
     std::size_t Here() const { return Bytes.size(); }
 };
 
+// Bytes from hexadecimal text; blanks are skipped.
+inline std::vector<std::uint8_t> FromHex(const std::string& hex)
+{
+    std::vector<std::uint8_t> bytes;
+    std::string digits;
+    for (char c : hex)
+        if (c != ' ')
+            digits += c;
+    for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
 }  // namespace names_test
