@@ -5,6 +5,7 @@ Hosts: the scanner (running its own avahi-daemon too, so the browse must share t
 port 5353, and lists the scanner's own name), two announcing hosts that answer echo, one that announces but
 ignores echo (the browse lists it; only the window's loop drops it), one without any responder, and one that
 announces from an address outside the scanner's subnet (RFC 6762 section 11: its answers must not count).
+A host whose only interface is down gets the failure code and no names.
 The scanner runs `labprobe browse` and `labprobe resolve <name>` (the mDNS forward fallback). Prints the
 enumeration times measured inside labprobe.
 """
@@ -85,10 +86,18 @@ def main():
         quiet = lab.add_host("quiet", ip=23, mac="02:11:22:33:2b:23", echo_ignore=True)
         lab.add_host("plain", ip=24, mac="02:11:22:33:2b:24")
         outsider = lab.add_host("outsider", ip=30, mac="02:11:22:33:2b:30")
+        lonely = lab.add_host("lonely", ip=31, mac="02:11:22:33:2b:31")
+        lab.run(lonely, ["ip", "link", "set", "eth0", "down"])
         # Same wire, foreign subnet: multicast reaches it and it can answer, but not from our subnet.
         lab.run(outsider, ["ip", "addr", "flush", "dev", "eth0"])
         lab.run(outsider, ["ip", "addr", "add", f"{OFF_LINK}/24", "dev", "eth0"])
         lab.run(outsider, ["ip", "route", "add", f"{SUBNET}.0/24", "dev", "eth0"])
+
+        # With no interface up nothing can be asked: a failure code and no names.
+        result, names, ms = browse(lab, lonely)
+        print(f"no interface up: result={result} names={names} ({ms:.0f} ms)")
+        if result == 0 or names:
+            failures.append(f"no interface up: expected a failure code and no names, got {result} {names}")
 
         # Before any responder runs the browse succeeds (a query went out) and finds nobody.
         result, names, ms = browse(lab, scanner)
