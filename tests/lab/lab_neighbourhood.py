@@ -107,10 +107,10 @@ def main():
 
         start_avahi(lab, scanner, folder, "scanbox")
         start_avahi(lab, alpha, folder, "alpha-ws")
-        start_avahi(lab, beta, folder, "Beta")
+        start_avahi(lab, beta, folder, "Bèta")
         start_avahi(lab, quiet, folder, "quietbox")
         start_avahi(lab, outsider, folder, "outsider")
-        expected = sorted(["scanbox", "alpha-ws", "Beta", "quietbox"], key=str.casefold)
+        expected = sorted(["scanbox", "alpha-ws", "Bèta", "quietbox"], key=str.casefold)
 
         deadline = time.monotonic() + READY_SECONDS
         while True:
@@ -129,7 +129,7 @@ def main():
         print("enumeration times (ms): " + ", ".join(f"{t:.0f}" for t in times) +
               f"; median {sorted(times)[len(times) // 2]:.0f}")
 
-        for name, address in (("alpha-ws", alpha.ip), ("quietbox", quiet.ip), ("Beta.local", beta.ip),
+        for name, address in (("alpha-ws", alpha.ip), ("quietbox", quiet.ip), ("Bèta.local", beta.ip),
                               ("ghost", ""), ("outsider", "")):
             started = time.monotonic()
             fields, _ = labprobe(lab, scanner, "resolve", name)
