@@ -216,16 +216,14 @@ def icon_entry_8bit(pixels, palette):
     return body + and_mask(pixels, width)
 
 
-def icon_entry_24bit(pixels):
-    width = height = len(pixels)
-    stride = ((width * 3 + 3) // 4) * 4
-    body = dib_header(width, height, 24, 0)
-    for row in reversed(pixels):
-        line = bytearray(stride)
-        for x, (r, g, b, _) in enumerate(row):
-            line[3 * x:3 * x + 3] = bytes((b, g, r))
-        body += line
-    return body + and_mask(pixels, width)
+def icon_entry_32bit(rows):
+    """Colour with its own alpha (soft edges on any background), and the mask for readers that want one."""
+    width = height = len(rows)
+    body = dib_header(width, height, 32, 0)
+    for row in reversed(rows):
+        for r, g, b, a in row:
+            body += bytes((b, g, r, round(255 * a)))
+    return body + and_mask([[(r, g, b, a >= 0.5) for r, g, b, a in row] for row in rows], width)
 
 
 def write_icon_file(path, entries, kind=1, hot_spots=None):
@@ -431,8 +429,8 @@ def main():
     write_icon_file(out("vindra.ico"), [(16, 0, 8, icon_entry_8bit(icon16, palette)),
                                         (32, 0, 8, icon_entry_8bit(icon32, palette))])
 
-    busca = over(render(32, 32, magnifier()), MATTE)
-    write_icon_file(out("busca.ico"), [(32, 0, 24, icon_entry_24bit(busca))])
+    # Qt's icon reader drops the mask of a 24-bit image, so the search face keeps its transparency in an alpha channel.
+    write_icon_file(out("busca.ico"), [(32, 0, 32, icon_entry_32bit(render(32, 32, magnifier())))])
 
     para = over(render(32, 32, stop_sign()), MATTE)
     write_icon_file(out("para.ico"), [(32, 0, 8, icon_entry_8bit(para, quantise([para])))])

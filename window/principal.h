@@ -33,6 +33,9 @@ public:
     void cmdCopiar_Click();
     void Command1_Click();
 
+    // The sweep's prefix: the local address up to and including its last ".", or empty when it has none.
+    static QString SweepPrefix(const QString& local);
+
     // Controls, named as in the form.
     QListWidget* ListMAC = nullptr;
     QListWidget* ListMACH = nullptr;
@@ -67,6 +70,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildForm();                      // principalForm.cpp: controls, geometry, pictures

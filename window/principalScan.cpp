@@ -1,10 +1,170 @@
-// TODO(window)
+// The scan button: start and stop presses, the subnet sweep, the neighbourhood scan and the stop path.
 #include "window/principal.h"
 
-void principal::cmdMac_Click() {}
-bool principal::ShowsSearchFace() const { return true; }
-void principal::SetFace(const QIcon&) {}
-void principal::SubnetSweep() {}
-void principal::NeighbourhoodScan() {}
-void principal::StopPath() {}
-void principal::BuildForm() {}
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "lnrc/lnrc.h"
+#include "probes/modIP.h"
+#include "probes/modMac.h"
+#include "probes/modServer.h"
+
+namespace {
+constexpr double StartPauseMs = 50;
+constexpr double SweepPauseMs = 50;
+constexpr double NamePauseMs = 200;
+const QString MacDelimiter = QStringLiteral("-");
+}  // namespace
+
+void principal::cmdMac_Click()
+{
+    lnrc::ScanStarted = m_os.Now();
+    cmdCopiar->setEnabled(false);
+
+    if (!ShowsSearchFace()) {
+        // A stop press: the scan suspended beneath it sees the flag after its current host.
+        lnrc::StopRequested = true;
+        SetFace(bbuscaPicture);
+        return;
+    }
+
+    ListPC->clear();
+    ListMACH->clear();
+    ListIP->clear();
+    ListMAC->clear();
+    lnrc::StopRequested = false;
+    SetFace(bparaPicture);
+    lnrc::Pause(m_os, StartPauseMs);
+    if (m_closed)
+        return;
+    repaint();
+
+    if (opc_pc->isChecked())
+        NeighbourhoodScan();
+    else if (opc_ap->isChecked())
+        SubnetSweep();
+    // With neither option the stop face stays, so the next press is a stop press.
+}
+
+bool principal::ShowsSearchFace() const
+{
+    // The face is the scan state; the picture's identity tells, not its looks.
+    return cmdMac->icon().cacheKey() == bbuscaPicture.cacheKey();
+}
+
+void principal::SetFace(const QIcon& picture)
+{
+    cmdMac->setIcon(picture);
+}
+
+QString principal::SweepPrefix(const QString& local)
+{
+    return local.left(lnrc::FindLast(local, QStringLiteral("."), -1, 0));
+}
+
+void principal::SubnetSweep()
+{
+    QString errorText;
+    const QString computerName = QString::fromLocal8Bit(m_os.Environment("COMPUTERNAME"));
+    const QString local = modIP::ResolveHostAddress(m_os, computerName, errorText);
+    if (m_closed)
+        return;
+
+    // Without a local address there is no subnet: probing the bare texts "1" to "255" would only send
+    // echoes to addresses that mean nothing here, so the sweep ends at once with no rows.
+    if (local.isEmpty()) {
+        lnrc::ScanEnded = m_os.Now();
+        lblIP->hide();
+        TimerShow->SetEnabled(true);
+        return;
+    }
+
+    lblIP->setText(local);
+    lblIP->show();
+    const QString prefix = SweepPrefix(local);
+
+    for (int i = 1; i <= 255; ++i) {
+        const QString address = prefix + QString::number(i);
+        lblIP->setText(address);
+        repaint();  // no paint event is handled until the next pause
+        lnrc::Pause(m_os, SweepPauseMs);
+        if (m_closed)
+            return;
+
+        if (modIP::EchoHost(m_os, address, EchoReply) == 0) {
+            QString macText;
+            if (!modMac::LookupMacAddress(m_os, address, macText, MacDelimiter))
+                macText.clear();
+            if (!macText.isEmpty()) {
+                ListIP->addItem(address);
+                ListMAC->addItem(macText);
+                const QString name = modIP::ResolveAddressName(m_os, address);
+                ListMACH->addItem(name.isEmpty() ? QStringLiteral("Router/AP") : name);
+                lblIP->repaint();
+                ListIP->repaint();
+                ListMAC->repaint();
+                ListMACH->repaint();
+                repaint();
+            }
+        }
+
+        if (lnrc::StopRequested) {
+            StopPath();
+            return;
+        }
+    }
+
+    lnrc::ScanEnded = m_os.Now();
+    lblIP->hide();
+    TimerShow->SetEnabled(true);
+}
+
+void principal::NeighbourhoodScan()
+{
+    modServer::ListNeighbourhood(m_os, *ListPC);
+    if (m_closed)
+        return;
+
+    // Each run keeps its own end, read once; a scan nested in one of its pauses may have refilled the names.
+    const int last = ListPC->count() - 1;
+    for (int i = 0; i <= last; ++i) {
+        // Rows a nested scan took away are not there to read: the run ends where the names end.
+        if (i >= ListPC->count())
+            break;
+        const QString name = ListPC->item(i)->text();
+        QString errorText;
+        const QString address = modIP::ResolveHostAddress(m_os, name, errorText);
+        lnrc::Pause(m_os, NamePauseMs);
+        if (m_closed)
+            return;
+
+        if (!address.isEmpty() && modIP::EchoHost(m_os, address, EchoReply) == 0) {
+            QString macText;
+            if (!modMac::LookupMacAddress(m_os, address, macText, MacDelimiter))
+                macText.clear();
+            ListMACH->addItem(name);
+            ListIP->addItem(address);
+            ListMAC->addItem(macText);
+        }
+
+        if (lnrc::StopRequested) {
+            StopPath();
+            return;
+        }
+    }
+
+    lnrc::ScanEnded = m_os.Now();
+    TimerShow->SetEnabled(true);
+}
+
+void principal::StopPath()
+{
+    lblIP->hide();
+    lnrc::StopRequested = true;
+    SetFace(bbuscaPicture);
+    cmdCopiar->setEnabled(ListIP->count() > 0);
+    lnrc::ScanEnded = m_os.Now();
+    TimerShow->SetEnabled(true);
+}

@@ -1,0 +1,258 @@
+// The subnet sweep: which addresses it probes, which hosts it lists and how, and how presses stop or nest it.
+#include "WindowTest.h"
+
+namespace {
+
+const std::string Net = "192.168.1.";
+const std::string MacA = "00-1A-2B-3C-4D-5E";
+
+class Sweep : public WindowTest {
+protected:
+    Sweep() { ChooseSweep(); }
+};
+
+TEST_F(Sweep, ListsAnsweringHostsWithMacAddressesAddingTheNameRowLast)
+{
+    Host(Net + "1");                                               // no reverse name
+    Host(Net + "7", {0xAA, 0xBB, 0xCC, 0x00, 0x01, 0x02}, "scanner.lan");  // the scanner itself
+    EchoOnly(Net + "20");                                          // answers, but no MAC address
+    Host(Net + "30", {});                                          // the lookup succeeds with no bytes
+    Host(Net + "255", {0x01, 0x02, 0x03, 0x04, 0x05, 0x06}, "edge");
+
+    Press();
+
+    EXPECT_EQ(Echoes(), Range(Net, 1, 255));  // never .0; the own address and .255 included
+    EXPECT_EQ(Rows(window->ListIP), (std::vector<std::string>{Net + "1", Net + "7", Net + "255"}));
+    EXPECT_EQ(Rows(window->ListMAC), (std::vector<std::string>{MacA, "AA-BB-CC-00-01-02", "01-02-03-04-05-06"}));
+    EXPECT_EQ(Rows(window->ListMACH), (std::vector<std::string>{"Router/AP", "scanner.lan", "edge"}));
+    EXPECT_EQ(writes, (std::vector<std::string>{
+                          "IP " + Net + "1", "MAC " + MacA, "MACH Router/AP",
+                          "IP " + Net + "7", "MAC AA-BB-CC-00-01-02", "MACH scanner.lan",
+                          "IP " + Net + "255", "MAC 01-02-03-04-05-06", "MACH edge"}));
+    // Only listed hosts are looked up by name.
+    EXPECT_EQ(os.CallsStartingWith("reverse "),
+              (std::vector<std::string>{"reverse " + Net + "1", "reverse " + Net + "7", "reverse " + Net + "255"}));
+
+    // The natural end.
+    EXPECT_EQ(lnrc::ScanEnded, os.Now());
+    EXPECT_TRUE(window->lblIP->isHidden());
+    EXPECT_TRUE(window->TimerShow->Enabled());
+    EXPECT_TRUE(ShowsStopFace());
+    EXPECT_FALSE(lnrc::StopRequested);
+    EXPECT_FALSE(window->cmdCopiar->isEnabled());
+    EXPECT_TRUE(window->ListPC->count() == 0);
+}
+
+TEST_F(Sweep, ShowsEachAddressWhileItIsProbed)
+{
+    std::vector<std::string> shown;
+    for (int host : {1, 2, 255})
+        os.At(InSweepPause(host), [&] {
+            shown.push_back(window->lblIP->text().toStdString() + (window->lblIP->isHidden() ? " hidden" : ""));
+        });
+    Press();
+    EXPECT_EQ(shown, (std::vector<std::string>{Net + "1", Net + "2", Net + "255"}));
+    // Twelve and three quarter seconds of pauses, on the fake clock.
+    EXPECT_EQ(os.NowMs, 50 + 255 * 50);
+}
+
+struct PrefixCase {
+    std::vector<std::uint8_t> local;
+    std::string prefix;
+};
+
+class SweepPrefix : public Sweep, public ::testing::WithParamInterface<PrefixCase> {};
+
+TEST_P(SweepPrefix, CoversTheLastOctetOfTheLocalAddress)
+{
+    os.ForwardNames["scanner"] = GetParam().local;
+    Press();
+    EXPECT_EQ(Echoes(), Range(GetParam().prefix, 1, 255));
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, SweepPrefix,
+                         ::testing::Values(PrefixCase{{192, 168, 1, 7}, "192.168.1."},
+                                           PrefixCase{{10, 0, 0, 5}, "10.0.0."},
+                                           PrefixCase{{198, 18, 0, 255}, "198.18.0."}));
+
+TEST(SweepPrefixText, IsEverythingUpToTheLastDot)
+{
+    EXPECT_EQ(principal::SweepPrefix("192.168.1.7"), "192.168.1.");
+    EXPECT_EQ(principal::SweepPrefix("10.0.0.5"), "10.0.0.");
+    // Without a dot the addresses are the bare numbers "1" to "255".
+    EXPECT_EQ(principal::SweepPrefix("scanner"), "");
+    EXPECT_EQ(principal::SweepPrefix(""), "");
+}
+
+TEST_F(Sweep, SendsNothingWhenTheLocalAddressCannotBeResolved)
+{
+    os.ForwardNames.clear();
+    Host("0.0.0.1");  // what the bare text "1" would reach
+    Press();
+    EXPECT_TRUE(Echoes().empty());
+    EXPECT_EQ(window->ListIP->count(), 0);
+    EXPECT_EQ(lnrc::ScanEnded, os.Now());
+    EXPECT_TRUE(window->lblIP->isHidden());
+    EXPECT_TRUE(window->TimerShow->Enabled());
+    EXPECT_TRUE(ShowsStopFace());
+}
+
+TEST_F(Sweep, ResolvesTheComputerNameFromTheEnvironment)
+{
+    os.Env["COMPUTERNAME"] = "desk-7";
+    os.ForwardNames = {{"desk-7", {10, 1, 2, 3}}};
+    Press();
+    EXPECT_EQ(os.CallsStartingWith("resolve "), std::vector<std::string>{"resolve desk-7"});
+    EXPECT_EQ(Echoes().front(), "10.1.2.1");
+}
+
+struct StopCase {
+    const char* what;
+    bool hostAnswers;
+};
+
+class SweepStop : public Sweep, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(SweepStop, PressInThePauseBeforeAHostStillProbesItThenStops)
+{
+    Host(Net + "2");
+    if (GetParam().hostAnswers)
+        Host(Net + "40");
+    PressAt(InSweepPause(40));  // two seconds after the start press
+
+    Press();
+
+    EXPECT_EQ(Echoes(), Range(Net, 1, 40));
+    const std::vector<std::string> expected = GetParam().hostAnswers ? std::vector<std::string>{Net + "2", Net + "40"}
+                                                                     : std::vector<std::string>{Net + "2"};
+    EXPECT_EQ(Rows(window->ListIP), expected);
+    EXPECT_TRUE(window->lblIP->isHidden());
+    EXPECT_TRUE(lnrc::StopRequested);
+    EXPECT_TRUE(ShowsSearchFace());
+    EXPECT_TRUE(window->cmdCopiar->isEnabled());
+    EXPECT_TRUE(window->TimerShow->Enabled());
+    EXPECT_EQ(lnrc::ScanEnded, os.Now());
+    // The stop press restamped the start, so the duration runs from the stop press.
+    EXPECT_EQ(lnrc::ScanStarted, os.Epoch.addSecs(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, SweepStop,
+                         ::testing::Values(StopCase{"answers", true}, StopCase{"silent", false}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Sweep, StopWithNoRowsLeavesTheReportButtonDisabled)
+{
+    PressAt(InSweepPause(3));
+    Press();
+    EXPECT_EQ(Echoes(), Range(Net, 1, 3));
+    EXPECT_EQ(window->ListIP->count(), 0);
+    EXPECT_FALSE(window->cmdCopiar->isEnabled());
+    EXPECT_TRUE(ShowsSearchFace());
+}
+
+TEST_F(Sweep, SecondPressInTheSamePauseNestsAScanAndTheSuspendedOneCarriesOnAfterItsRows)
+{
+    Host(Net + "2");
+    Host(Net + "200");
+    const double nestedStart = InSweepPause(5) + 1;
+    PressAt(InSweepPause(5));  // stop
+    PressAt(nestedStart);       // the face is the search face again: a new scan
+
+    Press();
+
+    // The suspended sweep finishes host 5, finds the flag false as the nested sweep left it, and goes on.
+    EXPECT_EQ(Echoes(), Join({Range(Net, 1, 4), Range(Net, 1, 255), Range(Net, 5, 255)}));
+    EXPECT_EQ(Rows(window->ListIP), (std::vector<std::string>{Net + "2", Net + "200", Net + "200"}));
+    EXPECT_EQ(Rows(window->ListMACH).size(), 3u);
+    EXPECT_EQ(Rows(window->ListMAC).size(), 3u);
+    EXPECT_FALSE(lnrc::StopRequested);
+    EXPECT_TRUE(ShowsStopFace());
+    EXPECT_TRUE(window->lblIP->isHidden());
+    EXPECT_TRUE(window->TimerShow->Enabled());
+    EXPECT_EQ(lnrc::ScanEnded, os.Now());
+}
+
+TEST_F(Sweep, SecondPressInTheSamePauseNestsAScanWhoseStopAlsoStopsTheSuspendedOne)
+{
+    Host(Net + "2");
+    Host(Net + "5");
+    const double nestedStart = InSweepPause(5) + 1;
+    PressAt(InSweepPause(5));               // stop
+    PressAt(nestedStart);                   // nested scan
+    PressAt(InSweepPause(3, nestedStart));  // stops the nested scan before its host 3
+
+    Press();
+
+    EXPECT_EQ(Echoes(), Join({Range(Net, 1, 4), Range(Net, 1, 3), {Net + "5"}}));
+    // The nested scan cleared the lists; the suspended one still lists its current host, then stops.
+    EXPECT_EQ(Rows(window->ListIP), (std::vector<std::string>{Net + "2", Net + "5"}));
+    EXPECT_TRUE(lnrc::StopRequested);
+    EXPECT_TRUE(ShowsSearchFace());
+    EXPECT_TRUE(window->cmdCopiar->isEnabled());
+    EXPECT_TRUE(window->lblIP->isHidden());
+}
+
+TEST_F(Sweep, PressAfterANaturalEndIsAStopPressAndAfterAStopAStartPress)
+{
+    Host(Net + "9");
+    Press();
+    ASSERT_TRUE(ShowsStopFace());
+    const QDateTime ended = lnrc::ScanEnded;
+    const auto echoes = Echoes().size();
+
+    os.Advance(1000);
+    Press();  // the display would still be running: the stop face makes this a stop press
+    EXPECT_EQ(Echoes().size(), echoes);
+    EXPECT_EQ(Rows(window->ListIP), std::vector<std::string>{Net + "9"});
+    EXPECT_FALSE(window->cmdCopiar->isEnabled());
+    EXPECT_TRUE(lnrc::StopRequested);
+    EXPECT_TRUE(ShowsSearchFace());
+    EXPECT_GE(lnrc::ScanStarted, ended);
+
+    Press();  // now a start press
+    EXPECT_EQ(Echoes().size(), echoes + 255);
+    EXPECT_FALSE(lnrc::StopRequested);
+}
+
+TEST_F(Sweep, EveryPressClearsAllFourListsAndDisablesTheReportButton)
+{
+    for (QListWidget* list : {window->ListPC, window->ListMACH, window->ListIP, window->ListMAC})
+        list->addItem("old");
+    window->cmdCopiar->setEnabled(true);
+    bool checked = false;
+    os.At(1, [&] {
+        checked = true;
+        EXPECT_EQ(window->ListPC->count() + window->ListMACH->count() + window->ListIP->count() +
+                      window->ListMAC->count(),
+                  0);
+        EXPECT_FALSE(window->cmdCopiar->isEnabled());
+        EXPECT_TRUE(ShowsStopFace());
+        EXPECT_FALSE(lnrc::StopRequested);
+    });
+    Press();
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(WindowTest, WithNeitherOptionAPressClearsTheListsShowsTheStopFaceAndNothingElse)
+{
+    window->opc_pc->setAutoExclusive(false);
+    window->opc_pc->setChecked(false);
+    ASSERT_FALSE(window->opc_ap->isChecked());
+    window->ListIP->addItem("old");
+
+    Press();
+    EXPECT_EQ(window->ListIP->count(), 0);
+    EXPECT_TRUE(ShowsStopFace());
+    EXPECT_FALSE(lnrc::StopRequested);
+    EXPECT_TRUE(lnrc::ScanEnded.isNull());
+    EXPECT_FALSE(window->TimerShow->Enabled());
+    EXPECT_TRUE(os.CallsStartingWith("echo").empty());
+    EXPECT_TRUE(os.CallsStartingWith("enumerate").empty());
+    EXPECT_TRUE(os.CallsStartingWith("resolve").empty());
+
+    Press();  // a stop press
+    EXPECT_TRUE(lnrc::StopRequested);
+    EXPECT_TRUE(ShowsSearchFace());
+}
+
+}  // namespace

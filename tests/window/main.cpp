@@ -1,0 +1,15 @@
+// The window needs an application object; the tests run offscreen.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    // Closing a test's window must not end the application the other tests still need.
+    app.setQuitOnLastWindowClosed(false);
+    return RUN_ALL_TESTS();
+}
