@@ -2,7 +2,7 @@
 """Reverse names in a namespace LAN: the hosts file first, then mDNS (avahi-daemon), then NetBIOS (nmbd).
 
 Hosts: one answering mDNS reverse lookups, one answering NetBIOS node status, one answering both (mDNS wins),
-one answering neither (empty name: the window lists it as "Router/AP"), and one with an entry in the
+one refusing both and one ignoring both (empty names: the window lists them as "Router/AP"), and one with an entry in the
 scanner's hosts file that also runs nmbd under another name (the hosts file wins). The scanner asks with
 `labprobe reverse <ip>`. Afterwards nmap -sn --system-dns runs in the scanner namespace and both name
 lists are printed side by side.
@@ -10,6 +10,7 @@ lists are printed side by side.
 
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -83,6 +84,21 @@ def start_nmbd(lab, host, folder, netbios_name):
               private_run=True)
 
 
+def swallow_udp(lab, host):
+    """Holds ports 137 and 5353 open on host without ever answering, so both questions wait to the end."""
+    script = ("import socket, time\n"
+              "held = []\n"
+              "for port in (137, 5353):\n"
+              "    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
+              "    s.bind(('', port))\n"
+              "    held.append(s)\n"
+              "print('ready', flush=True)\n"
+              "time.sleep(3600)\n")
+    process = lab.popen(host, ["/usr/bin/python3", "-c", script], stdout=subprocess.PIPE, text=True)
+    if process.stdout.readline().strip() != "ready":
+        raise AssertionError("the silent host could not hold its ports")
+
+
 def reverse(lab, scanner, address):
     started = time.monotonic()
     result = lab.run(scanner, [os.path.join(BIN, "labprobe"), "reverse", address], timeout=30)
@@ -134,8 +150,10 @@ def main():
             "both": lab.add_host("both", ip=23, mac="02:11:22:33:29:23"),
             "plain": lab.add_host("plain", ip=24, mac="02:11:22:33:29:24"),
             "filed": lab.add_host("filed", ip=25, mac="02:11:22:33:29:25"),
+            "silent": lab.add_host("silent", ip=26, mac="02:11:22:33:29:26"),
         }
         lab.set_hosts(scanner, {hosts["filed"].ip: "filed.lab"})
+        swallow_udp(lab, hosts["silent"])
         start_avahi(lab, hosts["mdns"], folder, "mdnsbox")
         start_nmbd(lab, hosts["netbios"], folder, "NBSTATBOX")
         start_avahi(lab, hosts["both"], folder, "bothmdns")
@@ -155,11 +173,13 @@ def main():
         if got != "bothmdns":
             failures.append(f"both, asked again: expected 'bothmdns', got {got!r}")
 
-        got, elapsed = reverse(lab, scanner, hosts["plain"].ip)
-        ours[hosts["plain"].ip] = got
-        print(f"{'plain':8} {hosts['plain'].ip:14} name={got!r} ({elapsed:.0f} ms incl. process start)")
-        if got:
-            failures.append(f"plain: expected no name, got {got!r}")
+        # Figures only: "plain" refuses both ports at once, "silent" lets both questions run to the bound.
+        for role in ("plain", "silent"):
+            got, elapsed = reverse(lab, scanner, hosts[role].ip)
+            ours[hosts[role].ip] = got
+            print(f"{role:8} {hosts[role].ip:14} name={got!r} ({elapsed:.0f} ms incl. process start)")
+            if got:
+                failures.append(f"{role}: expected no name, got {got!r}")
         # Off-link addresses are not asked at all.
         got, elapsed = reverse(lab, scanner, "198.18.99.7")
         print(f"{'offlink':8} {'198.18.99.7':14} name={got!r} ({elapsed:.0f} ms incl. process start)")
