@@ -48,23 +48,6 @@ private:
     int m_fd;
 };
 
-struct Request {
-    std::uint32_t Destination = 0;
-    std::uint16_t Identifier = 0;  // the kernel replaces it on a ping socket
-    std::uint16_t Sequence = 0;
-    std::string Data;
-};
-
-// What one received packet means for our request.
-struct Verdict {
-    enum Kind { Ignore, Reply, Error } What = Ignore;
-    std::uint32_t Status = 0;
-    std::uint32_t Source = 0;
-    std::uint8_t Ttl = 0;
-    std::uint8_t Tos = 0;
-    std::string Data;
-};
-
 std::uint16_t Read16(const std::uint8_t* p)
 {
     return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
@@ -100,7 +83,7 @@ std::uint32_t StatusOfErrno(int error)
     }
 }
 
-std::vector<std::uint8_t> EchoMessage(const Request& request, bool withChecksum)
+std::vector<std::uint8_t> EchoMessage(const EchoRequest& request, bool withChecksum)
 {
     std::vector<std::uint8_t> message(kIcmpHeader + request.Data.size(), 0);
     message[0] = kEchoRequest;
@@ -117,73 +100,9 @@ std::vector<std::uint8_t> EchoMessage(const Request& request, bool withChecksum)
     return message;
 }
 
-bool SamePayload(const std::uint8_t* data, std::size_t size, const Request& request)
+bool SamePayload(const std::uint8_t* data, std::size_t size, const EchoRequest& request)
 {
     return size == request.Data.size() && std::memcmp(data, request.Data.data(), size) == 0;
-}
-
-// An echo reply as a ping socket hands it over: the ICMP message without the IP header.
-Verdict ClassifyDatagram(const std::uint8_t* icmp, std::size_t size, std::uint32_t source, const Request& request)
-{
-    Verdict verdict;
-    if (size < kIcmpHeader || icmp[0] != kEchoReply || icmp[1] != 0)
-        return verdict;
-    if (source != request.Destination || Read16(icmp + 6) != request.Sequence)
-        return verdict;
-    if (!SamePayload(icmp + kIcmpHeader, size - kIcmpHeader, request))
-        return verdict;
-    verdict.What = Verdict::Reply;
-    verdict.Source = source;
-    verdict.Data = request.Data;
-    return verdict;
-}
-
-// A raw socket sees every ICMP message of the host, IP header included: our reply, an error about our
-// request, or something else (other pings, our own request looped back) that is not ours.
-Verdict ClassifyRaw(const std::uint8_t* packet, std::size_t size, const Request& request)
-{
-    Verdict verdict;
-    if (size < 20 || (packet[0] >> 4) != 4)
-        return verdict;
-    const std::size_t headerSize = static_cast<std::size_t>(packet[0] & 0x0F) * 4;
-    if (headerSize < 20 || size < headerSize + kIcmpHeader)
-        return verdict;
-    std::uint32_t source = 0;
-    std::memcpy(&source, packet + 12, 4);
-    const std::uint8_t* icmp = packet + headerSize;
-    const std::size_t icmpSize = size - headerSize;
-    if (icmp[0] == kEchoReply && icmp[1] == 0) {
-        if (source != request.Destination || Read16(icmp + 4) != request.Identifier
-            || Read16(icmp + 6) != request.Sequence
-            || !SamePayload(icmp + kIcmpHeader, icmpSize - kIcmpHeader, request))
-            return verdict;
-        verdict.What = Verdict::Reply;
-        verdict.Source = source;
-        verdict.Ttl = packet[8];
-        verdict.Tos = packet[1];
-        verdict.Data = request.Data;
-        return verdict;
-    }
-    if (icmp[0] != kDestinationUnreachable && icmp[0] != kTimeExceeded)
-        return verdict;
-    // The error quotes our IP header and the first 8 bytes of our echo request.
-    const std::uint8_t* inner = icmp + kIcmpHeader;
-    const std::size_t innerSize = icmpSize - kIcmpHeader;
-    if (innerSize < 20 || (inner[0] >> 4) != 4)
-        return verdict;
-    const std::size_t innerHeader = static_cast<std::size_t>(inner[0] & 0x0F) * 4;
-    if (innerHeader < 20 || innerSize < innerHeader + kIcmpHeader || inner[9] != IPPROTO_ICMP)
-        return verdict;
-    std::uint32_t innerDestination = 0;
-    std::memcpy(&innerDestination, inner + 16, 4);
-    const std::uint8_t* quoted = inner + innerHeader;
-    if (innerDestination != request.Destination || quoted[0] != kEchoRequest
-        || Read16(quoted + 4) != request.Identifier || Read16(quoted + 6) != request.Sequence)
-        return verdict;
-    verdict.What = Verdict::Error;
-    verdict.Status = StatusOfIcmpError(icmp[0], icmp[1]);
-    verdict.Source = source;
-    return verdict;
 }
 
 std::optional<Descriptor> OpenEchoSocket(EchoPath& path, std::uint32_t& failure)
@@ -224,9 +143,9 @@ void Configure(int fd, EchoPath path)
 }
 
 // Reads one message of a ping socket's error queue; an error about our sequence ends the wait.
-Verdict ReadErrorQueue(int fd, const Request& request)
+EchoVerdict ReadErrorQueue(int fd, const EchoRequest& request)
 {
-    Verdict verdict;
+    EchoVerdict verdict;
     std::uint8_t data[576];
     alignas(cmsghdr) char control[512];
     sockaddr_in from{};
@@ -249,7 +168,7 @@ Verdict ReadErrorQueue(int fd, const Request& request)
             continue;
         sock_extended_err error{};
         std::memcpy(&error, CMSG_DATA(c), sizeof error);
-        verdict.What = Verdict::Error;
+        verdict.What = EchoVerdict::Error;
         if (error.ee_origin == SO_EE_ORIGIN_ICMP) {
             verdict.Status = StatusOfIcmpError(error.ee_type, error.ee_code);
             const auto* offender = reinterpret_cast<const sockaddr_in*>(SO_EE_OFFENDER(
@@ -263,7 +182,7 @@ Verdict ReadErrorQueue(int fd, const Request& request)
     return verdict;
 }
 
-Verdict ReadDatagram(int fd, const Request& request, int& error)
+EchoVerdict ReadDatagram(int fd, const EchoRequest& request, int& error)
 {
     std::uint8_t data[2048];
     alignas(cmsghdr) char control[256];
@@ -281,7 +200,7 @@ Verdict ReadDatagram(int fd, const Request& request, int& error)
         error = errno;
         return {};
     }
-    Verdict verdict = ClassifyDatagram(data, static_cast<std::size_t>(size), from.sin_addr.s_addr, request);
+    EchoVerdict verdict = MatchPingSocketMessage(data, static_cast<std::size_t>(size), from.sin_addr.s_addr, request);
     for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
         if (c->cmsg_level != IPPROTO_IP)
             continue;
@@ -296,7 +215,7 @@ Verdict ReadDatagram(int fd, const Request& request, int& error)
     return verdict;
 }
 
-Verdict ReadRaw(int fd, const Request& request, int& error)
+EchoVerdict ReadRaw(int fd, const EchoRequest& request, int& error)
 {
     std::uint8_t data[2048];
     const ssize_t size = ::recv(fd, data, sizeof data, MSG_DONTWAIT);
@@ -304,10 +223,10 @@ Verdict ReadRaw(int fd, const Request& request, int& error)
         error = errno;
         return {};
     }
-    return ClassifyRaw(data, static_cast<std::size_t>(size), request);
+    return MatchRawPacket(data, static_cast<std::size_t>(size), request);
 }
 
-void FillReply(EchoReplyBuffer& reply, const Verdict& verdict, Clock::duration elapsed)
+void FillReply(EchoReplyBuffer& reply, const EchoVerdict& verdict, Clock::duration elapsed)
 {
     reply.Address = verdict.Source;
     reply.Status = EchoSuccess;
@@ -322,6 +241,68 @@ void FillReply(EchoReplyBuffer& reply, const Verdict& verdict, Clock::duration e
 }
 
 }  // namespace
+
+EchoVerdict MatchPingSocketMessage(const std::uint8_t* icmp, std::size_t size, std::uint32_t source,
+                                   const EchoRequest& request)
+{
+    EchoVerdict verdict;
+    if (size < kIcmpHeader || icmp[0] != kEchoReply || icmp[1] != 0)
+        return verdict;
+    if (source != request.Destination || Read16(icmp + 6) != request.Sequence)
+        return verdict;
+    if (!SamePayload(icmp + kIcmpHeader, size - kIcmpHeader, request))
+        return verdict;
+    verdict.What = EchoVerdict::Reply;
+    verdict.Source = source;
+    verdict.Data = request.Data;
+    return verdict;
+}
+
+EchoVerdict MatchRawPacket(const std::uint8_t* packet, std::size_t size, const EchoRequest& request)
+{
+    EchoVerdict verdict;
+    if (size < 20 || (packet[0] >> 4) != 4)
+        return verdict;
+    const std::size_t headerSize = static_cast<std::size_t>(packet[0] & 0x0F) * 4;
+    if (headerSize < 20 || size < headerSize + kIcmpHeader)
+        return verdict;
+    std::uint32_t source = 0;
+    std::memcpy(&source, packet + 12, 4);
+    const std::uint8_t* icmp = packet + headerSize;
+    const std::size_t icmpSize = size - headerSize;
+    if (icmp[0] == kEchoReply && icmp[1] == 0) {
+        if (source != request.Destination || Read16(icmp + 4) != request.Identifier
+            || Read16(icmp + 6) != request.Sequence
+            || !SamePayload(icmp + kIcmpHeader, icmpSize - kIcmpHeader, request))
+            return verdict;
+        verdict.What = EchoVerdict::Reply;
+        verdict.Source = source;
+        verdict.Ttl = packet[8];
+        verdict.Tos = packet[1];
+        verdict.Data = request.Data;
+        return verdict;
+    }
+    if (icmp[0] != kDestinationUnreachable && icmp[0] != kTimeExceeded)
+        return verdict;
+    // The error quotes our IP header and the first 8 bytes of our echo request.
+    const std::uint8_t* inner = icmp + kIcmpHeader;
+    const std::size_t innerSize = icmpSize - kIcmpHeader;
+    if (innerSize < 20 || (inner[0] >> 4) != 4)
+        return verdict;
+    const std::size_t innerHeader = static_cast<std::size_t>(inner[0] & 0x0F) * 4;
+    if (innerHeader < 20 || innerSize < innerHeader + kIcmpHeader || inner[9] != IPPROTO_ICMP)
+        return verdict;
+    std::uint32_t innerDestination = 0;
+    std::memcpy(&innerDestination, inner + 16, 4);
+    const std::uint8_t* quoted = inner + innerHeader;
+    if (innerDestination != request.Destination || quoted[0] != kEchoRequest
+        || Read16(quoted + 4) != request.Identifier || Read16(quoted + 6) != request.Sequence)
+        return verdict;
+    verdict.What = EchoVerdict::Error;
+    verdict.Status = StatusOfIcmpError(icmp[0], icmp[1]);
+    verdict.Source = source;
+    return verdict;
+}
 
 std::uint16_t InternetChecksum(const std::uint8_t* data, std::size_t size)
 {
@@ -373,7 +354,7 @@ std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData
     const int fd = socket->Get();
     Configure(fd, path);
 
-    Request request;
+    EchoRequest request;
     request.Destination = destination;
     request.Identifier = static_cast<std::uint16_t>(::getpid() ^ std::random_device{}());
     request.Sequence = NextSequence();
@@ -403,7 +384,7 @@ std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData
         }
         if (ready == 0)
             continue;
-        Verdict verdict;
+        EchoVerdict verdict;
         int error = 0;
         if (path == EchoPath::Datagram && (watch.revents & POLLERR))
             verdict = ReadErrorQueue(fd, request);
@@ -411,11 +392,11 @@ std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData
             verdict = path == EchoPath::Datagram ? ReadDatagram(fd, request, error) : ReadRaw(fd, request, error);
         else if (watch.revents & (POLLERR | POLLHUP | POLLNVAL))
             error = EIO;
-        if (verdict.What == Verdict::Reply) {
+        if (verdict.What == EchoVerdict::Reply) {
             FillReply(reply, verdict, Clock::now() - start);
             return 1;
         }
-        if (verdict.What == Verdict::Error) {
+        if (verdict.What == EchoVerdict::Error) {
             reply.Status = verdict.Status;
             return 0;
         }

@@ -1,0 +1,189 @@
+// Which received ICMP messages count as the answer to our echo request, on both socket kinds.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/linux/IcmpEcho.h"
+
+using platform::sys::EchoRequest;
+using platform::sys::EchoVerdict;
+using platform::sys::MatchPingSocketMessage;
+using platform::sys::MatchRawPacket;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const std::uint32_t Scanner = inet_addr("198.18.7.10");
+const std::uint32_t Probed = inet_addr("198.18.7.21");
+const std::uint32_t Other = inet_addr("198.18.7.22");
+
+EchoRequest Request()
+{
+    return {Probed, 0x4242, 0x0107, "EchoThis"};
+}
+
+Bytes Icmp(std::uint8_t type, std::uint8_t code, std::uint16_t id, std::uint16_t seq, const std::string& data)
+{
+    Bytes m(8 + data.size(), 0);
+    m[0] = type;
+    m[1] = code;
+    m[4] = std::uint8_t(id >> 8);
+    m[5] = std::uint8_t(id);
+    m[6] = std::uint8_t(seq >> 8);
+    m[7] = std::uint8_t(seq);
+    std::copy(data.begin(), data.end(), m.begin() + 8);
+    return m;
+}
+
+Bytes Ip(std::uint32_t source, std::uint32_t destination, const Bytes& payload, std::uint8_t ttl = 64,
+         std::size_t optionBytes = 0)
+{
+    const std::size_t header = 20 + optionBytes;
+    Bytes p(header, 0);
+    p[0] = static_cast<std::uint8_t>(0x40 | (header / 4));
+    p[8] = ttl;
+    p[9] = IPPROTO_ICMP;
+    std::memcpy(p.data() + 12, &source, 4);
+    std::memcpy(p.data() + 16, &destination, 4);
+    p.resize(header + payload.size());
+    std::copy(payload.begin(), payload.end(), p.begin() + static_cast<std::ptrdiff_t>(header));
+    return p;
+}
+
+// An ICMP error from 'from' quoting our request as the IP layer sent it (header plus the first 8 bytes).
+Bytes Error(std::uint32_t from, std::uint8_t type, std::uint8_t code, const EchoRequest& quoted)
+{
+    Bytes request = Icmp(8, 0, quoted.Identifier, quoted.Sequence, quoted.Data);
+    request.resize(8);
+    Bytes body = Icmp(type, code, 0, 0, "");
+    const Bytes inner = Ip(Scanner, quoted.Destination, request);
+    body.resize(8 + inner.size());
+    std::copy(inner.begin(), inner.end(), body.begin() + 8);
+    return Ip(from, Scanner, body);
+}
+
+EchoVerdict Raw(const Bytes& packet)
+{
+    return MatchRawPacket(packet.data(), packet.size(), Request());
+}
+
+TEST(RawSocketMatch, OnlyOurReplyFromTheProbedHostCounts)
+{
+    const auto r = Request();
+    struct Case {
+        const char* What;
+        Bytes Packet;
+        EchoVerdict::Kind Expected;
+    };
+    EchoRequest otherSequence = r;
+    otherSequence.Sequence++;
+    EchoRequest elsewhere = r;
+    elsewhere.Destination = Other;
+    const Case cases[] = {
+        {"our reply", Ip(Probed, Scanner, Icmp(0, 0, r.Identifier, r.Sequence, r.Data)), EchoVerdict::Reply},
+        {"our reply, IP options", Ip(Probed, Scanner, Icmp(0, 0, r.Identifier, r.Sequence, r.Data), 64, 4),
+         EchoVerdict::Reply},
+        {"our own request looped back", Ip(Scanner, Probed, Icmp(8, 0, r.Identifier, r.Sequence, r.Data)),
+         EchoVerdict::Ignore},
+        {"request from the probed host", Ip(Probed, Scanner, Icmp(8, 0, r.Identifier, r.Sequence, r.Data)),
+         EchoVerdict::Ignore},
+        {"reply from another host", Ip(Other, Scanner, Icmp(0, 0, r.Identifier, r.Sequence, r.Data)),
+         EchoVerdict::Ignore},
+        {"another identifier", Ip(Probed, Scanner, Icmp(0, 0, r.Identifier + 1, r.Sequence, r.Data)),
+         EchoVerdict::Ignore},
+        {"another sequence", Ip(Probed, Scanner, Icmp(0, 0, r.Identifier, r.Sequence + 1, r.Data)),
+         EchoVerdict::Ignore},
+        {"other data", Ip(Probed, Scanner, Icmp(0, 0, r.Identifier, r.Sequence, "EchoThat")), EchoVerdict::Ignore},
+        {"data cut short", Ip(Probed, Scanner, Icmp(0, 0, r.Identifier, r.Sequence, "Echo")), EchoVerdict::Ignore},
+        {"data with more behind", Ip(Probed, Scanner, Icmp(0, 0, r.Identifier, r.Sequence, "EchoThis!")),
+         EchoVerdict::Ignore},
+        {"reply with a non-zero code", Ip(Probed, Scanner, Icmp(0, 1, r.Identifier, r.Sequence, r.Data)),
+         EchoVerdict::Ignore},
+        {"unreachable about our request", Error(Scanner, 3, 1, r), EchoVerdict::Error},
+        {"unreachable about another sequence", Error(Scanner, 3, 1, otherSequence), EchoVerdict::Ignore},
+        {"unreachable about another destination", Error(Scanner, 3, 1, elsewhere), EchoVerdict::Ignore},
+        {"time exceeded about our request", Error(inet_addr("198.18.7.1"), 11, 0, r), EchoVerdict::Error},
+        {"redirect", Ip(Probed, Scanner, Icmp(5, 1, 0, 0, "")), EchoVerdict::Ignore},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Raw(c.Packet).What, c.Expected) << c.What;
+}
+
+TEST(RawSocketMatch, ReplyCarriesSenderTtlAndData)
+{
+    const auto r = Request();
+    const auto v = Raw(Ip(Probed, Scanner, Icmp(0, 0, r.Identifier, r.Sequence, r.Data), 63));
+    ASSERT_EQ(v.What, EchoVerdict::Reply);
+    EXPECT_EQ(v.Source, Probed);
+    EXPECT_EQ(v.Ttl, 63);
+    EXPECT_EQ(v.Data, "EchoThis");
+}
+
+TEST(RawSocketMatch, ErrorsMapToEchoStatuses)
+{
+    const auto r = Request();
+    EXPECT_EQ(Raw(Error(Scanner, 3, 0, r)).Status, platform::EchoNetUnreachable);
+    EXPECT_EQ(Raw(Error(Scanner, 3, 1, r)).Status, platform::EchoHostUnreachable);
+    EXPECT_EQ(Raw(Error(Scanner, 3, 13, r)).Status, platform::EchoHostUnreachable);
+    EXPECT_EQ(Raw(Error(Scanner, 11, 0, r)).Status, platform::EchoGeneralFailure);
+}
+
+TEST(RawSocketMatch, TruncatedOrMalformedPacketsAreIgnored)
+{
+    const auto r = Request();
+    const Bytes reply = Ip(Probed, Scanner, Icmp(0, 0, r.Identifier, r.Sequence, r.Data));
+    for (std::size_t size = 0; size < reply.size(); ++size)
+        EXPECT_EQ(MatchRawPacket(reply.data(), size, r).What, EchoVerdict::Ignore) << size;
+    Bytes badHeader = reply;
+    badHeader[0] = 0x4F;  // header longer than the packet
+    EXPECT_EQ(Raw(badHeader).What, EchoVerdict::Ignore);
+    const Bytes error = Error(Scanner, 3, 1, r);
+    for (std::size_t size = 0; size < error.size(); ++size)
+        EXPECT_EQ(MatchRawPacket(error.data(), size, r).What, EchoVerdict::Ignore) << size;
+}
+
+TEST(PingSocketMatch, SequencePayloadAndSenderDecide)
+{
+    const auto r = Request();
+    struct Case {
+        const char* What;
+        Bytes Message;
+        std::uint32_t From;
+        EchoVerdict::Kind Expected;
+    };
+    // The kernel rewrites the identifier to the socket's own, so it does not take part.
+    const Case cases[] = {
+        {"our reply", Icmp(0, 0, 0x9999, r.Sequence, r.Data), Probed, EchoVerdict::Reply},
+        {"from another host", Icmp(0, 0, 0x9999, r.Sequence, r.Data), Other, EchoVerdict::Ignore},
+        {"another sequence", Icmp(0, 0, 0x9999, r.Sequence + 1, r.Data), Probed, EchoVerdict::Ignore},
+        {"other data", Icmp(0, 0, 0x9999, r.Sequence, "echothis"), Probed, EchoVerdict::Ignore},
+        {"not a reply", Icmp(8, 0, 0x9999, r.Sequence, r.Data), Probed, EchoVerdict::Ignore},
+        {"header only", Icmp(0, 0, 0x9999, r.Sequence, ""), Probed, EchoVerdict::Ignore},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchPingSocketMessage(c.Message.data(), c.Message.size(), c.From, r).What, c.Expected) << c.What;
+    const Bytes shortMessage{0, 0, 0};
+    EXPECT_EQ(MatchPingSocketMessage(shortMessage.data(), shortMessage.size(), Probed, r).What,
+              EchoVerdict::Ignore);
+}
+
+TEST(InternetChecksum, MatchesTheWorkedExampleAndOddLengths)
+{
+    // RFC 1071's example: the one's complement sum of these bytes is 0xDDF2.
+    const Bytes even{0x00, 0x01, 0xF2, 0x03, 0xF4, 0xF5, 0xF6, 0xF7};
+    EXPECT_EQ(platform::sys::InternetChecksum(even.data(), even.size()), 0x220D);
+    // A message that carries its own checksum sums to zero, also with an odd length.
+    Bytes odd = Icmp(8, 0, 0x1234, 7, "Odd");
+    const auto sum = platform::sys::InternetChecksum(odd.data(), odd.size());
+    odd[2] = std::uint8_t(sum >> 8);
+    odd[3] = std::uint8_t(sum);
+    EXPECT_EQ(platform::sys::InternetChecksum(odd.data(), odd.size()), 0);
+}
+
+}  // namespace
