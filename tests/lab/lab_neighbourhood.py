@@ -18,6 +18,7 @@ import time
 SOURCE = os.environ.get("VINDRA_SOURCE_DIR", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
 BIN = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE, "build", "bin"))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
+from labdaemons import start_avahi  # noqa: E402
 from netlab import Lab, require_root  # noqa: E402
 
 SUBNET = "198.18.43"
@@ -25,35 +26,6 @@ OFF_LINK = "198.18.143.30"
 # avahi-daemon probes its names for a few seconds before it answers; the browse is retried until then.
 READY_SECONDS = 40
 MEASURED_RUNS = 5
-
-
-def avahi_config(folder, host_name):
-    path = os.path.join(folder, f"avahi-{host_name}.conf")
-    with open(path, "w", encoding="utf-8") as out:
-        out.write(f"""[server]
-host-name={host_name}
-domain-name=local
-use-ipv4=yes
-use-ipv6=no
-allow-interfaces=eth0
-enable-dbus=no
-[wide-area]
-enable-wide-area=no
-[publish]
-publish-addresses=yes
-publish-hinfo=no
-publish-workstation=yes
-publish-aaaa-on-ipv4=no
-[reflector]
-enable-reflector=no
-""")
-    return path
-
-
-def start_avahi(lab, host, folder, host_name):
-    config = avahi_config(folder, host_name)
-    lab.popen(host, ["sh", "-c", 'mkdir -p /run/avahi-daemon && exec avahi-daemon --no-chroot --no-drop-root '
-                     '--no-rlimits --no-proc-title -f "$0"', config], private_run=True)
 
 
 def labprobe(lab, scanner, *args):
@@ -105,11 +77,11 @@ def main():
         if result != 0 or names:
             failures.append(f"empty LAN: expected result 0 and no names, got {result} {names}")
 
-        start_avahi(lab, scanner, folder, "scanbox")
-        start_avahi(lab, alpha, folder, "alpha-ws")
-        start_avahi(lab, beta, folder, "Bèta")
-        start_avahi(lab, quiet, folder, "quietbox")
-        start_avahi(lab, outsider, folder, "outsider")
+        start_avahi(lab, scanner, folder, "scanbox", publish_workstation=True)
+        start_avahi(lab, alpha, folder, "alpha-ws", publish_workstation=True)
+        start_avahi(lab, beta, folder, "Bèta", publish_workstation=True)
+        start_avahi(lab, quiet, folder, "quietbox", publish_workstation=True)
+        start_avahi(lab, outsider, folder, "outsider", publish_workstation=True)
         expected = sorted(["scanbox", "alpha-ws", "Bèta", "quietbox"], key=str.casefold)
 
         deadline = time.monotonic() + READY_SECONDS
