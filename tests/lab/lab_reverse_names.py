@@ -4,8 +4,8 @@
 Hosts: one answering mDNS reverse lookups, one answering NetBIOS node status, one answering both (mDNS wins),
 one refusing both and one ignoring both (empty names: the window lists them as "Router/AP"), and one with an entry in the
 scanner's hosts file that also runs nmbd under another name (the hosts file wins). The scanner asks with
-`labprobe reverse <ip>`. Afterwards nmap -sn --system-dns runs in the scanner namespace and both name
-lists are printed side by side.
+`labprobe reverse <ip>`, then (when labwindow is built) the real window sweeps the lab and must list every
+name. Afterwards nmap -sn --system-dns runs in the scanner namespace and both name lists are printed side by side.
 """
 
 import os
@@ -21,6 +21,9 @@ sys.path.insert(0, os.path.join(SOURCE, "tools"))
 from netlab import Lab, require_root  # noqa: E402
 
 SUBNET = "198.18.41"
+SCANNER_NAME = "scanbox"
+# A /24 sweep spends 255 pauses of 50 ms and up to 200 ms of echo per silent address.
+SWEEP_LIMIT_MS = 200000
 # Daemons need a few seconds to claim their names; an answer is waited for at most this long.
 READY_SECONDS = 30
 
@@ -119,6 +122,22 @@ def wait_for_name(lab, scanner, address):
         time.sleep(0.5)
 
 
+def window_sweep(lab, scanner):
+    """The rows (name, address, MAC) of one subnet sweep of the real window; None when labwindow is not built."""
+    program = os.path.join(BIN, "labwindow")
+    if not os.path.exists(program):
+        return None
+    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", program,
+            "--mode", "ap", "--limit-ms", str(SWEEP_LIMIT_MS)]
+    result = lab.run(scanner, argv, user="nobody", timeout=SWEEP_LIMIT_MS / 1000 + 30)
+    if result.returncode != 0:
+        raise AssertionError(f"labwindow ended with {result.returncode}: {result.stdout} {result.stderr}")
+    for line in result.stdout.splitlines():
+        if line.startswith("TIME scan-ms="):
+            print(f"window sweep: {int(line.split('=')[1]) / 1000:.1f} s")
+    return [tuple(line[4:].split("|")) for line in result.stdout.splitlines() if line.startswith("ROW ")]
+
+
 def nmap_names(lab, scanner):
     """{address: name} as nmap -sn reports it from the scanner namespace; None when nmap is missing."""
     if not shutil.which("nmap"):
@@ -152,7 +171,9 @@ def main():
             "filed": lab.add_host("filed", ip=25, mac="02:11:22:33:29:25"),
             "silent": lab.add_host("silent", ip=26, mac="02:11:22:33:29:26"),
         }
-        lab.set_hosts(scanner, {hosts["filed"].ip: "filed.lab"})
+        # The scanner's own name maps to 127.0.1.1 as on Debian; its LAN address has a name of its own.
+        lab.set_hosts(scanner, {"127.0.1.1": SCANNER_NAME, scanner.ip: "scanbox.lab", hosts["filed"].ip: "filed.lab"})
+        lab.set_hostname(scanner, SCANNER_NAME)
         swallow_udp(lab, hosts["silent"])
         start_avahi(lab, hosts["mdns"], folder, "mdnsbox")
         start_nmbd(lab, hosts["netbios"], folder, "NBSTATBOX")
@@ -161,7 +182,7 @@ def main():
         start_nmbd(lab, hosts["filed"], folder, "FILEDNB")
 
         expected = {"mdns": "mdnsbox", "netbios": "NBSTATBOX", "both": "bothmdns", "filed": "filed.lab"}
-        ours = {}
+        ours = {scanner.ip: reverse(lab, scanner, scanner.ip)[0]}
         for role, name in expected.items():
             got, elapsed = wait_for_name(lab, scanner, hosts[role].ip)
             ours[hosts[role].ip] = got
@@ -186,11 +207,27 @@ def main():
         if got:
             failures.append(f"off-link: expected no name, got {got!r}")
 
+        lab.allow_ping_group(scanner)
+        rows = window_sweep(lab, scanner)
+        if rows is not None:
+            def row(name, host):
+                return (name, host.ip, host.mac.upper().replace(":", "-"))
+            expected_rows = [row("scanbox.lab", scanner), row("mdnsbox", hosts["mdns"]),
+                             row("NBSTATBOX", hosts["netbios"]), row("bothmdns", hosts["both"]),
+                             row("Router/AP", hosts["plain"]), row("filed.lab", hosts["filed"]),
+                             row("Router/AP", hosts["silent"])]
+            for got in rows:
+                print("   ", " | ".join(got))
+            if rows != expected_rows:
+                failures.append(f"window sweep: expected {expected_rows}, got {rows}")
+
         nmap = nmap_names(lab, scanner)
         if nmap is not None:
-            print("\naddress          ours            nmap -sn --system-dns")
-            for role, host in hosts.items():
-                print(f"{host.ip:16} {ours.get(host.ip) or '-':15} {nmap.get(host.ip) or '-'}")
+            swept = {address: name for name, address, _ in rows or []}
+            print("\naddress          labprobe        window sweep    nmap -sn --system-dns")
+            for host in [scanner, *hosts.values()]:
+                print(f"{host.ip:16} {ours.get(host.ip, '?') or '-':15} {swept.get(host.ip, '?'):15} "
+                      f"{nmap.get(host.ip) or '-'}")
 
     for failure in failures:
         print("FAIL:", failure)
