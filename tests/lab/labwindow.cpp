@@ -1,0 +1,138 @@
+// Drives the real window on the real platform inside a lab namespace: one scan, then its rows and timings on stdout.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "platform/linux/LinuxPlatform.h"
+#include "window/principal.h"
+
+namespace {
+
+// A message box would wait for a user nobody is; each one is printed and closed at once.
+class LabPlatform : public platform::LinuxPlatform {
+public:
+    void ShowMessage(QWidget*, const QString& text, const QString& title) override
+    {
+        QString oneLine = text;
+        oneLine.replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n"));
+        std::printf("MESSAGE %s|%s\n", title.toUtf8().constData(), oneLine.toUtf8().constData());
+        std::fflush(stdout);
+    }
+
+    void OpenDocument(const QString& path, const QString&) override
+    {
+        std::printf("OPEN %s\n", path.toUtf8().constData());
+        std::fflush(stdout);
+    }
+};
+
+struct Options {
+    bool Sweep = true;     // --mode ap (subnet sweep) or pc (neighbourhood)
+    qint64 StopAfterMs = -1;
+    qint64 LimitMs = 240000;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--mode" && value && (std::strcmp(value, "ap") == 0 || std::strcmp(value, "pc") == 0))
+            options.Sweep = std::strcmp(value, "ap") == 0;
+        else if (arg == "--stop-after-ms" && value)
+            options.StopAfterMs = std::atoll(value);
+        else if (arg == "--limit-ms" && value)
+            options.LimitMs = std::atoll(value);
+        else
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+QString RowText(const QListWidget* list, int row)
+{
+    return row < list->count() ? list->item(row)->text() : QString();
+}
+
+void PrintRows(const principal& window)
+{
+    const int rows = std::max({window.ListMACH->count(), window.ListIP->count(), window.ListMAC->count()});
+    for (int row = 0; row < rows; ++row)
+        std::printf("ROW %s|%s|%s\n", RowText(window.ListMACH, row).toUtf8().constData(),
+                    RowText(window.ListIP, row).toUtf8().constData(),
+                    RowText(window.ListMAC, row).toUtf8().constData());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: %s [--mode ap|pc] [--stop-after-ms N] [--limit-ms N]\n", argv[0]);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    LabPlatform os;
+    principal window(os);  // builds the form and runs its load handler, as the program does
+    (options.Sweep ? window.opc_ap : window.opc_pc)->setChecked(true);
+    window.show();
+    QApplication::processEvents();
+    std::printf("TIME start-to-shown-ms=%lld\n", static_cast<long long>(clock.elapsed()));
+    std::fflush(stdout);
+
+    bool scanReturned = false;
+    qint64 stopPressedAt = -1;
+
+    // The press runs the whole scan inside it, so it must come from within the running event loop.
+    QTimer::singleShot(0, &window, [&] {
+        if (options.StopAfterMs >= 0)
+            QTimer::singleShot(options.StopAfterMs, &window, [&] {
+                stopPressedAt = clock.elapsed();
+                window.cmdMac->click();
+            });
+        const qint64 pressedAt = clock.elapsed();
+        window.cmdMac->click();
+        const qint64 returnedAt = clock.elapsed();
+        scanReturned = true;
+        std::printf("TIME scan-ms=%lld\n", static_cast<long long>(returnedAt - pressedAt));
+        if (stopPressedAt >= 0)
+            std::printf("TIME stop-latency-ms=%lld\n", static_cast<long long>(returnedAt - stopPressedAt));
+        std::fflush(stdout);
+    });
+
+    // The display is over once the scan has returned and the timer has switched itself off after its last tick.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &window, [&] {
+        if (scanReturned && !window.TimerShow->Enabled()) {
+            watch.stop();
+            PrintRows(window);
+            app.exit(0);
+        } else if (clock.elapsed() > options.LimitMs) {
+            // The scan may be suspended deep inside a pause; leaving at once is the only sure way out.
+            std::printf("TIMEOUT after %lld ms\n", static_cast<long long>(clock.elapsed()));
+            PrintRows(window);
+            std::fflush(stdout);
+            std::_Exit(3);
+        }
+    });
+    watch.start(20);
+    return app.exec();
+}
