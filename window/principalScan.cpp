@@ -93,10 +93,16 @@ void principal::SubnetSweep()
         if (m_closed)
             return;
 
-        if (modIP::EchoHost(m_os, address, EchoReply) == 0) {
+        // Checked again after the probes: whatever let events through while they ran may have closed the window.
+        const bool answered = modIP::EchoHost(m_os, address, EchoReply) == 0;
+        if (m_closed)
+            return;
+        if (answered) {
             QString macText;
             if (!modMac::LookupMacAddress(m_os, address, macText, MacDelimiter))
                 macText.clear();
+            if (m_closed)
+                return;
             if (!macText.isEmpty()) {
                 ListIP->addItem(address);
                 ListMAC->addItem(macText);
@@ -140,10 +146,15 @@ void principal::NeighbourhoodScan()
         if (m_closed)
             return;
 
-        if (!address.isEmpty() && modIP::EchoHost(m_os, address, EchoReply) == 0) {
+        const bool answered = !address.isEmpty() && modIP::EchoHost(m_os, address, EchoReply) == 0;
+        if (m_closed)
+            return;
+        if (answered) {
             QString macText;
             if (!modMac::LookupMacAddress(m_os, address, macText, MacDelimiter))
                 macText.clear();
+            if (m_closed)
+                return;
             ListMACH->addItem(name);
             ListIP->addItem(address);
             ListMAC->addItem(macText);

@@ -12,6 +12,11 @@ struct CloseCase {
     double closeAt;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* os)
+{
+    *os << c.mode;
+}
+
 class CloseDuringScan : public WindowTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(CloseDuringScan, TheScanReturnsAtOnceTouchingNoWidget)

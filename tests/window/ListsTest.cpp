@@ -10,6 +10,11 @@ struct Pick {
     int row;
 };
 
+void PrintTo(const Pick& p, std::ostream* os)
+{
+    *os << p.list << " row " << p.row;
+}
+
 class ListSelection : public WindowTest, public ::testing::WithParamInterface<Pick> {
 protected:
     QListWidget* List(const std::string& name)

@@ -61,6 +61,11 @@ struct PrefixCase {
     std::string prefix;
 };
 
+void PrintTo(const PrefixCase& c, std::ostream* os)
+{
+    *os << c.prefix;
+}
+
 class SweepPrefix : public Sweep, public ::testing::WithParamInterface<PrefixCase> {};
 
 TEST_P(SweepPrefix, CoversTheLastOctetOfTheLocalAddress)
@@ -110,6 +115,11 @@ struct StopCase {
     const char* what;
     bool hostAnswers;
 };
+
+void PrintTo(const StopCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class SweepStop : public Sweep, public ::testing::WithParamInterface<StopCase> {};
 
