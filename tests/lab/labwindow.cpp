@@ -1,9 +1,12 @@
 // Drives the real window on the real platform inside a lab namespace: one scan, then its rows and timings on stdout.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 #include <QApplication>
@@ -34,6 +37,60 @@ public:
         std::printf("OPEN %s\n", path.toUtf8().constData());
         std::fflush(stdout);
     }
+
+    // The time spent probing each address, so bench/ can set a sweep against its design floor.
+    std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData, platform::EchoReplyBuffer& reply,
+                           int timeoutMs) override
+    {
+        const auto started = std::chrono::steady_clock::now();
+        const auto replies = LinuxPlatform::SendEcho(destination, requestData, reply, timeoutMs);
+        Spent(destination, started);
+        if (replies)
+            m_answered.insert(destination);
+        return replies;
+    }
+
+    std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac, std::uint32_t& length) override
+    {
+        const auto started = std::chrono::steady_clock::now();
+        const auto result = LinuxPlatform::SendArp(destination, mac, length);
+        Spent(destination, started);
+        return result;
+    }
+
+    std::string ReverseName(std::uint32_t address) override
+    {
+        const auto started = std::chrono::steady_clock::now();
+        std::string name = LinuxPlatform::ReverseName(address);
+        Spent(address, started);
+        return name;
+    }
+
+    void PrintProbeTimes() const
+    {
+        double answering = 0, silent = 0;
+        int silentCount = 0;
+        for (const auto& [address, ms] : m_spentMs)
+            if (m_answered.count(address)) {
+                answering += ms;
+            } else {
+                silent += ms;
+                ++silentCount;
+            }
+        std::printf("TIME answering-probes-ms=%.0f\nTIME silent-addresses=%d\nTIME silent-probes-ms=%.0f\n", answering,
+                    silentCount, silent);
+        std::fflush(stdout);
+    }
+
+private:
+    void Spent(std::uint32_t address, std::chrono::steady_clock::time_point started)
+    {
+        const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
+        m_spentMs[address] += spent.count();
+    }
+
+    std::map<std::uint32_t, double> m_spentMs;
+    std::set<std::uint32_t> m_answered;
 };
 
 struct Options {
@@ -115,6 +172,7 @@ int main(int argc, char** argv)
         std::printf("TIME scan-ms=%lld\n", static_cast<long long>(returnedAt - pressedAt));
         if (stopPressedAt >= 0)
             std::printf("TIME stop-latency-ms=%lld\n", static_cast<long long>(returnedAt - stopPressedAt));
+        os.PrintProbeTimes();
         std::fflush(stdout);
     });
 
