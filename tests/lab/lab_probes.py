@@ -93,6 +93,13 @@ class ProbesOnLan(unittest.TestCase):
         self.lab.close_ping_group(self.scanner)
         self.check_echoes("raw", None)
 
+    def test_silent_hosts_stay_silent_after_an_answer_in_the_same_record(self):
+        # A sweep passes one echo record from host to host; a silent host must not inherit an answer.
+        order = [self.alpha.ip, self.quiet.ip, self.beta.ip, UNUSED, self.scanner.ip, self.quiet.ip]
+        out = self.probe("echoes", *order)
+        self.assertEqual([out[a] == "0" for a in order[:5]], [True, False, True, False, True])
+        self.assertNotEqual(out[self.quiet.ip], "0")
+
     def test_echo_without_any_socket_reports_no_permission(self):
         self.lab.close_ping_group(self.scanner)
         out = self.probe("echo", self.alpha.ip, user="nobody")

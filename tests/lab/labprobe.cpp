@@ -1,4 +1,5 @@
-// Runs one operation of the real Linux platform and prints its result as key=value lines, for the lab tests.
+// Runs one probe (or platform operation) on the real Linux platform and prints the result as key=value lines,
+// for the lab tests.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -11,8 +12,9 @@
 #include <QString>
 
 #include "platform/InetAddr.h"
-#include "platform/linux/IcmpEcho.h"
-#include "platform/linux/LinuxPlatform.h"
+#include "probes/modIP.h"
+#include "probes/modMac.h"
+#include "tests/lab/RecordingPlatform.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ using Args = std::vector<std::string>;
 struct Verb {
     std::string Usage;
     std::size_t MinArgs;
-    std::function<int(platform::Platform&, const Args&)> Run;
+    std::function<int(RecordingPlatform&, const Args&)> Run;
 };
 
 std::string Arg(const Args& args, std::size_t i)
@@ -29,68 +31,63 @@ std::string Arg(const Args& args, std::size_t i)
     return i < args.size() ? args[i] : std::string();
 }
 
-std::string MacText(const std::array<std::uint8_t, 8>& mac, std::uint32_t length)
+QString Text(const std::string& bytes)
 {
-    std::string text;
-    char pair[4];
-    for (std::uint32_t i = 0; i < length && i < mac.size(); ++i) {
-        std::snprintf(pair, sizeof pair, "%02X", mac[i]);
-        text += (i ? "-" : "") + std::string(pair);
-    }
-    return text;
+    return QString::fromLocal8Bit(bytes);
 }
 
-int Echo(platform::Platform& os, const Args& args)
+// The probes' answer for one address, through one echo record as the window keeps it.
+void PrintEcho(RecordingPlatform& os, const QString& address, modIP::EchoReply& reply)
 {
-    platform::EchoReplyBuffer reply{};
-    const auto replies = os.SendEcho(platform::InetAddr(Arg(args, 0)), "EchoThis", reply, 200);
-    const auto status = static_cast<std::int32_t>(reply.Status);
-    std::printf("result=%d\nreplies=%u\nstatus=%u\npath=%s\n", replies ? status : -status, replies, reply.Status,
-                platform::sys::EchoPathName(platform::sys::LastEchoPath()));
-    if (replies)
+    const std::int32_t result = modIP::EchoHost(os, address, reply);
+    std::printf("result=%d\nreplies=%u\nstatus=%u\npath=%s\n", result, os.LastEchoReplies, reply.Status,
+                platform::sys::EchoPathName(os.LastEchoPath));
+    if (result == 0)
         std::printf("from=%s\nttl=%u\ndata=%.*s\n", platform::DottedText(reply.Address).c_str(), reply.Ttl,
                     static_cast<int>(std::min<std::size_t>(reply.DataSize, reply.Data.size())), reply.Data.data());
+}
+
+int Echo(RecordingPlatform& os, const Args& args)
+{
+    modIP::EchoReply reply{};
+    PrintEcho(os, Text(Arg(args, 0)), reply);
     return 0;
 }
 
-int Arp(platform::Platform& os, const Args& args)
+// Several addresses in a row through the same record, as a sweep does: one "address=result" line each.
+int Echoes(RecordingPlatform& os, const Args& args)
 {
-    std::array<std::uint8_t, 8> mac{};
-    std::uint32_t length = 6;
-    const auto result = os.SendArp(platform::InetAddr(Arg(args, 0)), mac, length);
-    std::uint32_t firstWord = 0;
-    std::memcpy(&firstWord, mac.data(), 4);
-    const bool found = result == platform::ArpNoError && firstWord != 0 && length != 0;
-    std::printf("found=%s\ncode=%u\n", found ? "true" : "false", result);
+    modIP::EchoReply reply{};
+    for (const auto& address : args)
+        std::printf("%s=%d\n", address.c_str(), modIP::EchoHost(os, Text(address), reply));
+    return 0;
+}
+
+int Arp(RecordingPlatform& os, const Args& args)
+{
+    QString mac;
+    const bool found = modMac::LookupMacAddress(os, Text(Arg(args, 0)), mac, QStringLiteral("-"));
+    std::printf("found=%s\ncode=%u\n", found ? "true" : "false", os.LastArpResult);
     if (found)
-        std::printf("mac=%s\n", MacText(mac, length).c_str());
+        std::printf("mac=%s\n", mac.toStdString().c_str());
     return 0;
 }
 
-int Reverse(platform::Platform& os, const Args& args)
+int Reverse(RecordingPlatform& os, const Args& args)
 {
-    const auto address = platform::InetAddr(Arg(args, 0));
-    const std::string name = address == platform::InaddrNone ? std::string() : os.ReverseName(address);
-    std::printf("name=%s\n", name.c_str());
+    std::printf("name=%s\n", modIP::ResolveAddressName(os, Text(Arg(args, 0))).toStdString().c_str());
     return 0;
 }
 
-int Resolve(platform::Platform& os, const Args& args)
+int Resolve(RecordingPlatform& os, const Args& args)
 {
-    const std::string name = Arg(args, 0);
-    std::string query = name;
-    if (name.empty() && !os.LocalHostName(query))
-        query.clear();
-    const auto bytes = os.ResolveName(query);
-    std::string text;
-    if (bytes)
-        for (std::size_t i = 0; i < bytes->size(); ++i)
-            text += (i ? "." : "") + std::to_string((*bytes)[i]);
-    std::printf("address=%s\n", text.c_str());
+    QString error;
+    const QString address = modIP::ResolveHostAddress(os, Text(Arg(args, 0)), error);
+    std::printf("address=%s\n", address.toStdString().c_str());
     return 0;
 }
 
-int HostName(platform::Platform& os, const Args&)
+int HostName(RecordingPlatform& os, const Args&)
 {
     std::string name;
     const bool ok = os.LocalHostName(name);
@@ -99,7 +96,7 @@ int HostName(platform::Platform& os, const Args&)
 }
 
 // The neighbourhood enumeration: its result code, how long it took and one name= line per record, in order.
-int Browse(platform::Platform& os, const Args&)
+int Browse(RecordingPlatform& os, const Args&)
 {
     const double started = os.MonotonicMs();
     const auto buffer = os.EnumerateServers();
@@ -114,6 +111,7 @@ const std::map<std::string, Verb>& Verbs()
 {
     static const std::map<std::string, Verb> verbs = {
         {"echo", {"ADDRESS", 1, Echo}},
+        {"echoes", {"ADDRESS...  (one echo record for all, as a sweep)", 1, Echoes}},
         {"arp", {"ADDRESS", 1, Arp}},
         {"reverse", {"ADDRESS", 1, Reverse}},
         {"resolve", {"[NAME]  (no name: this machine)", 0, Resolve}},
@@ -144,7 +142,7 @@ int main(int argc, char* argv[])
     const Args args(argv + 2, argv + argc);
     if (args.size() < verb->second.MinArgs)
         return Usage();
-    platform::LinuxPlatform os;
+    RecordingPlatform os;
     const int code = verb->second.Run(os, args);
     std::fflush(stdout);
     return code;
