@@ -26,6 +26,7 @@ OFF_LINK = "198.18.143.30"
 # avahi-daemon probes its names for a few seconds before it answers; the browse is retried until then.
 READY_SECONDS = 40
 MEASURED_RUNS = 5
+WINDOW_LIMIT_MS = 60000
 
 
 def labprobe(lab, scanner, *args):
@@ -45,6 +46,22 @@ def labprobe(lab, scanner, *args):
 def browse(lab, scanner):
     fields, names = labprobe(lab, scanner, "browse")
     return int(fields["result"]), names, float(fields["ms"])
+
+
+def window_rows(lab, scanner):
+    """The rows the real window lists after a neighbourhood scan (labwindow --mode pc), run as a desktop user."""
+    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", os.path.join(BIN, "labwindow"),
+            "--mode", "pc", "--limit-ms", str(WINDOW_LIMIT_MS)]
+    result = lab.run(scanner, argv, user="nobody", timeout=WINDOW_LIMIT_MS / 1000 + 30)
+    rows, times = [], {}
+    for line in result.stdout.splitlines():
+        kind, _, rest = line.partition(" ")
+        if kind == "ROW":
+            rows.append(tuple(rest.split("|")))
+        elif kind == "TIME":
+            key, _, value = rest.partition("=")
+            times[key] = value
+    return result.returncode, rows, times, result.stderr
 
 
 def main():
@@ -110,6 +127,22 @@ def main():
             print(f"resolve {name!r}: {got!r} ({elapsed:.0f} ms incl. process start)")
             if got != address:
                 failures.append(f"resolve {name}: expected {address!r}, got {got!r}")
+
+        # The window's first press (neighbourhood mode): announcing hosts that answer echo, with address and MAC.
+        if os.path.exists(os.path.join(BIN, "labwindow")):
+            lab.allow_ping_group(scanner)
+
+            def mac_text(host):
+                return host.mac.upper().replace(":", "-")
+
+            wanted = [("alpha-ws", alpha.ip, mac_text(alpha)), ("Bèta", beta.ip, mac_text(beta)),
+                      ("scanbox", scanner.ip, mac_text(scanner))]
+            code, rows, times, stderr = window_rows(lab, scanner)
+            print(f"window rows: {rows} (scan {times.get('scan-ms', '?')} ms)")
+            if code != 0 or rows != wanted:
+                failures.append(f"window: expected {wanted}, got {rows} (exit {code}: {stderr.strip()})")
+        else:
+            print("labwindow not built: window check left out")
 
     if failures:
         print("FAIL:\n  " + "\n  ".join(failures))
