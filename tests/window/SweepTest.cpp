@@ -29,6 +29,12 @@ TEST_F(Sweep, ListsAnsweringHostsWithMacAddressesAddingTheNameRowLast)
                           "IP " + Net + "1", "MAC " + MacA, "MACH Router/AP",
                           "IP " + Net + "7", "MAC AA-BB-CC-00-01-02", "MACH scanner.lan",
                           "IP " + Net + "255", "MAC 01-02-03-04-05-06", "MACH edge"}));
+    // A host's three rows come with no event handling between them.
+    ASSERT_EQ(writeWaits.size(), 9u);
+    for (std::size_t host = 0; host < 3; ++host) {
+        EXPECT_EQ(writeWaits[3 * host], writeWaits[3 * host + 1]);
+        EXPECT_EQ(writeWaits[3 * host], writeWaits[3 * host + 2]);
+    }
     // Only listed hosts are looked up by name.
     EXPECT_EQ(os.CallsStartingWith("reverse "),
               (std::vector<std::string>{"reverse " + Net + "1", "reverse " + Net + "7", "reverse " + Net + "255"}));
@@ -87,6 +93,18 @@ TEST(SweepPrefixText, IsEverythingUpToTheLastDot)
     // Without a dot the addresses are the bare numbers "1" to "255".
     EXPECT_EQ(principal::SweepPrefix("scanner"), "");
     EXPECT_EQ(principal::SweepPrefix(""), "");
+}
+
+TEST_F(Sweep, ALocalAddressWithoutADotGivesTheBareNumbers)
+{
+    os.ForwardNames["scanner"] = {7};  // a one-byte answer reads as the text "7"
+    std::vector<std::string> shown;
+    for (int host : {1, 2, 255})
+        os.At(InSweepPause(host), [&] { shown.push_back(window->lblIP->text().toStdString()); });
+    Press();
+    EXPECT_EQ(shown, (std::vector<std::string>{"1", "2", "255"}));
+    // A bare number is read as an address the classic way: "1" is 0.0.0.1.
+    EXPECT_EQ(Echoes(), Range("0.0.0.", 1, 255));
 }
 
 TEST_F(Sweep, SendsNothingWhenTheLocalAddressCannotBeResolved)

@@ -105,15 +105,18 @@ protected:
     platform::FakePlatform os;
     std::unique_ptr<principal> window;
     std::vector<std::string> writes;  // "IP 192.168.1.1", "MAC ...", in the order the rows were added
+    std::vector<int> writeWaits;      // how often events had been handled when each of those rows came
 
 private:
     void WatchWrites(QListWidget* list, const std::string& name)
     {
         QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list,
                          [this, list, name](const QModelIndex&, int first, int last) {
-                             for (int row = first; row <= last; ++row)
+                             for (int row = first; row <= last; ++row) {
+                                 writeWaits.push_back(os.WaitCount);
                                  writes.push_back(name + " " +
                                                   list->model()->index(row, 0).data().toString().toStdString());
+                             }
                          });
     }
 };
