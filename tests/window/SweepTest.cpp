@@ -1,4 +1,6 @@
 // The subnet sweep: which addresses it probes, which hosts it lists and how, and how presses stop or nest it.
+#include <QTest>
+
 #include "WindowTest.h"
 
 namespace {
@@ -218,6 +220,23 @@ TEST_F(Sweep, SecondPressInTheSamePauseNestsAScanWhoseStopAlsoStopsTheSuspendedO
     EXPECT_TRUE(ShowsSearchFace());
     EXPECT_TRUE(window->cmdCopiar->isEnabled());
     EXPECT_TRUE(window->lblIP->isHidden());
+}
+
+TEST_F(Sweep, MouseClicksOnTheButtonWhoseClickIsStillRunningStopAndNest)
+{
+    // The scan runs inside the first click's release; the later clicks arrive on the same button meanwhile.
+    window->show();
+    const auto click = [this] { QTest::mouseClick(window->cmdMac, Qt::LeftButton); };
+    os.At(InSweepPause(5), click);
+    os.At(InSweepPause(5) + 1, click);
+    os.At(InSweepPause(2, InSweepPause(5) + 1), click);
+
+    click();
+
+    EXPECT_EQ(Echoes(), Join({Range(Net, 1, 4), Range(Net, 1, 2), {Net + "5"}}));
+    EXPECT_TRUE(lnrc::StopRequested);
+    EXPECT_TRUE(ShowsSearchFace());
+    EXPECT_FALSE(window->cmdMac->isDown());
 }
 
 TEST_F(Sweep, PressAfterANaturalEndIsAStopPressAndAfterAStopAStartPress)
