@@ -1,10 +1,11 @@
 // Legacy-unicast DNS-SD browse: one question per packet so each responder's answer fits the 512 bytes that
-// legacy answers are held to, a fixed query id that ties answers to this browse, and an early end once the
-// link has gone quiet.
+// legacy answers are held to, a fixed query id that ties answers to this browse, every question sent twice,
+// and an early end once the link has gone quiet.
 #include "platform/linux/DnsSdBrowser.h"
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <cctype>
 
 #include <QString>
@@ -17,8 +18,13 @@ namespace {
 
 const char* const ServicesName = "_services._dns-sd._udp.local.";
 
-// Responders answer legacy-unicast questions at once; this long without a new answer means nobody else will.
-constexpr auto QuietTime = std::chrono::milliseconds(400);
+using Clock = std::chrono::steady_clock;
+
+// Responders answer legacy-unicast questions at once; this long after the last question or new answer,
+// nobody else will.
+constexpr auto QuietTime = std::chrono::milliseconds(300);
+// Every question goes out a second time this much later, so one lost datagram does not lose a host.
+constexpr auto RepeatAfter = std::chrono::milliseconds(150);
 // Bounds the traffic one browse may send, whatever the answers ask for.
 constexpr std::size_t MaxQueries = 512;
 
@@ -41,6 +47,11 @@ int Ask(MdnsSockets& sockets, std::uint16_t id, const std::vector<DnsQuestion>& 
     }
     return sent;
 }
+
+struct Repeat {
+    Clock::time_point Due;
+    DnsQuestion Question;
+};
 
 }  // namespace
 
@@ -118,27 +129,46 @@ std::vector<std::u16string> DnsSdBrowser::MachineNames() const
 
 std::unique_ptr<ServerBuffer> BrowseNeighbourhood(int budgetMs)
 {
-    using Clock = std::chrono::steady_clock;
     auto buffer = std::make_unique<ServerBuffer>();
     const auto deadline = Clock::now() + std::chrono::milliseconds(budgetMs > 0 ? budgetMs : 0);
     MdnsSockets sockets(QueryLinks(ListInterfaces()));
     DnsSdBrowser browser;
     const std::uint16_t id = NewQueryId();
     std::size_t queriesLeft = MaxQueries;
-    if (Ask(sockets, id, DnsSdBrowser::FirstQuestions(), queriesLeft) == 0) {
+    std::deque<Repeat> repeats;
+    auto lastEvent = Clock::now();
+    const auto ask = [&](const std::vector<DnsQuestion>& questions) {
+        const int sent = Ask(sockets, id, questions, queriesLeft);
+        lastEvent = Clock::now();
+        for (const auto& question : questions)
+            repeats.push_back({lastEvent + RepeatAfter, question});
+        return sent;
+    };
+    if (ask(DnsSdBrowser::FirstQuestions()) == 0) {
         buffer->Result = EnumNoNetwork;
         return buffer;
     }
-    auto lastNews = Clock::now();
-    while (const auto datagram = sockets.Receive(std::min(deadline, lastNews + QuietTime))) {
-        const auto message = ResponseTo(id, *datagram);
+    while (Clock::now() < deadline) {
+        while (!repeats.empty() && repeats.front().Due <= Clock::now()) {
+            Ask(sockets, id, {repeats.front().Question}, queriesLeft);
+            repeats.pop_front();
+            lastEvent = Clock::now();
+        }
+        auto wake = std::min(deadline, lastEvent + QuietTime);
+        if (!repeats.empty())
+            wake = std::min(wake, repeats.front().Due);
+        else if (Clock::now() >= wake)
+            break;
+        const auto datagram = sockets.Receive(wake);
+        const auto message = datagram ? ResponseTo(id, *datagram) : std::nullopt;
         if (!message)
             continue;
         bool learnt = false;
         const auto questions = browser.Take(*message, &learnt);
-        Ask(sockets, id, questions, queriesLeft);
+        if (!questions.empty())
+            ask(questions);
         if (learnt)
-            lastNews = Clock::now();
+            lastEvent = Clock::now();
     }
     for (const auto& name : browser.MachineNames())
         buffer->Add(name);
