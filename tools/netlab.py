@@ -14,6 +14,7 @@ Lab closes, also on an exception, SIGINT or SIGTERM; labs left by a killed proce
         lab.run(scanner, ["/path/bin", "arg"], user="nobody")
 """
 
+import atexit
 import ipaddress
 import itertools
 import os
@@ -22,6 +23,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import time
 from dataclasses import dataclass, field
 
 ETC_NETNS = "/etc/netns"
@@ -95,7 +97,6 @@ def _kill_namespace_processes(ns):
             except ProcessLookupError:
                 pass
         if sig == signal.SIGTERM and pids:
-            import time
             deadline = time.monotonic() + 1.0
             while time.monotonic() < deadline and any(_pid_alive(p) for p in pids):
                 time.sleep(0.05)
@@ -158,6 +159,8 @@ class Lab:
         if self._open:
             return self
         self._install_signal_handlers()
+        # A script that exits without closing the lab (sys.exit in a test, say) still takes it down.
+        atexit.register(self.close)
         self._open = True
         try:
             sweep_stale_labs()
@@ -172,6 +175,11 @@ class Lab:
 
     def close(self):
         """Ends the processes started through the lab, then removes every namespace and /etc/netns folder."""
+        if not self._open and not self._namespaces:
+            return
+        # A second Ctrl-C must not cut the clean-up short.
+        for sig in self._old_handlers:
+            signal.signal(sig, signal.SIG_IGN)
         for process in self._processes:
             if process.poll() is None:
                 try:
@@ -187,6 +195,7 @@ class Lab:
             _remove_namespace(ns)
         self._namespaces.clear()
         self._restore_signal_handlers()
+        atexit.unregister(self.close)
         self._open = False
 
     def _install_signal_handlers(self):
