@@ -121,7 +121,7 @@ std::optional<DnsMessage> ParseRecordByRecord(const std::uint8_t* data, std::siz
     const std::uint16_t questions = Read16(data, 4);
     for (std::uint16_t i = 0; i < questions; ++i) {
         DnsQuestion question;
-        if (!SkipName(data, size, pos, &question.Name) || size - pos < 4)
+        if (!SkipName(data, size, pos, &question.Name) || pos > size || size - pos < 4)
             return std::nullopt;
         question.Type = Read16(data, pos);
         pos += 4;
@@ -135,18 +135,17 @@ std::optional<DnsMessage> ParseRecordByRecord(const std::uint8_t* data, std::siz
         const std::uint16_t count = Read16(data, section.countAt);
         for (std::uint16_t i = 0; i < count; ++i) {
             const std::size_t start = pos;
-            if (!SkipName(data, size, pos) || size - pos < 10)
+            if (!SkipName(data, size, pos) || pos > size || size - pos < 10)
                 return message;  // a truncated tail: what came before still counts
             const std::size_t end = pos + 10 + Read16(data, pos + 8);
             if (end > size)
                 return message;
             ldns_rr* raw = nullptr;
             std::size_t at = start;
-            if (ldns_wire2rr(&raw, data, size, &at, section.section) == LDNS_STATUS_OK) {
-                RrPtr rr(raw);
-                if (at == end)
-                    message.Records.push_back(RecordOf(rr.get()));
-            }
+            const ldns_status status = ldns_wire2rr(&raw, data, size, &at, section.section);
+            RrPtr rr(raw);
+            if (status == LDNS_STATUS_OK && rr && at == end)
+                message.Records.push_back(RecordOf(rr.get()));
             pos = end;
         }
     }

@@ -218,7 +218,7 @@ TEST(DnsMessage, EveryLabelByteSurvivesTheWireAndBack)
     }
 }
 
-TEST(DnsMessage, TypedNamesRespectTheLengthLimits)
+TEST(DnsMessage, TypedNamesStayWithinTheLengthLimits)
 {
     const std::string label63(63, 'a');
     EXPECT_TRUE(PresentationName(label63 + ".local"));
