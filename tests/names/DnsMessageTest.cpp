@@ -264,3 +264,40 @@ TEST(DnsMessage, HostNamesAreSafeToShow)
         EXPECT_EQ(HostNameOf(c.presentation), c.shown) << c.what;
     EXPECT_EQ(DisplayText16("K\xC3\xBC" "che\r\n"), u"K\u00FCche\uFFFD\uFFFD");
 }
+
+TEST(DnsMessage, WireNamesAtTheLengthLimits)
+{
+    const std::string l63(63, 'a');
+    struct Case {
+        const char* what;
+        std::initializer_list<std::string> labels;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"63-byte label", {l63, "local"}, true},
+        {"255-byte name", {l63, l63, l63, std::string(61, 'b')}, true},
+        {"256-byte name", {l63, l63, l63, std::string(62, 'b')}, false},
+    };
+    for (const auto& c : cases) {
+        Wire w;
+        w.Header(1, true, 0, 1);
+        w.Name({"h", "local"}).Fixed(DnsTypeSrv, 0);
+        const std::size_t lengthAt = w.Here() - 2;
+        const std::size_t data = w.Here();
+        w.U16(0).U16(0).U16(9).Name(c.labels);
+        const std::size_t length = w.Here() - data;
+        w.Bytes[lengthAt] = static_cast<std::uint8_t>(length >> 8);
+        w.Bytes[lengthAt + 1] = static_cast<std::uint8_t>(length);
+        const auto message = Parse(w);
+        const bool read = message && message->Records.size() == 1;
+        EXPECT_EQ(read, c.readable) << c.what;
+        if (read && c.readable) {
+            const auto labels = NameLabels(message->Records[0].Target);
+            EXPECT_EQ(labels, std::vector<std::string>(c.labels)) << c.what;
+        }
+    }
+    Wire reserved;  // 0x40 and 0x80 label types do not exist; neither may pass for a 64-byte label
+    reserved.Header(1, true, 0, 1).U8(0x40).Raw(std::string(64, 'x')).U8(0).Fixed(DnsTypeA, 4).U32(1);
+    const auto message = Parse(reserved);
+    EXPECT_TRUE(!message || message->Records.empty());
+}
