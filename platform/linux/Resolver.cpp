@@ -102,8 +102,9 @@ std::optional<std::vector<std::uint8_t>> ResolveFirstIPv4(const std::string& nam
     if (query.empty())
         return std::nullopt;
     auto address = FirstIPv4(query);
-    // Debian maps the host name to 127.0.1.1 in /etc/hosts; a sweep of that range would find nothing.
-    if (address && IsLoopback(*address) && IsOwnName(query, own))
+    // Debian maps the host name to 127.0.1.1 in /etc/hosts, and a machine whose name is in no hosts file
+    // or DNS has no answer at all; either way a sweep would find nothing. Its LAN address is the answer.
+    if ((!address || IsLoopback(*address)) && IsOwnName(query, own))
         if (const auto lan = LanAddress())
             address = lan;
     if (!address)

@@ -163,6 +163,16 @@ class ProbesOnLan(unittest.TestCase):
             with self.subTest(name=name):
                 self.assertEqual(self.probe("resolve", name)["address"], address)
 
+    def test_own_name_without_any_entry_is_the_lan_address(self):
+        self.lab.set_hostname(self.scanner, "nameless")
+        try:
+            self.assertEqual(self.lab.run(self.scanner, ["getent", "ahostsv4", "nameless"]).returncode, 2)
+            self.assertEqual(self.probe("resolve", "")["address"], self.scanner.ip)
+            self.assertEqual(self.probe("resolve", "nameless")["address"], self.scanner.ip)
+            self.assertEqual(self.probe("resolve", "othername")["address"], "")
+        finally:
+            self.lab.set_hostname(self.scanner, SCANNER_NAME)
+
     def test_own_name_follows_the_default_route(self):
         # A second interface that carries the default route wins over the first LAN interface.
         self.root("ip", "link", "add", "uplink0", "type", "veth", "peer", "name", "uplink1")
