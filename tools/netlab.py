@@ -24,7 +24,7 @@ import signal
 import subprocess
 import sys
 import time
-from dataclasses import dataclass, field
+from dataclasses import dataclass
 
 ETC_NETNS = "/etc/netns"
 # Every namespace of a lab is named "vl<pid><letter>-<role>", so a sweep can tell whose it is.
@@ -54,7 +54,6 @@ class Host:
     hostname: str | None = None
     gateway: str | None = None
     port: str = ""  # the bridge port of this host in the switch namespace
-    extra: dict = field(default_factory=dict)
 
     def __str__(self):
         return self.ns
