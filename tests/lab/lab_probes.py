@@ -100,6 +100,32 @@ class ProbesOnLan(unittest.TestCase):
         self.assertEqual([out[a] == "0" for a in order[:5]], [True, False, True, False, True])
         self.assertNotEqual(out[self.quiet.ip], "0")
 
+    def test_icmp_errors_about_our_request_end_the_wait_with_their_status(self):
+        # alpha routes for the scanner: it has no route to one network and an unreachable route to another.
+        self.lab.sysctl(self.alpha, "net.ipv4.ip_forward", "1")
+        self.lab.sysctl(self.alpha, "net.ipv4.icmp_ratelimit", "0")
+        self.lab.run(self.alpha, ["ip", "route", "add", "unreachable", "198.19.202.0/24"])
+        for network in ("198.19.201.0/24", "198.19.202.0/24"):
+            self.root("ip", "route", "add", network, "via", self.alpha.ip)
+        cases = [("198.19.201.1", "11002"), ("198.19.202.1", "11003")]
+        try:
+            for path, user, opened in (("datagram", "nobody", True), ("raw", None, False)):
+                if opened:
+                    self.lab.allow_ping_group(self.scanner)
+                else:
+                    self.lab.close_ping_group(self.scanner)
+                for address, status in cases:
+                    with self.subTest(path=path, address=address):
+                        out = self.probe("echo", address, user=user)
+                        self.assertEqual(out["path"], path)
+                        self.assertEqual(out["status"], status)
+                        self.assertEqual(out["result"], "-" + status)
+        finally:
+            self.lab.close_ping_group(self.scanner)
+            for network in ("198.19.201.0/24", "198.19.202.0/24"):
+                self.lab.run(self.scanner, ["ip", "route", "del", network])
+            self.lab.sysctl(self.alpha, "net.ipv4.ip_forward", "0")
+
     def test_echo_without_any_socket_reports_no_permission(self):
         self.lab.close_ping_group(self.scanner)
         out = self.probe("echo", self.alpha.ip, user="nobody")
