@@ -18,6 +18,7 @@ import time
 SOURCE = os.environ.get("VINDRA_SOURCE_DIR", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
 BIN = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE, "build", "bin"))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
+from labdaemons import start_avahi, start_nmbd  # noqa: E402
 from netlab import Lab, require_root  # noqa: E402
 
 SUBNET = "198.18.41"
@@ -26,65 +27,6 @@ SCANNER_NAME = "scanbox"
 SWEEP_LIMIT_MS = 200000
 # Daemons need a few seconds to claim their names; an answer is waited for at most this long.
 READY_SECONDS = 30
-
-
-def avahi_config(folder, host_name):
-    path = os.path.join(folder, f"avahi-{host_name}.conf")
-    with open(path, "w") as out:
-        out.write(f"""[server]
-host-name={host_name}
-domain-name=local
-use-ipv4=yes
-use-ipv6=no
-allow-interfaces=eth0
-enable-dbus=no
-[wide-area]
-enable-wide-area=no
-[publish]
-publish-addresses=yes
-publish-hinfo=no
-publish-workstation=no
-publish-aaaa-on-ipv4=no
-[reflector]
-enable-reflector=no
-""")
-    return path
-
-
-def nmbd_config(folder, netbios_name):
-    base = os.path.join(folder, f"nmbd-{netbios_name}")
-    for sub in ("lock", "state", "cache", "pid", "private", "ncalrpc"):
-        os.makedirs(os.path.join(base, sub), exist_ok=True)
-    path = os.path.join(base, "smb.conf")
-    with open(path, "w") as out:
-        out.write(f"""[global]
-netbios name = {netbios_name}
-workgroup = LABGROUP
-interfaces = eth0
-bind interfaces only = yes
-disable netbios = no
-lock directory = {base}/lock
-state directory = {base}/state
-cache directory = {base}/cache
-pid directory = {base}/pid
-private dir = {base}/private
-ncalrpc dir = {base}/ncalrpc
-log file = {base}/log.%m
-""")
-    return path
-
-
-def start_avahi(lab, host, folder, host_name):
-    config = avahi_config(folder, host_name)
-    lab.popen(host, ["sh", "-c", 'mkdir -p /run/avahi-daemon && exec avahi-daemon --no-chroot --no-drop-root '
-                     '--no-rlimits --no-proc-title -f "$0"', config], private_run=True)
-
-
-def start_nmbd(lab, host, folder, netbios_name):
-    config = nmbd_config(folder, netbios_name)
-    # nmbd keeps its packet socket under /run/samba, which private_run makes a fresh tmpfs.
-    lab.popen(host, ["sh", "-c", 'mkdir -p /run/samba && exec nmbd -F --no-process-group -s "$0"', config],
-              private_run=True)
 
 
 def swallow_udp(lab, host):
