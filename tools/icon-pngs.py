@@ -16,9 +16,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def load_drawings():
-    spec = importlib.util.spec_from_file_location("draw_pictures", os.path.join(HERE, "draw-pictures.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("draw_pictures", os.path.join(HERE, "draw-pictures.py"))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
