@@ -1,6 +1,8 @@
 // ICMP echo through an unprivileged ping socket, or a raw socket when ping sockets are not allowed to this process.
 #include "platform/linux/IcmpEcho.h"
 
+#include "platform/linux/Descriptor.h"
+
 #include <arpa/inet.h>
 #include <linux/errqueue.h>
 #include <linux/icmp.h>
@@ -30,23 +32,6 @@ constexpr std::uint8_t kTimeExceeded = 11;
 constexpr std::size_t kIcmpHeader = 8;
 
 thread_local EchoPath lastPath = EchoPath::None;
-
-// Closes the socket on every way out of SendEcho.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 std::uint16_t Read16(const std::uint8_t* p)
 {

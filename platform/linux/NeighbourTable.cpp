@@ -13,6 +13,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/linux/Descriptor.h"
 #include "platform/linux/Interfaces.h"
 
 namespace platform::sys {
@@ -23,22 +24,6 @@ namespace {
 constexpr auto kResolveWait = std::chrono::milliseconds(1000);
 constexpr auto kPollStep = std::chrono::milliseconds(20);
 constexpr std::uint16_t kCompleteStates = NUD_REACHABLE | NUD_STALE | NUD_DELAY | NUD_PROBE | NUD_PERMANENT;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 std::uint32_t Answer(const std::vector<std::uint8_t>& hardware, std::array<std::uint8_t, 8>& mac,
                      std::uint32_t& length)

@@ -9,30 +9,12 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "platform/linux/LinuxPlatform.h"
+#include "tests/lab/LabPlatform.h"
 #include "window/principal.h"
 
 namespace {
 
 constexpr qint64 LimitMs = 200000;
-
-// Nobody is there to close a message box or to look at an opened file: each is printed instead.
-class LabPlatform : public platform::LinuxPlatform {
-public:
-    void ShowMessage(QWidget*, const QString& text, const QString& title) override
-    {
-        QString oneLine = text;
-        oneLine.replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n"));
-        std::printf("MESSAGE %s|%s\n", title.toUtf8().constData(), oneLine.toUtf8().constData());
-        std::fflush(stdout);
-    }
-
-    void OpenDocument(const QString& path, const QString&) override
-    {
-        std::printf("OPEN %s\n", path.toUtf8().constData());
-        std::fflush(stdout);
-    }
-};
 
 }  // namespace
 

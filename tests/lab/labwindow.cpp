@@ -16,29 +16,14 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "platform/linux/LinuxPlatform.h"
+#include "tests/lab/LabPlatform.h"
 #include "window/principal.h"
 
 namespace {
 
-// A message box would wait for a user nobody is; each one is printed and closed at once.
-class LabPlatform : public platform::LinuxPlatform {
+// Adds up the time spent probing answering and silent addresses, for the benchmark.
+class TimingPlatform : public LabPlatform {
 public:
-    void ShowMessage(QWidget*, const QString& text, const QString& title) override
-    {
-        QString oneLine = text;
-        oneLine.replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n"));
-        std::printf("MESSAGE %s|%s\n", title.toUtf8().constData(), oneLine.toUtf8().constData());
-        std::fflush(stdout);
-    }
-
-    void OpenDocument(const QString& path, const QString&) override
-    {
-        std::printf("OPEN %s\n", path.toUtf8().constData());
-        std::fflush(stdout);
-    }
-
-    // The time spent probing each address, so bench/ can set a sweep against its design floor.
     std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData, platform::EchoReplyBuffer& reply,
                            int timeoutMs) override
     {
@@ -147,7 +132,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
-    LabPlatform os;
+    TimingPlatform os;
     principal window(os);  // builds the form and runs its load handler, as the program does
     (options.Sweep ? window.opc_ap : window.opc_pc)->setChecked(true);
     window.show();
