@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The report and help buttons of the real window after a subnet sweep in a namespace LAN, run as an ordinary user.
 
-First run: the user's home folder holds an older, longer report; the new one must replace it whole, in the
-report's layout, and be named and opened. Second run: a home folder the user cannot write to, holding a report of
-its own; the window must say why it failed, open nothing and leave that report as it was.
+One sweep, then two presses of the report button. First press: the user's home folder holds an older, longer
+report; the new one must replace it whole, in the report's layout, and be named and opened. Second press, with HOME
+switched to a folder the user cannot write to, holding a report of its own: the window must say why it failed, open
+nothing and leave that report as it was.
 """
 
 import datetime
@@ -26,21 +27,26 @@ OLD_REPORT = b"old report\r\n" * 100
 FOOTER = b"Quessel  ~  www.quessel.example/vindra\r\n"
 
 
-def run_window(lab, scanner, home):
-    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", os.path.join(BIN, "labreport")]
+def run_window(lab, scanner, home, second_home):
+    """What the window showed and opened before and after the switch to the second home folder."""
+    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", os.path.join(BIN, "labreport"), second_home]
     result = lab.run(scanner, argv, user=USER, env={"HOME": home}, timeout=260)
-    out = {"code": result.returncode, "stderr": result.stderr, "messages": [], "opened": [], "button": None}
+    first = {"code": result.returncode, "stderr": result.stderr, "messages": [], "opened": [], "button": None}
+    second = {"messages": [], "opened": []}
+    out = first
     for line in result.stdout.splitlines():
         kind, _, rest = line.partition(" ")
-        if kind == "MESSAGE":
+        if kind == "SECOND-HOME":
+            out = second
+        elif kind == "MESSAGE":
             out["messages"].append(tuple(rest.split("|", 1)))
         elif kind == "OPEN":
             out["opened"].append(rest)
         elif kind == "REPORT-BUTTON":
             out["button"] = rest
         elif kind == "TIMEOUT":
-            out["timeout"] = rest
-    return out
+            first["timeout"] = rest
+    return first, second
 
 
 def check_help(out, failures, label):
@@ -91,8 +97,8 @@ def main():
             expected_records = (record("scanbox.lab", scanner) + record("alpha.lab", alpha) +
                                 record("Router/AP", plain))
 
-            # A home folder the user owns, with an older report in it.
-            good = run_window(lab, scanner, writable)
+            # First a home folder the user owns, with an older report in it; then one the user cannot write to.
+            good, bad = run_window(lab, scanner, writable, locked)
             path = os.path.join(writable, "ip_macs.txt")
             if good["code"] != 0:
                 failures.append(f"run 1: labreport ended with {good['code']}: {good.get('timeout', '')} "
@@ -122,8 +128,7 @@ def main():
             print("run 1 messages:", good["messages"])
             print("run 1 opened:", good["opened"])
 
-            # A home folder the user cannot write to: the old report there must survive untouched.
-            bad = run_window(lab, scanner, locked)
+            # The old report in the folder the user cannot write to must survive untouched.
             path = os.path.join(locked, "ip_macs.txt")
             failed = [text for title, text in bad["messages"]
                       if title == "   Vindra" and text.startswith(f"No he podido crear el reporte:\\r\\n\\r\\n{path}")]

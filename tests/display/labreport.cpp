@@ -1,5 +1,6 @@
 // Drives the real window inside a lab namespace: one subnet sweep, its display to the end, then the report button
-// and the help button; prints what the window showed and opened.
+// and the help button, and the report button once more for the home folder given as argument; prints what the window
+// showed and opened.
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,6 +44,13 @@ int main(int argc, char** argv)
             std::printf("REPORT-BUTTON %s\n", window.cmdCopiar->isEnabled() ? "enabled" : "disabled");
             window.cmdCopiar->click();
             window.Command1->click();
+            // A second home folder gets the same lists: one sweep serves both report checks.
+            if (argc > 1) {
+                std::printf("SECOND-HOME %s\n", argv[1]);
+                std::fflush(stdout);
+                qputenv("HOME", argv[1]);
+                window.cmdCopiar->click();
+            }
             app.exit(0);
         } else if (clock.elapsed() > LimitMs) {
             // The sweep may be suspended deep inside a pause; leaving at once is the only sure way out.
