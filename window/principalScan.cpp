@@ -16,6 +16,14 @@ constexpr double StartPauseMs = 50;
 constexpr double SweepPauseMs = 50;
 constexpr double NamePauseMs = 200;
 const QString MacDelimiter = QStringLiteral("-");
+
+// A failed lookup leaves the text empty, and the scans take the empty text as that host's MAC text.
+QString MacTextOf(platform::Platform& os, const QString& address)
+{
+    QString macText;
+    modMac::LookupMacAddress(os, address, macText, MacDelimiter);
+    return macText;
+}
 }  // namespace
 
 void principal::cmdMac_Click()
@@ -98,9 +106,7 @@ void principal::SubnetSweep()
         if (m_closed)
             return;
         if (answered) {
-            QString macText;
-            if (!modMac::LookupMacAddress(m_os, address, macText, MacDelimiter))
-                macText.clear();
+            const QString macText = MacTextOf(m_os, address);
             if (m_closed)
                 return;
             if (!macText.isEmpty()) {
@@ -150,9 +156,7 @@ void principal::NeighbourhoodScan()
         if (m_closed)
             return;
         if (answered) {
-            QString macText;
-            if (!modMac::LookupMacAddress(m_os, address, macText, MacDelimiter))
-                macText.clear();
+            const QString macText = MacTextOf(m_os, address);
             if (m_closed)
                 return;
             ListMACH->addItem(name);
