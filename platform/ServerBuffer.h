@@ -20,6 +20,13 @@ struct ServerInfo100 {
 
 class ServerBuffer {
 public:
+    ServerBuffer() = default;
+    // A copy's records would still point at the original's names; a move takes the names along.
+    ServerBuffer(const ServerBuffer&) = delete;
+    ServerBuffer& operator=(const ServerBuffer&) = delete;
+    ServerBuffer(ServerBuffer&&) = default;
+    ServerBuffer& operator=(ServerBuffer&&) = default;
+
     std::uint32_t Result = EnumSuccess;
     std::uint32_t EntriesRead = 0;
     std::vector<ServerInfo100> Records;

@@ -1,6 +1,8 @@
 // Scripted platform for unit and window tests.
 #include "platform/fake/FakePlatform.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 
 #include "platform/InetAddr.h"
@@ -125,8 +127,9 @@ std::uint32_t FakePlatform::SendEcho(std::uint32_t destination, const std::strin
         reply.Address = destination;
     }
     if (script.Replies > 0) {
-        reply.DataSize = static_cast<std::uint16_t>(requestData.size());
-        std::copy(requestData.begin(), requestData.end(), reply.Data.begin());
+        const std::size_t size = std::min(requestData.size(), reply.Data.size());
+        reply.DataSize = static_cast<std::uint16_t>(size);
+        std::copy_n(requestData.begin(), size, reply.Data.begin());
     }
     NowMs += std::min<double>(script.CostMs, timeoutMs);
     return script.Replies;
