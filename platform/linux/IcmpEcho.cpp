@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -127,28 +128,44 @@ void Configure(int fd, EchoPath path)
     }
 }
 
+// One message of a ping socket with its sender and ancillary data; the header points into this object's own buffers.
+struct Incoming {
+    std::uint8_t Data[2048];
+    alignas(cmsghdr) char Control[512];
+    sockaddr_in From{};
+    iovec Io{};
+    msghdr Header{};
+
+    Incoming() = default;
+    Incoming(const Incoming&) = delete;
+    Incoming& operator=(const Incoming&) = delete;
+
+    ssize_t Read(int fd, int flags)
+    {
+        Io = {Data, sizeof Data};
+        Header = {};
+        Header.msg_name = &From;
+        Header.msg_namelen = sizeof From;
+        Header.msg_iov = &Io;
+        Header.msg_iovlen = 1;
+        Header.msg_control = Control;
+        Header.msg_controllen = sizeof Control;
+        return ::recvmsg(fd, &Header, flags | MSG_DONTWAIT);
+    }
+};
+
 // Reads one message of a ping socket's error queue; an error about our sequence ends the wait.
 EchoVerdict ReadErrorQueue(int fd, const EchoRequest& request)
 {
     EchoVerdict verdict;
-    std::uint8_t data[576];
-    alignas(cmsghdr) char control[512];
-    sockaddr_in from{};
-    iovec io{data, sizeof data};
-    msghdr message{};
-    message.msg_name = &from;
-    message.msg_namelen = sizeof from;
-    message.msg_iov = &io;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    const ssize_t size = ::recvmsg(fd, &message, MSG_ERRQUEUE | MSG_DONTWAIT);
+    Incoming in;
+    const ssize_t size = in.Read(fd, MSG_ERRQUEUE);
     if (size < 0)
         return verdict;
     // The queued data is our own request; only its sequence tells it is this one.
-    if (static_cast<std::size_t>(size) < kIcmpHeader || Read16(data + 6) != request.Sequence)
+    if (static_cast<std::size_t>(size) < kIcmpHeader || Read16(in.Data + 6) != request.Sequence)
         return verdict;
-    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+    for (cmsghdr* c = CMSG_FIRSTHDR(&in.Header); c; c = CMSG_NXTHDR(&in.Header, c)) {
         if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR)
             continue;
         sock_extended_err error{};
@@ -169,24 +186,15 @@ EchoVerdict ReadErrorQueue(int fd, const EchoRequest& request)
 
 EchoVerdict ReadDatagram(int fd, const EchoRequest& request, int& error)
 {
-    std::uint8_t data[2048];
-    alignas(cmsghdr) char control[256];
-    sockaddr_in from{};
-    iovec io{data, sizeof data};
-    msghdr message{};
-    message.msg_name = &from;
-    message.msg_namelen = sizeof from;
-    message.msg_iov = &io;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    const ssize_t size = ::recvmsg(fd, &message, MSG_DONTWAIT);
+    Incoming in;
+    const ssize_t size = in.Read(fd, 0);
     if (size < 0) {
         error = errno;
         return {};
     }
-    EchoVerdict verdict = MatchPingSocketMessage(data, static_cast<std::size_t>(size), from.sin_addr.s_addr, request);
-    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+    EchoVerdict verdict =
+        MatchPingSocketMessage(in.Data, static_cast<std::size_t>(size), in.From.sin_addr.s_addr, request);
+    for (cmsghdr* c = CMSG_FIRSTHDR(&in.Header); c; c = CMSG_NXTHDR(&in.Header, c)) {
         if (c->cmsg_level != IPPROTO_IP)
             continue;
         if (c->cmsg_type == IP_TTL) {
