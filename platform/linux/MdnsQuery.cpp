@@ -1,6 +1,7 @@
 // Each lookup opens its own sockets, asks once and waits for the first answer that passes every check.
 #include "platform/linux/MdnsQuery.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <random>
@@ -71,20 +72,15 @@ std::optional<std::vector<std::uint8_t>> MdnsResolveAddress(const std::string& n
 
 std::string MdnsReverseName(std::uint32_t address, int timeoutMs)
 {
-    std::vector<MdnsLink> onSubnet;
-    for (auto& link : QueryLinks(ListInterfaces()))
-        for (const auto& info : link.Addresses)
-            if (OnSubnet(info, address)) {
-                onSubnet.push_back(link);
-                break;
-            }
-    if (onSubnet.empty())
+    const auto links = QueryLinks(ListInterfaces());
+    const auto link = std::find_if(links.begin(), links.end(),
+                                   [address](const MdnsLink& candidate) { return OnLink(candidate, address); });
+    if (link == links.end())
         return {};
-    onSubnet.resize(1);
     const std::string asked = ReverseLookupName(address);
     const std::uint16_t id = NewQueryId();
     const auto query = BuildQuery(id, {{asked, DnsTypePtr}});
-    MdnsSockets sockets(std::move(onSubnet));
+    MdnsSockets sockets({*link});
     // Asked of the host directly as well: some responders answer only queries sent to the group, others
     // only unicast ones.
     const bool sentToHost = sockets.SendToHost(address, query);

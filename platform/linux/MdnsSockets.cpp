@@ -104,14 +104,17 @@ std::vector<MdnsLink> QueryLinks(const std::vector<InterfaceInfo>& interfaces)
     return links;
 }
 
-bool FromLink(const MdnsDatagram& datagram, const MdnsLink& link)
+bool OnLink(const MdnsLink& link, std::uint32_t address)
 {
-    if (datagram.SourcePort != MdnsPort || datagram.ArrivalIndex != link.Index)
-        return false;
-    for (const auto& address : link.Addresses)
-        if (OnSubnet(address, datagram.Source))
+    for (const auto& info : link.Addresses)
+        if (OnSubnet(info, address))
             return true;
     return false;
+}
+
+bool FromLink(const MdnsDatagram& datagram, const MdnsLink& link)
+{
+    return datagram.SourcePort == MdnsPort && datagram.ArrivalIndex == link.Index && OnLink(link, datagram.Source);
 }
 
 MdnsSockets::MdnsSockets(std::vector<MdnsLink> links)

@@ -29,6 +29,9 @@ struct MdnsDatagram {
 // Up, multicast-capable, non-loopback interfaces, one entry per interface however many addresses it has.
 std::vector<MdnsLink> QueryLinks(const std::vector<InterfaceInfo>& interfaces);
 
+// True when address lies on the subnet of one of link's addresses.
+bool OnLink(const MdnsLink& link, std::uint32_t address);
+
 // An answer counts only when it comes from a responder's port 5353 on the subnet of the interface it
 // arrived on (RFC 6762 section 11): anything else may be forged from off the link.
 bool FromLink(const MdnsDatagram& datagram, const MdnsLink& link);
