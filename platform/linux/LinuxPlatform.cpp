@@ -2,6 +2,7 @@
 #include "platform/linux/LinuxPlatform.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QTimer>
 
 #include "platform/linux/Desktop.h"
+#include "platform/linux/DnsMessage.h"
 #include "platform/linux/DnsSdBrowser.h"
 #include "platform/linux/EventLog.h"
 #include "platform/linux/IcmpEcho.h"
@@ -29,13 +31,11 @@ bool LooksLikeLinkLocalName(const std::string& name)
         return false;
     if (name.find('.') == std::string::npos)
         return true;
-    const std::string suffix = ".local";
-    std::string lower = name;
-    if (!lower.empty() && lower.back() == '.')
-        lower.pop_back();
-    for (auto& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower.size() > suffix.size() && lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0;
+    constexpr std::string_view suffix = ".local";
+    std::string_view text = name;
+    if (text.back() == '.')
+        text.remove_suffix(1);
+    return text.size() > suffix.size() && sys::SameName(text.substr(text.size() - suffix.size()), suffix);
 }
 }  // namespace
 
