@@ -32,6 +32,28 @@ QString TrimSpaces(const QString& text)
     return text.mid(first, last - first);
 }
 
+// Every probe starts the sockets stack and, once started, ends it on each way out.
+class SocketsSession {
+public:
+    explicit SocketsSession(platform::Platform& os) : m_os(os)
+    {
+        QString startError;  // the probes report no start-up failure of their own
+        m_started = StartSockets(os, startError);
+    }
+    ~SocketsSession()
+    {
+        if (m_started)
+            StopSockets(m_os);
+    }
+    SocketsSession(const SocketsSession&) = delete;
+    SocketsSession& operator=(const SocketsSession&) = delete;
+    bool Started() const { return m_started; }
+
+private:
+    platform::Platform& m_os;
+    bool m_started = false;
+};
+
 QString DottedFromBytes(const std::vector<std::uint8_t>& bytes)
 {
     QString text;
@@ -85,8 +107,8 @@ void StopSockets(platform::Platform& os)
 
 QString ResolveHostAddress(platform::Platform& os, const QString& name, QString& errorText)
 {
-    QString startError;
-    if (!StartSockets(os, startError))
+    const SocketsSession sockets(os);
+    if (!sockets.Started())
         return {};
 
     std::string toResolve;
@@ -94,7 +116,6 @@ QString ResolveHostAddress(platform::Platform& os, const QString& name, QString&
         std::string hostName;
         if (!os.LocalHostName(hostName)) {
             errorText = QStringLiteral("No puedo conseguir el Host Name...\r\n");
-            StopSockets(os);
             return {};
         }
         toResolve = hostName.substr(0, hostName.find('\0'));
@@ -103,56 +124,39 @@ QString ResolveHostAddress(platform::Platform& os, const QString& name, QString&
     }
 
     const auto address = os.ResolveName(toResolve);
-    if (!address) {
-        StopSockets(os);
-        return {};
-    }
-    const QString dotted = DottedFromBytes(*address);
-    StopSockets(os);
-    return dotted;
+    return address ? DottedFromBytes(*address) : QString();
 }
 
 QString ResolveAddressName(platform::Platform& os, const QString& address)
 {
-    QString startError;
-    if (!StartSockets(os, startError))
+    const SocketsSession sockets(os);
+    if (!sockets.Started())
         return {};
 
     const std::uint32_t value = platform::InetAddr(NarrowText(address));
-    if (value == platform::InaddrNone) {
-        StopSockets(os);
+    if (value == platform::InaddrNone)
         return {};
-    }
     std::string name = os.ReverseName(value);
     name = name.substr(0, name.find('\0'));
-    if (name.empty()) {
-        StopSockets(os);
+    if (name.empty())
         return {};
-    }
-    const QString text = probes::VisibleText(QString::fromLocal8Bit(name));
-    StopSockets(os);
-    return text;
+    return probes::VisibleText(QString::fromLocal8Bit(name));
 }
 
 std::int32_t EchoHost(platform::Platform& os, const QString& address, EchoReply& reply)
 {
     const std::uint32_t destination = platform::InetAddr(NarrowText(address));
-    QString startError;
-    const bool started = StartSockets(os, startError);
+    // The echo goes out even when the start-up failed; only a started stack is ended.
+    const SocketsSession sockets(os);
 
-    // The service writes only what it learns; the rest of the record comes back as it went in.
-    EchoReply buffer = reply;
-    const std::uint32_t replies = os.SendEcho(destination, EchoData, buffer, EchoTimeoutMs);
-    reply = buffer;
+    // The service writes only what it learns; the rest of the record keeps what it held.
+    const std::uint32_t replies = os.SendEcho(destination, EchoData, reply, EchoTimeoutMs);
 
     const std::int64_t status = reply.Status;
     auto result = static_cast<std::int32_t>(replies != 0 ? status : -status);
     // A status left over from an answered call (or a fresh record) must not make a silent host look alive.
     if (replies == 0 && result == 0)
         result = -static_cast<std::int32_t>(platform::EchoTimedOut);
-
-    if (started)
-        StopSockets(os);
     return result;
 }
 
