@@ -5,6 +5,7 @@
 
 namespace maker {
 
+inline const QString Name = QStringLiteral("Quessel");
 inline const QString WebAddress = QStringLiteral("www.quessel.example/vindra");
 
 }  // namespace maker

@@ -45,6 +45,6 @@ QString ReportText(const QStringList& names, const QStringList& ips, const QStri
     }
     text += QLatin1Char(' ') + LineEnd + LineEnd;
     text += ReportDateTime(when, locale) + LineEnd;
-    text += QStringLiteral("Quessel  ~  ") + maker::WebAddress + LineEnd;
+    text += maker::Name + QStringLiteral("  ~  ") + maker::WebAddress + LineEnd;
     return text;
 }
