@@ -101,7 +101,8 @@ public:
     virtual void OpenDocument(const QString& path, const QString& workingFolder) = 0;
     virtual void ShowMessage(QWidget* parent, const QString& text, const QString& title) = 0;
     virtual QString ProgramFolder() = 0;
-    virtual QString HomeFolder() = 0;
+    // The folder the report is written to: the user's home on a desktop that has one.
+    virtual QString ReportFolder() = 0;
 };
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // Sockets start-up, name resolution and the echo probe; every probe starts and ends the sockets stack itself.
 #include "probes/modIP.h"
 
-#include "platform/InetAddr.h"
+#include "platform/net/InetAddr.h"
 #include "probes/VisibleText.h"
 
 namespace modIP {

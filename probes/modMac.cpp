@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/InetAddr.h"
+#include "platform/net/InetAddr.h"
 
 namespace modMac {
 

@@ -6,9 +6,6 @@
 
 namespace {
 
-#ifdef Q_OS_WIN
-const QString WindowsReportPath = QStringLiteral("C:\\ip_macs.txt");
-#endif
 const QString ReportFileName = QStringLiteral("ip_macs.txt");
 
 QString Reason(const QString& what, const QSaveFile& file)
@@ -18,14 +15,9 @@ QString Reason(const QString& what, const QSaveFile& file)
 
 }  // namespace
 
-QString ReportPath(const QString& homeFolder)
+QString ReportPath(const QString& folder)
 {
-#ifdef Q_OS_WIN
-    Q_UNUSED(homeFolder);
-    return WindowsReportPath;
-#else
-    return QDir(homeFolder).filePath(ReportFileName);
-#endif
+    return QDir(folder).filePath(ReportFileName);
 }
 
 QString WriteReportFile(const QString& path, const QByteArray& bytes)

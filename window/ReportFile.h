@@ -4,8 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
-// The report's full path for the user whose home folder is given.
-QString ReportPath(const QString& homeFolder);
+// The report's full path inside the folder the platform gives for it.
+QString ReportPath(const QString& folder);
 
 // Empty on success; otherwise, in Spanish, why the report could not be written. The previous report, if any, is then
 // left as it was: the new one is written beside it and takes its place only once complete.

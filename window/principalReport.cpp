@@ -22,7 +22,7 @@ void principal::cmdCopiar_Click()
 {
     if (ListIP->count() == 0)
         return;
-    const QString path = ReportPath(m_os.HomeFolder());
+    const QString path = ReportPath(m_os.ReportFolder());
     const QString text = ReportText(Rows(ListMACH), Rows(ListIP), Rows(ListMAC), m_os.Now(), QLocale::system());
     const QString failure = WriteReportFile(path, text.toLocal8Bit());
     if (!failure.isEmpty()) {

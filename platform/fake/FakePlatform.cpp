@@ -5,7 +5,7 @@
 
 #include <QCoreApplication>
 
-#include "platform/InetAddr.h"
+#include "platform/net/InetAddr.h"
 #include "platform/fake/FakeTicker.h"
 
 namespace platform {
@@ -209,9 +209,9 @@ QString FakePlatform::ProgramFolder()
     return ProgramFolderPath;
 }
 
-QString FakePlatform::HomeFolder()
+QString FakePlatform::ReportFolder()
 {
-    return HomeFolderPath;
+    return ReportFolderPath;
 }
 
 void FakePlatform::Register(FakeTicker* ticker)

@@ -45,7 +45,7 @@ public:
     std::vector<std::optional<std::u16string>> Servers;
     std::map<std::string, std::string> Env;
     QString ProgramFolderPath = QStringLiteral("/opt/vindra");
-    QString HomeFolderPath = QStringLiteral("/home/user");
+    QString ReportFolderPath = QStringLiteral("/home/user");
     QDateTime Epoch = QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0));
 
     // Helpers for the common case of a host that answers with a MAC address.
@@ -87,7 +87,7 @@ public:
     void OpenDocument(const QString& path, const QString& workingFolder) override;
     void ShowMessage(QWidget* parent, const QString& text, const QString& title) override;
     QString ProgramFolder() override;
-    QString HomeFolder() override;
+    QString ReportFolder() override;
 
     void Register(FakeTicker* ticker);
     void Unregister(FakeTicker* ticker);

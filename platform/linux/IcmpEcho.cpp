@@ -1,7 +1,7 @@
 // ICMP echo through an unprivileged ping socket, or a raw socket when ping sockets are not allowed to this process.
 #include "platform/linux/IcmpEcho.h"
 
-#include "platform/linux/Descriptor.h"
+#include "platform/net/Descriptor.h"
 
 #include <arpa/inet.h>
 #include <linux/errqueue.h>
@@ -21,6 +21,8 @@
 #include <vector>
 
 namespace platform::sys {
+
+using net::Descriptor;
 
 namespace {
 

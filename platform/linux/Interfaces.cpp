@@ -13,7 +13,7 @@
 
 namespace platform::sys {
 
-std::vector<InterfaceInfo> ListInterfaces()
+InterfaceList ListInterfaces()
 {
     std::vector<InterfaceInfo> result;
     ifaddrs* list = nullptr;
@@ -67,17 +67,9 @@ std::optional<std::string> DefaultRouteInterface()
     return std::nullopt;
 }
 
-bool OnSubnet(const InterfaceInfo& info, std::uint32_t address)
-{
-    return info.Netmask != 0 && (info.Address & info.Netmask) == (address & info.Netmask);
-}
-
 std::optional<InterfaceInfo> InterfaceForNeighbour(std::uint32_t address)
 {
-    for (const auto& info : ListInterfaces())
-        if (info.Up && !info.Loopback && OnSubnet(info, address))
-            return info;
-    return std::nullopt;
+    return net::InterfaceForNeighbour(ListInterfaces(), address);
 }
 
 }  // namespace platform::sys

@@ -1,16 +1,12 @@
-// The real platform on Linux: composes one mechanism per file.
+// The real platform on Linux: the Qt desktop base plus one Linux mechanism per file.
 #pragma once
 
-#include <QElapsedTimer>
+#include "platform/qt/QtPlatform.h"
 
-#include "platform/Platform.h"
+namespace platform::sys {
 
-namespace platform {
-
-class LinuxPlatform : public Platform {
+class LinuxPlatform : public qt::QtPlatform {
 public:
-    LinuxPlatform();
-
     SocketsGrant SocketsStartup(std::uint16_t requestedVersion) override;
     int SocketsCleanup() override;
     void LogError(const std::string& text) override;
@@ -22,18 +18,6 @@ public:
     std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
                           std::uint32_t& length) override;
     std::unique_ptr<ServerBuffer> EnumerateServers() override;
-    std::string Environment(const std::string& name) override;
-    QDateTime Now() override;
-    double MonotonicMs() override;
-    void WaitForEvents(double maxMs) override;
-    std::unique_ptr<Ticker> CreateTicker() override;
-    void OpenDocument(const QString& path, const QString& workingFolder) override;
-    void ShowMessage(QWidget* parent, const QString& text, const QString& title) override;
-    QString ProgramFolder() override;
-    QString HomeFolder() override;
-
-private:
-    QElapsedTimer m_monotonic;
 };
 
-}  // namespace platform
+}  // namespace platform::sys

@@ -13,10 +13,12 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/linux/Descriptor.h"
+#include "platform/net/Descriptor.h"
 #include "platform/linux/Interfaces.h"
 
 namespace platform::sys {
+
+using net::Descriptor;
 
 namespace {
 

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        os.HomeFolderPath = home.path();
+        os.ReportFolderPath = home.path();
         os.Epoch = QDateTime(QDate(2026, 3, 14), QTime(10, 0, 5));
     }
     QString Path() const
@@ -102,7 +102,7 @@ TEST_F(ReportButtonTest, AFolderThatCannotTakeTheReportIsToldAndTheListsStay)
         WriteRaw(folder + QStringLiteral("/ip_macs.txt"), "old report\r\n");
         ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     }
-    os.HomeFolderPath = folder;
+    os.ReportFolderPath = folder;
     AddRow("OFICINA-1", "192.168.1.10", "00-0C-29-3A-5B-7C");
     Window().cmdCopiar_Click();
 

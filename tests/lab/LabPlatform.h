@@ -6,7 +6,7 @@
 
 #include "platform/linux/LinuxPlatform.h"
 
-class LabPlatform : public platform::LinuxPlatform {
+class LabPlatform : public platform::sys::LinuxPlatform {
 public:
     void ShowMessage(QWidget*, const QString& text, const QString& title) override
     {

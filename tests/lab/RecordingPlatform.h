@@ -4,7 +4,7 @@
 #include "platform/linux/IcmpEcho.h"
 #include "platform/linux/LinuxPlatform.h"
 
-class RecordingPlatform : public platform::LinuxPlatform {
+class RecordingPlatform : public platform::sys::LinuxPlatform {
 public:
     std::uint32_t LastEchoReplies = 0;
     platform::sys::EchoPath LastEchoPath = platform::sys::EchoPath::None;

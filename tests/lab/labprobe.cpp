@@ -11,7 +11,7 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include "platform/InetAddr.h"
+#include "platform/net/InetAddr.h"
 #include "probes/modIP.h"
 #include "probes/modMac.h"
 #include "tests/lab/RecordingPlatform.h"

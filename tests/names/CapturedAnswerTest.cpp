@@ -3,11 +3,11 @@
 
 #include <arpa/inet.h>
 
-#include "platform/linux/DnsSdBrowser.h"
-#include "platform/linux/MdnsQuery.h"
+#include "platform/net/DnsSdBrowser.h"
+#include "platform/net/MdnsQuery.h"
 #include "tests/names/Wire.h"
 
-using namespace platform::sys;
+using namespace platform::net;
 using names_test::FromHex;
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <arpa/inet.h>
 
-#include "platform/linux/DnsMessage.h"
+#include "platform/net/DnsMessage.h"
 #include "tests/names/Wire.h"
 
-using namespace platform::sys;
+using namespace platform::net;
 using names_test::Wire;
 
 namespace {

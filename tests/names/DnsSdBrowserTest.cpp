@@ -1,9 +1,9 @@
 // The browse's decisions: which answers it believes, what it asks next, which names it ends with.
 #include <gtest/gtest.h>
 
-#include "platform/linux/DnsSdBrowser.h"
+#include "platform/net/DnsSdBrowser.h"
 
-using namespace platform::sys;
+using namespace platform::net;
 
 namespace {
 

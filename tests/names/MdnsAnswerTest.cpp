@@ -3,10 +3,10 @@
 
 #include <arpa/inet.h>
 
-#include "platform/linux/MdnsQuery.h"
+#include "platform/net/MdnsQuery.h"
 #include "tests/names/Wire.h"
 
-using namespace platform::sys;
+using namespace platform::net;
 using names_test::Wire;
 
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/NetbiosStatus.h"
+#include "platform/net/NetbiosStatus.h"
 
-using platform::sys::BuildNodeStatusRequest;
-using platform::sys::NodeStatusWorkstationName;
+using platform::net::BuildNodeStatusRequest;
+using platform::net::NodeStatusWorkstationName;
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/linux/DnsSdBrowser.h"
-#include "platform/linux/MdnsQuery.h"
+#include "platform/net/DnsSdBrowser.h"
+#include "platform/net/MdnsQuery.h"
 
-using namespace platform::sys;
+using namespace platform::net;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/linux/NetbiosStatus.h"
+#include "platform/net/NetbiosStatus.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     constexpr std::uint32_t probed = 0x140712C6;
     const std::string name =
-        platform::sys::NodeStatusWorkstationName(std::span<const std::uint8_t>(data, size), probed, probed, 0x1234);
+        platform::net::NodeStatusWorkstationName(std::span<const std::uint8_t>(data, size), probed, probed, 0x1234);
     if (!CleanText(name))
         std::abort();
     return 0;

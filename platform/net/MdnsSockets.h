@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/linux/Interfaces.h"
+#include "platform/net/InterfaceInfo.h"
 
-namespace platform::sys {
+namespace platform::net {
 
 constexpr std::uint16_t MdnsPort = 5353;
 
@@ -58,4 +58,4 @@ private:
     std::vector<Open> m_sockets;
 };
 
-}  // namespace platform::sys
+}  // namespace platform::net

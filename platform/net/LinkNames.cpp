@@ -1,13 +1,12 @@
 // Both questions are in flight at once so the two waits share one bound instead of adding up.
-#include "platform/linux/LinkNames.h"
+#include "platform/net/LinkNames.h"
 
 #include <chrono>
 
-#include "platform/linux/Interfaces.h"
-#include "platform/linux/MdnsQuery.h"
-#include "platform/linux/NetbiosStatus.h"
+#include "platform/net/MdnsQuery.h"
+#include "platform/net/NetbiosStatus.h"
 
-namespace platform::sys {
+namespace platform::net {
 
 namespace {
 // The whole extra wait per host; mDNS gets the first share and wins when both answer.
@@ -15,17 +14,17 @@ constexpr std::chrono::milliseconds LinkNameBudget{250};
 constexpr int MdnsShareMs = 150;
 }  // namespace
 
-std::string LinkLocalReverseName(std::uint32_t address)
+std::string LinkLocalReverseName(const InterfaceList& interfaces, std::uint32_t address)
 {
     // Neither protocol crosses a router, and asking far hosts would only spend the budget.
-    if (!InterfaceForNeighbour(address))
+    if (!InterfaceForNeighbour(interfaces, address))
         return {};
     const auto deadline = std::chrono::steady_clock::now() + LinkNameBudget;
     NetbiosStatus netbios(address);
-    std::string name = MdnsReverseName(address, MdnsShareMs);
+    std::string name = MdnsReverseName(interfaces, address, MdnsShareMs);
     if (!name.empty())
         return name;
     return netbios.WaitForName(deadline);
 }
 
-}  // namespace platform::sys
+}  // namespace platform::net

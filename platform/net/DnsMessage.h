@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::sys {
+namespace platform::net {
 
 constexpr std::uint16_t DnsTypeA = 1;
 constexpr std::uint16_t DnsTypePtr = 12;
@@ -68,4 +68,4 @@ std::string HostNameOf(std::string_view presentation);
 std::string DisplayText(std::string_view bytes);
 std::u16string DisplayText16(std::string_view bytes);
 
-}  // namespace platform::sys
+}  // namespace platform::net

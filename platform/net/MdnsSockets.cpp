@@ -1,5 +1,5 @@
 // Blocking receive with poll() against a monotonic deadline; IP_PKTINFO tells which interface an answer came in on.
-#include "platform/linux/MdnsSockets.h"
+#include "platform/net/MdnsSockets.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <map>
 
-namespace platform::sys {
+namespace platform::net {
 
 namespace {
 
@@ -174,4 +174,4 @@ std::optional<MdnsDatagram> MdnsSockets::Receive(std::chrono::steady_clock::time
     }
 }
 
-}  // namespace platform::sys
+}  // namespace platform::net

@@ -1,7 +1,7 @@
 // Legacy-unicast DNS-SD browse: one question per packet so each responder's answer fits the 512 bytes that
 // legacy answers are held to, a fixed query id that ties answers to this browse, every question sent twice,
 // and an early end once the link has gone quiet.
-#include "platform/linux/DnsSdBrowser.h"
+#include "platform/net/DnsSdBrowser.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,9 +10,9 @@
 
 #include <QString>
 
-#include "platform/linux/MdnsQuery.h"
+#include "platform/net/MdnsQuery.h"
 
-namespace platform::sys {
+namespace platform::net {
 
 namespace {
 
@@ -127,11 +127,11 @@ std::vector<std::u16string> DnsSdBrowser::MachineNames() const
     return {m_names.begin(), m_names.end()};
 }
 
-std::unique_ptr<ServerBuffer> BrowseNeighbourhood(int budgetMs)
+std::unique_ptr<ServerBuffer> BrowseNeighbourhood(const InterfaceList& interfaces, int budgetMs)
 {
     auto buffer = std::make_unique<ServerBuffer>();
     const auto deadline = Clock::now() + std::chrono::milliseconds(budgetMs > 0 ? budgetMs : 0);
-    MdnsSockets sockets(QueryLinks(ListInterfaces()));
+    MdnsSockets sockets(QueryLinks(interfaces));
     DnsSdBrowser browser;
     const std::uint16_t id = NewQueryId();
     std::size_t queriesLeft = MaxQueries;
@@ -176,4 +176,4 @@ std::unique_ptr<ServerBuffer> BrowseNeighbourhood(int budgetMs)
     return buffer;
 }
 
-}  // namespace platform::sys
+}  // namespace platform::net

@@ -7,17 +7,21 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/linux/DnsMessage.h"
-#include "platform/linux/MdnsSockets.h"
+#include "platform/net/DnsMessage.h"
+#include "platform/net/MdnsSockets.h"
 
-namespace platform::sys {
+namespace platform::net {
 
 // The IPv4 address of "<name>.local" (name may already end in .local); nullopt when nobody answers in time.
-std::optional<std::vector<std::uint8_t>> MdnsResolveAddress(const std::string& name, int timeoutMs);
+std::optional<std::vector<std::uint8_t>> MdnsResolveAddress(const InterfaceList& interfaces, const std::string& name,
+                                                           int timeoutMs);
+
+// A name a user types for a LAN machine, the only kind worth asking over mDNS: a bare host name or one under .local.
+bool IsLinkLocalName(const std::string& name);
 
 // The mDNS name of address (the PTR of d.c.b.a.in-addr.arpa), asked of the host itself and of the group;
 // only an answer from address counts. Returned without ".local"; empty when none comes in time.
-std::string MdnsReverseName(std::uint32_t address, int timeoutMs);
+std::string MdnsReverseName(const InterfaceList& interfaces, std::uint32_t address, int timeoutMs);
 
 // A fresh query id; legacy-unicast responders echo it, which ties an answer to our question.
 std::uint16_t NewQueryId();
@@ -31,4 +35,4 @@ std::optional<std::uint32_t> AddressAnswer(const DnsMessage& message, std::strin
 // The first PTR record for name in a response: its target, presentation form.
 std::optional<std::string> PointerAnswer(const DnsMessage& message, std::string_view name);
 
-}  // namespace platform::sys
+}  // namespace platform::net

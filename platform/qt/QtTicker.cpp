@@ -1,7 +1,7 @@
 // QTimer never re-enters a slot that is still running, which the result display relies on.
-#include "platform/linux/QtTicker.h"
+#include "platform/qt/QtTicker.h"
 
-namespace platform::sys {
+namespace platform::qt {
 
 QtTicker::QtTicker()
 {
@@ -34,4 +34,4 @@ bool QtTicker::Enabled() const
     return m_timer.isActive();
 }
 
-}  // namespace platform::sys
+}  // namespace platform::qt

@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-namespace platform::sys {
+namespace platform::net {
 
 class Descriptor {
 public:
@@ -21,4 +21,4 @@ private:
     int m_fd;
 };
 
-}  // namespace platform::sys
+}  // namespace platform::net

@@ -1,11 +1,11 @@
 // QDesktopServices hands the file to xdg-open, which picks the user's associated program.
-#include "platform/linux/Desktop.h"
+#include "platform/qt/Desktop.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QUrl>
 
-namespace platform::sys {
+namespace platform::qt {
 
 void OpenWithAssociatedProgram(const QString& path, const QString&)
 {
@@ -19,4 +19,4 @@ void ShowInformation(QWidget* parent, const QString& text, const QString& title)
     box.exec();
 }
 
-}  // namespace platform::sys
+}  // namespace platform::qt

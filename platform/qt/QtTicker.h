@@ -5,7 +5,7 @@
 
 #include "platform/Ticker.h"
 
-namespace platform::sys {
+namespace platform::qt {
 
 class QtTicker : public Ticker {
 public:
@@ -20,4 +20,4 @@ private:
     std::function<void()> m_handler;
 };
 
-}  // namespace platform::sys
+}  // namespace platform::qt

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <string>
 
-namespace platform::sys {
+#include "platform/net/InterfaceInfo.h"
+
+namespace platform::net {
 
 // address in network order. Empty when it is off-link or neither service names it within 250 ms.
-std::string LinkLocalReverseName(std::uint32_t address);
+std::string LinkLocalReverseName(const InterfaceList& interfaces, std::uint32_t address);
 
-}  // namespace platform::sys
+}  // namespace platform::net

@@ -1,12 +1,12 @@
 // Each lookup opens its own sockets, asks once and waits for the first answer that passes every check.
-#include "platform/linux/MdnsQuery.h"
+#include "platform/net/MdnsQuery.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <random>
 
-namespace platform::sys {
+namespace platform::net {
 
 namespace {
 
@@ -47,13 +47,14 @@ std::optional<std::string> PointerAnswer(const DnsMessage& message, std::string_
     return std::nullopt;
 }
 
-std::optional<std::vector<std::uint8_t>> MdnsResolveAddress(const std::string& name, int timeoutMs)
+std::optional<std::vector<std::uint8_t>> MdnsResolveAddress(const InterfaceList& interfaces, const std::string& name,
+                                                           int timeoutMs)
 {
     const auto asked = LocalName(name);
     if (!asked)
         return std::nullopt;
     const std::uint16_t id = NewQueryId();
-    MdnsSockets sockets(QueryLinks(ListInterfaces()));
+    MdnsSockets sockets(QueryLinks(interfaces));
     if (sockets.SendToGroup(BuildQuery(id, {{*asked, DnsTypeA}})) == 0)
         return std::nullopt;
     const auto deadline = DeadlineAfter(timeoutMs);
@@ -70,9 +71,22 @@ std::optional<std::vector<std::uint8_t>> MdnsResolveAddress(const std::string& n
     return std::nullopt;
 }
 
-std::string MdnsReverseName(std::uint32_t address, int timeoutMs)
+bool IsLinkLocalName(const std::string& name)
 {
-    const auto links = QueryLinks(ListInterfaces());
+    if (name.empty())
+        return false;
+    if (name.find('.') == std::string::npos)
+        return true;
+    constexpr std::string_view suffix = ".local";
+    std::string_view text = name;
+    if (text.back() == '.')
+        text.remove_suffix(1);
+    return text.size() > suffix.size() && SameName(text.substr(text.size() - suffix.size()), suffix);
+}
+
+std::string MdnsReverseName(const InterfaceList& interfaces, std::uint32_t address, int timeoutMs)
+{
+    const auto links = QueryLinks(interfaces);
     const auto link = std::find_if(links.begin(), links.end(),
                                    [address](const MdnsLink& candidate) { return OnLink(candidate, address); });
     if (link == links.end())
@@ -103,4 +117,4 @@ std::string MdnsReverseName(std::uint32_t address, int timeoutMs)
     return {};
 }
 
-}  // namespace platform::sys
+}  // namespace platform::net

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "platform/ServerBuffer.h"
-#include "platform/linux/DnsMessage.h"
+#include "platform/net/DnsMessage.h"
+#include "platform/net/InterfaceInfo.h"
 
-namespace platform::sys {
+namespace platform::net {
 
 // A one-shot browse of every interface: service types, their instances, the instances' SRV targets.
 // Blocks for at most budgetMs.
-std::unique_ptr<ServerBuffer> BrowseNeighbourhood(int budgetMs);
+std::unique_ptr<ServerBuffer> BrowseNeighbourhood(const InterfaceList& interfaces, int budgetMs);
 
 // What the browse has learnt and what it still has to ask, fed with the answers to our queries.
 class DnsSdBrowser {
@@ -44,4 +45,4 @@ private:
     bool AddName(const std::u16string& name);
 };
 
-}  // namespace platform::sys
+}  // namespace platform::net

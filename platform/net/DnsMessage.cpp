@@ -1,5 +1,5 @@
 // ldns does the wire format both ways; this file only adapts its records to the few fields mDNS lookups need.
-#include "platform/linux/DnsMessage.h"
+#include "platform/net/DnsMessage.h"
 
 #include <ldns/ldns.h>
 
@@ -11,7 +11,7 @@
 
 #include <QString>
 
-namespace platform::sys {
+namespace platform::net {
 
 namespace {
 
@@ -345,4 +345,4 @@ std::string DisplayText(std::string_view bytes)
     return QString::fromStdU16String(DisplayText16(bytes)).toStdString();
 }
 
-}  // namespace platform::sys
+}  // namespace platform::net

@@ -1,5 +1,5 @@
 // The answer is untrusted input from the LAN: every length is checked against the packet before use.
-#include "platform/linux/NetbiosStatus.h"
+#include "platform/net/NetbiosStatus.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-namespace platform::sys {
+namespace platform::net {
 
 namespace {
 
@@ -271,4 +271,4 @@ std::string NetbiosStatus::WaitForName(std::chrono::steady_clock::time_point dea
     return {};
 }
 
-}  // namespace platform::sys
+}  // namespace platform::net

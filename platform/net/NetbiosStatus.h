@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-namespace platform::sys {
+namespace platform::net {
 
 constexpr std::uint16_t NetbiosNamePort = 137;
 constexpr std::size_t NodeStatusRequestSize = 50;
@@ -37,4 +37,4 @@ private:
     std::uint16_t m_transactionId = 0;
 };
 
-}  // namespace platform::sys
+}  // namespace platform::net

@@ -5,9 +5,9 @@
 
 class QWidget;
 
-namespace platform::sys {
+namespace platform::qt {
 
 void OpenWithAssociatedProgram(const QString& path, const QString& workingFolder);
 void ShowInformation(QWidget* parent, const QString& text, const QString& title);
 
-}  // namespace platform::sys
+}  // namespace platform::qt

@@ -1,5 +1,5 @@
 // inet_addr parsing is pure libc, so both the real and the fake platform share it.
-#include "platform/InetAddr.h"
+#include "platform/net/InetAddr.h"
 
 #include <arpa/inet.h>
 

@@ -1,0 +1,70 @@
+// The desktop half of the platform, on Qt alone.
+#include "platform/qt/QtPlatform.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "platform/qt/Desktop.h"
+#include "platform/qt/QtTicker.h"
+
+namespace platform::qt {
+
+QtPlatform::QtPlatform()
+{
+    m_monotonic.start();
+}
+
+std::string QtPlatform::Environment(const std::string& name)
+{
+    return qgetenv(name.c_str()).toStdString();
+}
+
+QDateTime QtPlatform::Now()
+{
+    QDateTime now = QDateTime::currentDateTime();
+    return now.addMSecs(-now.time().msec());
+}
+
+double QtPlatform::MonotonicMs()
+{
+    return static_cast<double>(m_monotonic.nsecsElapsed()) / 1e6;
+}
+
+void QtPlatform::WaitForEvents(double maxMs)
+{
+    if (maxMs <= 0)
+        return;
+    // Sleeping in a nested event loop handles the window's events as they come and burns no CPU.
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(maxMs + 0.999), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+std::unique_ptr<Ticker> QtPlatform::CreateTicker()
+{
+    return std::make_unique<QtTicker>();
+}
+
+void QtPlatform::OpenDocument(const QString& path, const QString& workingFolder)
+{
+    OpenWithAssociatedProgram(path, workingFolder);
+}
+
+void QtPlatform::ShowMessage(QWidget* parent, const QString& text, const QString& title)
+{
+    ShowInformation(parent, text, title);
+}
+
+QString QtPlatform::ProgramFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString QtPlatform::ReportFolder()
+{
+    return QDir::homePath();
+}
+
+}  // namespace platform::qt
