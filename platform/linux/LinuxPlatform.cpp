@@ -7,9 +7,14 @@
 #include "platform/linux/NeighbourTable.h"
 #include "platform/linux/Resolver.h"
 #include "platform/linux/Sockets.h"
-#include "platform/net/DnsSdBrowser.h"
+#include <cstring>
+
+#include <QString>
+
 #include "platform/net/LinkNames.h"
 #include "platform/net/MdnsQuery.h"
+#include "platform/net/NameShare.h"
+#include "platform/net/Neighbourhood.h"
 
 namespace platform::sys {
 
@@ -33,8 +38,38 @@ bool LinuxPlatform::LocalHostName(std::string& name)
     return sys::LocalHostName(name);
 }
 
+namespace {
+
+// How long a browsed name without an address from the browse may take to answer over mDNS.
+constexpr int BrowsedNameMdnsMs = 500;
+
+std::vector<std::uint8_t> AddressBytes(std::uint32_t address)
+{
+    std::vector<std::uint8_t> bytes(4);
+    std::memcpy(bytes.data(), &address, 4);
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> LinuxPlatform::ResolveBrowsed(const net::BrowsedName& name)
+{
+    if (name.Address)
+        return AddressBytes(*name.Address);
+    // The SRV target exactly as announced, on the link it was announced on: a dotted label or a name of several
+    // labels under .local is asked as itself, and nothing reaches unicast DNS.
+    if (name.Source == NameSource::DnsSdBrowse && !name.MdnsName.empty())
+        if (const auto address = net::MdnsAskAddress(ListInterfaces(), name.MdnsName, name.Interface, BrowsedNameMdnsMs))
+            return AddressBytes(*address);
+    return std::nullopt;
+}
+
 std::optional<std::vector<std::uint8_t>> LinuxPlatform::ResolveName(const std::string& name)
 {
+    const std::u16string asked = QString::fromUtf8(name).toStdU16String();
+    for (const auto& browsed : m_browsed)
+        if (!name.empty() && net::SameHostName(QString::fromStdU16String(browsed.Name).trimmed().toStdU16String(), asked))
+            return ResolveBrowsed(browsed);
     if (auto address = ResolveFirstIPv4(name))
         return address;
     // Without nss-mdns the system resolver knows nothing of the names the neighbourhood browse lists.
@@ -66,7 +101,9 @@ std::uint32_t LinuxPlatform::SendArp(std::uint32_t destination, std::array<std::
 
 std::unique_ptr<ServerBuffer> LinuxPlatform::EnumerateServers()
 {
-    return net::BrowseNeighbourhood(ListInterfaces(), 1500);
+    auto neighbourhood = net::BrowseNeighbourhood(ListInterfaces(), 1500);
+    m_browsed = neighbourhood.Names;
+    return net::ToServerBuffer(neighbourhood);
 }
 
 }  // namespace platform::sys

@@ -1,6 +1,9 @@
 // The real platform on Linux: the Qt desktop base plus one Linux mechanism per file.
 #pragma once
 
+#include <vector>
+
+#include "platform/net/BrowsedName.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace platform::sys {
@@ -18,6 +21,13 @@ public:
     std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
                           std::uint32_t& length) override;
     std::unique_ptr<ServerBuffer> EnumerateServers() override;
+
+private:
+    // The last enumeration's names. The window resolves each listed name next; a browsed name is answered from
+    // what the browse learnt, never by the system resolver, which could reach another host of the same name
+    // through a search domain or wait on a dead DNS server.
+    std::vector<net::BrowsedName> m_browsed;
+    std::optional<std::vector<std::uint8_t>> ResolveBrowsed(const net::BrowsedName& name);
 };
 
 }  // namespace platform::sys

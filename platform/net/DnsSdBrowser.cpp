@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "platform/net/MdnsQuery.h"
+#include "platform/net/NameShare.h"
 
 namespace platform::net {
 
@@ -53,11 +54,22 @@ struct Repeat {
     DnsQuestion Question;
 };
 
+// An address from an answer counts only on the subnet of the link the answer came in on.
+std::optional<std::uint32_t> LinkAddress(const DnsMessage& message, const std::string& target, const DnsSdOrigin& origin)
+{
+    if (!origin.Link)
+        return std::nullopt;
+    for (const auto& record : message.Records)
+        if (record.Type == DnsTypeA && SameName(record.Owner, target) && UsableNeighbour(*origin.Link, record.Address))
+            return record.Address;
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool DnsSdBrowser::IgnoringCase::operator()(const std::u16string& a, const std::u16string& b) const
 {
-    return QString::fromStdU16String(a).compare(QString::fromStdU16String(b), Qt::CaseInsensitive) < 0;
+    return NameBefore(a, b);
 }
 
 std::vector<DnsQuestion> DnsSdBrowser::FirstQuestions()
@@ -65,27 +77,31 @@ std::vector<DnsQuestion> DnsSdBrowser::FirstQuestions()
     return {{ServicesName, DnsTypePtr}};
 }
 
-bool DnsSdBrowser::AddName(const std::u16string& name)
+bool DnsSdBrowser::AddName(BrowsedName name)
 {
-    if (name.empty())
+    if (name.Name.empty())
         return false;
-    auto same = m_names.find(name);
-    if (same != m_names.end()) {
+    if (!m_names.count(name.Responder) && m_names.size() >= MaxResponders)
+        return false;
+    auto& names = m_names[name.Responder];
+    auto same = names.find(name.Name);
+    if (same != names.end()) {
         // Of two spellings of one name keep the same one whatever order they came in.
-        if (name >= *same)
+        if (name.Name > same->first || (name.Name == same->first && (same->second.Address || !name.Address)))
             return false;
-        m_names.erase(same);
+        names.erase(same);
     }
-    m_names.insert(name);
-    if (m_names.size() > MaxNames) {
-        const bool dropped = *std::prev(m_names.end()) == name;
-        m_names.erase(std::prev(m_names.end()));
+    const std::u16string key = name.Name;
+    names.emplace(key, std::move(name));
+    if (names.size() > MaxNames) {
+        const bool dropped = std::prev(names.end())->first == key;
+        names.erase(std::prev(names.end()));
         return !dropped;
     }
     return true;
 }
 
-std::vector<DnsQuestion> DnsSdBrowser::Take(const DnsMessage& message, bool* learnt)
+std::vector<DnsQuestion> DnsSdBrowser::Take(const DnsMessage& message, bool* learnt, const DnsSdOrigin& origin)
 {
     std::vector<DnsQuestion> questions;
     std::vector<std::string> newInstances;
@@ -100,7 +116,9 @@ std::vector<DnsQuestion> DnsSdBrowser::Take(const DnsMessage& message, bool* lea
         }
     for (const auto& record : message.Records)
         if (record.Type == DnsTypePtr && m_types.count(Key(record.Owner)) && !record.Target.empty() &&
-            m_instances.size() < MaxInstances && m_instances.try_emplace(Key(record.Target), false).second) {
+            m_instances.size() < MaxInstances && m_instancesOf[origin.Source] < MaxInstancesPerResponder &&
+            m_instances.try_emplace(Key(record.Target), false).second) {
+            ++m_instancesOf[origin.Source];
             newInstances.push_back(record.Target);
             news = true;
         }
@@ -111,7 +129,10 @@ std::vector<DnsQuestion> DnsSdBrowser::Take(const DnsMessage& message, bool* lea
         if (instance == m_instances.end())
             continue;
         instance->second = true;
-        if (AddName(DisplayText16(HostNameOf(record.Target))))
+        BrowsedName name{DisplayText16(HostNameOf(record.Target)), NameSource::DnsSdBrowse, origin.Source,
+                         origin.Link ? origin.Link->Index : 0, LinkAddress(message, record.Target, origin),
+                         record.Target};
+        if (AddName(std::move(name)))
             news = true;
     }
     for (const auto& instance : newInstances)
@@ -122,16 +143,28 @@ std::vector<DnsQuestion> DnsSdBrowser::Take(const DnsMessage& message, bool* lea
     return questions;
 }
 
-std::vector<std::u16string> DnsSdBrowser::MachineNames() const
+std::vector<BrowsedName> DnsSdBrowser::Names() const
 {
-    return {m_names.begin(), m_names.end()};
+    std::vector<BrowsedName> all;
+    for (const auto& [responder, names] : m_names)
+        for (const auto& [key, name] : names)
+            all.push_back(name);
+    return all;
 }
 
-std::unique_ptr<ServerBuffer> BrowseNeighbourhood(const InterfaceList& interfaces, int budgetMs)
+std::vector<std::u16string> DnsSdBrowser::MachineNames() const
 {
-    auto buffer = std::make_unique<ServerBuffer>();
-    const auto deadline = Clock::now() + std::chrono::milliseconds(budgetMs > 0 ? budgetMs : 0);
-    MdnsSockets sockets(QueryLinks(interfaces));
+    std::vector<std::u16string> names;
+    for (const auto& name : ShareOut(Names(), MaxNames))
+        names.push_back(name.Name);
+    return names;
+}
+
+DnsSdBrowseResult BrowseDnsSd(const InterfaceList& interfaces, Clock::time_point deadline)
+{
+    DnsSdBrowseResult result;
+    const auto links = QueryLinks(interfaces);
+    MdnsSockets sockets(links);
     DnsSdBrowser browser;
     const std::uint16_t id = NewQueryId();
     std::size_t queriesLeft = MaxQueries;
@@ -144,10 +177,9 @@ std::unique_ptr<ServerBuffer> BrowseNeighbourhood(const InterfaceList& interface
             repeats.push_back({lastEvent + RepeatAfter, question});
         return sent;
     };
-    if (ask(DnsSdBrowser::FirstQuestions()) == 0) {
-        buffer->Result = EnumNoNetwork;
-        return buffer;
-    }
+    result.Sent = ask(DnsSdBrowser::FirstQuestions()) > 0;
+    if (!result.Sent)
+        return result;
     while (Clock::now() < deadline) {
         while (!repeats.empty() && repeats.front().Due <= Clock::now()) {
             Ask(sockets, id, {repeats.front().Question}, queriesLeft);
@@ -163,17 +195,19 @@ std::unique_ptr<ServerBuffer> BrowseNeighbourhood(const InterfaceList& interface
         const auto message = datagram ? ResponseTo(id, *datagram) : std::nullopt;
         if (!message)
             continue;
+        DnsSdOrigin origin{datagram->Source, nullptr};
+        for (const auto& link : links)
+            if (link.Index == datagram->ArrivalIndex)
+                origin.Link = &link;
         bool learnt = false;
-        const auto questions = browser.Take(*message, &learnt);
+        const auto questions = browser.Take(*message, &learnt, origin);
         if (!questions.empty())
             ask(questions);
         if (learnt)
             lastEvent = Clock::now();
     }
-    for (const auto& name : browser.MachineNames())
-        buffer->Add(name);
-    buffer->Result = EnumSuccess;
-    return buffer;
+    result.Names = browser.Names();
+    return result;
 }
 
 }  // namespace platform::net

@@ -47,28 +47,47 @@ std::optional<std::string> PointerAnswer(const DnsMessage& message, std::string_
     return std::nullopt;
 }
 
-std::optional<std::vector<std::uint8_t>> MdnsResolveAddress(const InterfaceList& interfaces, const std::string& name,
-                                                           int timeoutMs)
+std::optional<std::uint32_t> MdnsAskAddress(const InterfaceList& interfaces, const std::string& presentation,
+                                            unsigned interfaceIndex, int timeoutMs)
 {
-    const auto asked = LocalName(name);
-    if (!asked)
-        return std::nullopt;
+    auto links = QueryLinks(interfaces);
+    if (interfaceIndex != 0)
+        links.erase(std::remove_if(links.begin(), links.end(),
+                                   [interfaceIndex](const MdnsLink& link) { return link.Index != interfaceIndex; }),
+                    links.end());
     const std::uint16_t id = NewQueryId();
-    MdnsSockets sockets(QueryLinks(interfaces));
-    if (sockets.SendToGroup(BuildQuery(id, {{*asked, DnsTypeA}})) == 0)
+    MdnsSockets sockets(links);
+    if (sockets.SendToGroup(BuildQuery(id, {{presentation, DnsTypeA}})) == 0)
         return std::nullopt;
     const auto deadline = DeadlineAfter(timeoutMs);
     while (const auto datagram = sockets.Receive(deadline)) {
         const auto message = ResponseTo(id, *datagram);
         if (!message)
             continue;
-        if (const auto address = AddressAnswer(*message, *asked)) {
-            std::vector<std::uint8_t> bytes(4);
-            std::memcpy(bytes.data(), &*address, 4);
-            return bytes;
-        }
+        const auto link = std::find_if(links.begin(), links.end(),
+                                       [&](const MdnsLink& l) { return l.Index == datagram->ArrivalIndex; });
+        if (link == links.end())
+            continue;
+        for (const auto& record : message->Records)
+            if (record.Type == DnsTypeA && SameName(record.Owner, presentation) &&
+                UsableNeighbour(*link, record.Address))
+                return record.Address;
     }
     return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> MdnsResolveAddress(const InterfaceList& interfaces, const std::string& name,
+                                                           int timeoutMs)
+{
+    const auto asked = LocalName(name);
+    if (!asked)
+        return std::nullopt;
+    const auto address = MdnsAskAddress(interfaces, *asked, 0, timeoutMs);
+    if (!address)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes(4);
+    std::memcpy(bytes.data(), &*address, 4);
+    return bytes;
 }
 
 bool IsLinkLocalName(const std::string& name)

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -15,10 +16,7 @@ namespace platform::net {
 
 namespace {
 
-// Largest mDNS message (RFC 6762 section 17); a bigger datagram is cut and its tail ignored.
-constexpr std::size_t MaxMessage = 9000;
-
-int OpenSocket(const MdnsLink& link)
+int OpenSocket(const MdnsLink& link, const LinkGroup& group)
 {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
@@ -26,14 +24,15 @@ int OpenSocket(const MdnsLink& link)
     ip_mreqn outgoing{};
     outgoing.imr_ifindex = static_cast<int>(link.Index);
     outgoing.imr_address.s_addr = link.Addresses.front().Address;
-    const int ttl = 255;  // what mDNS responders expect on link-local traffic
+    const int ttl = 255;
+    const int multicastTtl = group.MulticastTtl;
     const int on = 1;
     sockaddr_in any{};
     any.sin_family = AF_INET;
     any.sin_addr.s_addr = htonl(INADDR_ANY);
     any.sin_port = 0;  // ephemeral: legacy unicast, so a running mDNS daemon keeps port 5353
     if (::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_IF, &outgoing, sizeof outgoing) != 0 ||
-        ::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_TTL, &ttl, sizeof ttl) != 0 ||
+        ::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_TTL, &multicastTtl, sizeof multicastTtl) != 0 ||
         ::setsockopt(fd, IPPROTO_IP, IP_TTL, &ttl, sizeof ttl) != 0 ||
         ::setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on) != 0 ||
         ::bind(fd, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
@@ -43,20 +42,20 @@ int OpenSocket(const MdnsLink& link)
     return fd;
 }
 
-bool SendOne(int fd, std::uint32_t address, const std::vector<std::uint8_t>& message)
+bool SendOne(int fd, std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& message)
 {
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = address;
-    to.sin_port = htons(MdnsPort);
+    to.sin_port = htons(port);
     return ::sendto(fd, message.data(), message.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to),
                     sizeof to) == static_cast<ssize_t>(message.size());
 }
 
-std::optional<MdnsDatagram> ReadOne(int fd)
+std::optional<MdnsDatagram> ReadOne(int fd, std::size_t maxMessage)
 {
     MdnsDatagram datagram;
-    datagram.Bytes.resize(MaxMessage);
+    datagram.Bytes.resize(maxMessage);
     sockaddr_in from{};
     iovec iov{datagram.Bytes.data(), datagram.Bytes.size()};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))];
@@ -70,7 +69,7 @@ std::optional<MdnsDatagram> ReadOne(int fd)
     const ssize_t got = ::recvmsg(fd, &msg, MSG_DONTWAIT);
     if (got < 0 || from.sin_family != AF_INET)
         return std::nullopt;
-    datagram.Bytes.resize(static_cast<std::size_t>(got) < MaxMessage ? static_cast<std::size_t>(got) : MaxMessage);
+    datagram.Bytes.resize(std::min(static_cast<std::size_t>(got), maxMessage));
     datagram.Source = from.sin_addr.s_addr;
     datagram.SourcePort = ntohs(from.sin_port);
     for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
@@ -83,6 +82,19 @@ std::optional<MdnsDatagram> ReadOne(int fd)
 }
 
 }  // namespace
+
+LinkGroup MdnsGroup()
+{
+    // Largest mDNS message (RFC 6762 section 17).
+    return {inet_addr("224.0.0.251"), MdnsPort, 255, true, 9000};
+}
+
+LinkGroup WsdLinkGroup()
+{
+    // SOAP-over-UDP: hop limit 1, answers from whatever port the responder sends on, and messages up to the
+    // 32767 bytes wsdd accepts.
+    return {inet_addr("239.255.255.250"), 3702, 1, false, 32767};
+}
 
 std::vector<MdnsLink> QueryLinks(const std::vector<InterfaceInfo>& interfaces)
 {
@@ -112,17 +124,33 @@ bool OnLink(const MdnsLink& link, std::uint32_t address)
     return false;
 }
 
-bool FromLink(const MdnsDatagram& datagram, const MdnsLink& link)
+bool UsableNeighbour(const MdnsLink& link, std::uint32_t address)
 {
-    return datagram.SourcePort == MdnsPort && datagram.ArrivalIndex == link.Index && OnLink(link, datagram.Source);
+    const std::uint32_t host = ntohl(address);
+    if (host == 0 || (host >> 24) == 127 || host >= 0xE0000000u)
+        return false;
+    for (const auto& info : link.Addresses)
+        if (OnSubnet(info, address) && (address | info.Netmask) != 0xFFFFFFFFu)
+            return true;
+    return false;
 }
 
-MdnsSockets::MdnsSockets(std::vector<MdnsLink> links)
+bool FromLinkAnyPort(const MdnsDatagram& datagram, const MdnsLink& link)
+{
+    return datagram.ArrivalIndex == link.Index && OnLink(link, datagram.Source);
+}
+
+bool FromLink(const MdnsDatagram& datagram, const MdnsLink& link)
+{
+    return datagram.SourcePort == MdnsPort && FromLinkAnyPort(datagram, link);
+}
+
+MdnsSockets::MdnsSockets(std::vector<MdnsLink> links, LinkGroup group) : m_group(group)
 {
     for (auto& link : links) {
         if (link.Addresses.empty())
             continue;
-        const int fd = OpenSocket(link);
+        const int fd = OpenSocket(link, m_group);
         if (fd >= 0)
             m_sockets.push_back({fd, std::move(link)});
     }
@@ -139,16 +167,15 @@ int MdnsSockets::SendToGroup(const std::vector<std::uint8_t>& message)
     if (message.empty())
         return 0;
     int sent = 0;
-    const std::uint32_t group = inet_addr("224.0.0.251");
     for (const auto& open : m_sockets)
-        if (SendOne(open.Fd, group, message))
+        if (SendOne(open.Fd, m_group.Address, m_group.Port, message))
             ++sent;
     return sent;
 }
 
 bool MdnsSockets::SendToHost(std::uint32_t host, const std::vector<std::uint8_t>& message)
 {
-    return !m_sockets.empty() && !message.empty() && SendOne(m_sockets.front().Fd, host, message);
+    return !m_sockets.empty() && !message.empty() && SendOne(m_sockets.front().Fd, host, m_group.Port, message);
 }
 
 std::optional<MdnsDatagram> MdnsSockets::Receive(std::chrono::steady_clock::time_point deadline)
@@ -168,7 +195,11 @@ std::optional<MdnsDatagram> MdnsSockets::Receive(std::chrono::steady_clock::time
         for (std::size_t i = 0; ready > 0 && i < fds.size(); ++i) {
             if (!(fds[i].revents & (POLLIN | POLLERR)))  // reading clears a pending error too
                 continue;
-            if (auto datagram = ReadOne(fds[i].fd); datagram && FromLink(*datagram, m_sockets[i].Link))
+            auto datagram = ReadOne(fds[i].fd, m_group.MaxDatagram);
+            if (!datagram)
+                continue;
+            const auto& link = m_sockets[i].Link;
+            if ((!m_group.AnswersFromPort || datagram->SourcePort == m_group.Port) && FromLinkAnyPort(*datagram, link))
                 return datagram;
         }
     }

@@ -1,7 +1,9 @@
-// UDP sockets on an ephemeral port, one per interface, that put legacy-unicast mDNS questions on the link.
+// UDP sockets on an ephemeral port, one per interface, that put questions to a link's multicast group:
+// legacy-unicast mDNS by default, WS-Discovery with its own group.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -26,28 +28,47 @@ struct MdnsDatagram {
     unsigned ArrivalIndex = 0;     // interface it came in on
 };
 
+// The group the questions go to and what its answers look like.
+struct LinkGroup {
+    std::uint32_t Address = 0;      // network order
+    std::uint16_t Port = 0;         // host order
+    int MulticastTtl = 255;         // what mDNS responders expect on link-local traffic
+    bool AnswersFromPort = true;    // answers come from Port (mDNS); otherwise from any port
+    std::size_t MaxDatagram = 9000; // a bigger datagram is cut and its tail ignored
+};
+
+LinkGroup MdnsGroup();
+LinkGroup WsdLinkGroup();
+
 // Up, multicast-capable, non-loopback interfaces, one entry per interface however many addresses it has.
 std::vector<MdnsLink> QueryLinks(const std::vector<InterfaceInfo>& interfaces);
 
 // True when address lies on the subnet of one of link's addresses.
 bool OnLink(const MdnsLink& link, std::uint32_t address);
 
+// An address a browse or lookup may hand out for a neighbour on link: on one of its subnets, and neither
+// loopback, unspecified, multicast nor broadcast.
+bool UsableNeighbour(const MdnsLink& link, std::uint32_t address);
+
 // An answer counts only when it comes from a responder's port 5353 on the subnet of the interface it
 // arrived on (RFC 6762 section 11): anything else may be forged from off the link.
 bool FromLink(const MdnsDatagram& datagram, const MdnsLink& link);
+// The same test for a group whose answers may come from any port: the subnet and the arrival interface.
+bool FromLinkAnyPort(const MdnsDatagram& datagram, const MdnsLink& link);
 
 class MdnsSockets {
 public:
-    explicit MdnsSockets(std::vector<MdnsLink> links);
+    explicit MdnsSockets(std::vector<MdnsLink> links, LinkGroup group = MdnsGroup());
     ~MdnsSockets();
     MdnsSockets(const MdnsSockets&) = delete;
     MdnsSockets& operator=(const MdnsSockets&) = delete;
 
-    // Sends to 224.0.0.251:5353 on every link; the number of links it went out on.
+    // Sends to the group on every link; the number of links it went out on.
     int SendToGroup(const std::vector<std::uint8_t>& message);
-    // Sends to a host's port 5353 through the first link; false when it could not be sent.
+    // Sends to a host's group port through the first link; false when it could not be sent.
     bool SendToHost(std::uint32_t host, const std::vector<std::uint8_t>& message);
-    // The next datagram that passes FromLink, or nullopt once the deadline has passed.
+    // The next datagram from the link it arrived on (FromLink, or FromLinkAnyPort for such a group), or nullopt
+    // once the deadline has passed.
     std::optional<MdnsDatagram> Receive(std::chrono::steady_clock::time_point deadline);
 
 private:
@@ -56,6 +77,7 @@ private:
         MdnsLink Link;
     };
     std::vector<Open> m_sockets;
+    LinkGroup m_group;
 };
 
 }  // namespace platform::net

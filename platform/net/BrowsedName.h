@@ -1,0 +1,21 @@
+// One host name a neighbourhood browse found, with where it came from and how to reach it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/NameSource.h"
+
+namespace platform::net {
+
+struct BrowsedName {
+    std::u16string Name;                   // display text
+    NameSource Source = NameSource::DnsSdBrowse;
+    std::uint32_t Responder = 0;           // the address that announced it, network order
+    unsigned Interface = 0;                // the interface the announcement came in on
+    std::optional<std::uint32_t> Address;  // from the browse itself, on that interface's subnet
+    std::string MdnsName;                  // DNS-SD: the SRV target as announced (presentation form)
+};
+
+}  // namespace platform::net

@@ -1,0 +1,77 @@
+// Case is folded with Qt's Unicode tables, as the list's sort compares.
+#include "platform/net/NameShare.h"
+
+#include <algorithm>
+#include <map>
+
+#include <QString>
+
+namespace platform::net {
+
+namespace {
+
+QString Folded(const std::u16string& name)
+{
+    return QString::fromStdU16String(name).toCaseFolded();
+}
+
+// The entry to keep of two with the same name.
+bool Better(const BrowsedName& a, const BrowsedName& b)
+{
+    if (a.Address.has_value() != b.Address.has_value())
+        return a.Address.has_value();
+    if ((a.Source == NameSource::DnsSdBrowse) != (b.Source == NameSource::DnsSdBrowse))
+        return a.Source == NameSource::DnsSdBrowse;
+    return a.Name < b.Name;
+}
+
+bool ListOrder(const BrowsedName& a, const BrowsedName& b)
+{
+    const int order = QString::fromStdU16String(a.Name).compare(QString::fromStdU16String(b.Name), Qt::CaseInsensitive);
+    return order != 0 ? order < 0 : a.Name < b.Name;
+}
+
+}  // namespace
+
+bool NameBefore(const std::u16string& a, const std::u16string& b)
+{
+    return QString::fromStdU16String(a).compare(QString::fromStdU16String(b), Qt::CaseInsensitive) < 0;
+}
+
+bool SameHostName(const std::u16string& a, const std::u16string& b)
+{
+    return QString::fromStdU16String(a).compare(QString::fromStdU16String(b), Qt::CaseInsensitive) == 0;
+}
+
+std::vector<BrowsedName> ShareOut(std::vector<BrowsedName> names, std::size_t cap)
+{
+    std::map<QString, BrowsedName> unique;
+    for (auto& name : names) {
+        if (name.Name.empty())
+            continue;
+        auto [it, added] = unique.try_emplace(Folded(name.Name), name);
+        if (!added && Better(name, it->second))
+            it->second = std::move(name);
+    }
+    std::map<std::uint32_t, std::vector<BrowsedName>> byResponder;
+    for (auto& [key, name] : unique)
+        byResponder[name.Responder].push_back(std::move(name));
+    for (auto& [responder, list] : byResponder)
+        std::sort(list.begin(), list.end(), ListOrder);
+    std::vector<BrowsedName> shared;
+    for (std::size_t round = 0; shared.size() < cap; ++round) {
+        bool any = false;
+        for (auto& [responder, list] : byResponder) {
+            if (round >= list.size() || shared.size() >= cap)
+                continue;
+            shared.push_back(std::move(list[round]));
+            any = true;
+        }
+        if (!any)
+            break;
+    }
+    std::sort(shared.begin(), shared.end(), ListOrder);
+    return shared;
+}
+
+}  // namespace platform::net

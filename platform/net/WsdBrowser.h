@@ -1,0 +1,61 @@
+// What a WS-Discovery browse has learnt: the computers that matched our probe, and what to ask each next.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/net/BrowsedName.h"
+#include "platform/net/WsdMessages.h"
+
+namespace platform::net {
+
+class WsdBrowser {
+public:
+    // Every endpoint costs a metadata fetch, so one browse asks at most this many, and a few per responder.
+    static constexpr std::size_t MaxEndpoints = 128;
+    static constexpr std::size_t MaxEndpointsPerResponder = 4;
+
+    struct Resolve {
+        std::string MessageId;
+        std::string Endpoint;
+    };
+    struct Fetch {
+        std::string Endpoint;
+        std::uint32_t Responder = 0;
+        HttpTarget Target;
+    };
+    struct Steps {
+        std::vector<Resolve> Resolves;
+        std::vector<Fetch> Fetches;
+    };
+
+    explicit WsdBrowser(std::string probeId);
+    const std::string& ProbeId() const { return m_probeId; }
+
+    // A datagram from an on-link responder (source, arrival interface). Unknown or unrelated messages teach nothing.
+    Steps Take(std::string_view xml, std::uint32_t source, unsigned arrivalIndex);
+    // The metadata answer of a fetch, nullopt when it failed.
+    void Named(const std::string& endpoint, const std::optional<std::string>& getResponse, const std::string& getId);
+
+    std::vector<BrowsedName> Names() const;
+
+private:
+    struct Endpoint {
+        std::uint32_t Responder = 0;
+        unsigned Interface = 0;
+        std::string ResolveId;
+        bool Fetching = false;
+        std::u16string Name;
+    };
+    std::string m_probeId;
+    std::map<std::string, Endpoint> m_endpoints;
+    std::map<std::uint32_t, std::size_t> m_perResponder;
+    std::optional<Fetch> FetchFor(const std::string& key, Endpoint& endpoint, const WsdMatch& match);
+};
+
+}  // namespace platform::net
