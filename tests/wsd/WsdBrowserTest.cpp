@@ -1,0 +1,105 @@
+// The browse's decisions on wsdd's answers: whom it resolves, whom it fetches from, which names it keeps.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+
+#include "platform/net/WsdBrowser.h"
+#include "tests/wsd/Captured.h"
+
+using namespace platform::net;
+using namespace wsd_test;
+
+namespace {
+
+const std::uint32_t WinBox = inet_addr("198.18.45.21");
+const std::uint32_t Other = inet_addr("198.18.45.99");
+const std::string Endpoint = "urn:uuid:11111111-2222-3333-4444-555555555521";
+
+// wsdd's ResolveMatch for WinBox, relating to the resolve id the browser chose.
+std::string ResolveMatchFor(const std::string& resolveId, const std::string& xaddr)
+{
+    std::string xml = Replaced(Captured("workgroup-resolvematches.xml"), ResolveId, resolveId);
+    return Replaced(xml, "http://198.18.45.21:5357/11111111-2222-3333-4444-555555555521", xaddr);
+}
+
+std::string ProbeMatchWithEndpoint(const std::string& endpoint)
+{
+    return Replaced(Captured("workgroup-probematches.xml"), Endpoint, endpoint);
+}
+
+}  // namespace
+
+TEST(WsdBrowser, ProbeMatchThenResolveThenFetchThenName)
+{
+    WsdBrowser browser(ProbeId);
+    auto steps = browser.Take(Captured("workgroup-probematches.xml"), WinBox, 2);
+    ASSERT_EQ(steps.Resolves.size(), 1u);
+    EXPECT_TRUE(steps.Fetches.empty());
+    EXPECT_EQ(steps.Resolves[0].Endpoint, Endpoint);
+    const std::string resolveId = steps.Resolves[0].MessageId;
+
+    // SOAP-over-UDP repeats: the same match again asks nothing more.
+    EXPECT_TRUE(browser.Take(Captured("workgroup-probematches.xml"), WinBox, 2).Resolves.empty());
+    // A ResolveMatch from another address, or to another resolve, is not believed.
+    EXPECT_TRUE(browser.Take(ResolveMatchFor(resolveId, "http://198.18.45.99:5357/x"), Other, 2).Fetches.empty());
+    EXPECT_TRUE(browser.Take(ResolveMatchFor("urn:uuid:other", "http://198.18.45.21:5357/x"), WinBox, 2)
+                    .Fetches.empty());
+
+    steps = browser.Take(ResolveMatchFor(resolveId, "http://198.18.45.21:5357/abc"), WinBox, 2);
+    ASSERT_EQ(steps.Fetches.size(), 1u);
+    EXPECT_EQ(steps.Fetches[0].Responder, WinBox);
+    EXPECT_EQ(steps.Fetches[0].Target.Port, 5357);
+    EXPECT_EQ(steps.Fetches[0].Target.Path, "/abc");
+    EXPECT_TRUE(browser.Names().empty());
+
+    // The metadata must answer our Get.
+    browser.Named(Endpoint, Captured("workgroup-getresponse.xml"), "urn:uuid:not-our-get");
+    EXPECT_TRUE(browser.Names().empty());
+    browser.Named(Endpoint, Captured("workgroup-getresponse.xml"), GetId);
+    const auto names = browser.Names();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].Name, u"WinBox");
+    EXPECT_EQ(names[0].Source, platform::NameSource::WsDiscovery);
+    EXPECT_EQ(names[0].Address, WinBox);
+    EXPECT_EQ(names[0].Interface, 2u);
+}
+
+TEST(WsdBrowser, XAddrsInTheMatchAreFetchedOnlyFromTheResponder)
+{
+    const std::string withXAddrs = Replaced(Captured("workgroup-probematches.xml"), "<wsd:MetadataVersion>",
+                                            "<wsd:XAddrs>http://198.18.45.99:5357/x http://198.18.45.21:5357/y"
+                                            "</wsd:XAddrs><wsd:MetadataVersion>");
+    WsdBrowser browser(ProbeId);
+    auto steps = browser.Take(withXAddrs, WinBox, 2);
+    ASSERT_EQ(steps.Fetches.size(), 1u);
+    EXPECT_EQ(steps.Fetches[0].Target.Path, "/y");
+    EXPECT_TRUE(steps.Resolves.empty());
+
+    // Only addresses elsewhere: neither fetched nor resolved (the responder chose to point away).
+    const std::string elsewhere = Replaced(withXAddrs, " http://198.18.45.21:5357/y", "");
+    WsdBrowser second(ProbeId);
+    steps = second.Take(elsewhere, WinBox, 2);
+    EXPECT_TRUE(steps.Fetches.empty());
+    EXPECT_TRUE(steps.Resolves.empty());
+}
+
+TEST(WsdBrowser, IgnoresWhatDoesNotAnswerOurProbe)
+{
+    WsdBrowser browser("urn:uuid:our-probe");
+    EXPECT_TRUE(browser.Take(Captured("workgroup-probematches.xml"), WinBox, 2).Resolves.empty());  // wrong RelatesTo
+    WsdBrowser printers(ProbeId);
+    const std::string printer = Replaced(Captured("workgroup-probematches.xml"), "wsdp:Device pub:Computer", "wsdp:Device");
+    EXPECT_TRUE(printers.Take(printer, WinBox, 2).Resolves.empty());
+}
+
+TEST(WsdBrowser, OneRespondersEndpointsAreCapped)
+{
+    WsdBrowser browser(ProbeId);
+    std::size_t resolves = 0;
+    for (int i = 0; i < 50; ++i)
+        resolves += browser.Take(ProbeMatchWithEndpoint("urn:uuid:flood-" + std::to_string(i)), WinBox, 2).Resolves.size();
+    EXPECT_EQ(resolves, WsdBrowser::MaxEndpointsPerResponder);
+    // Another responder still gets its turn; and nobody may take over an endpoint another one announced.
+    EXPECT_EQ(browser.Take(Captured("workgroup-probematches.xml"), Other, 2).Resolves.size(), 1u);
+    EXPECT_TRUE(browser.Take(Captured("workgroup-probematches.xml"), WinBox, 2).Resolves.empty());
+}
