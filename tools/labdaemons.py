@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Name daemons for namespace labs (tools/netlab.py): avahi-daemon and nmbd, each private to one lab host.
+"""Name daemons for namespace labs (tools/netlab.py): avahi-daemon, nmbd and wsdd, each private to one lab host.
 
 Each daemon gets its own configuration file in a folder the caller owns, binds only the host's eth0, and
 runs with a fresh /run (private_run), so none of them ever touches the machine's own /run or real network.
@@ -7,6 +7,7 @@ runs with a fresh /run (private_run), so none of them ever touches the machine's
     from labdaemons import start_avahi, start_nmbd
     start_avahi(lab, host, folder, "mdnsbox", publish_workstation=True)
     start_nmbd(lab, host, folder, "NBSTATBOX")
+    start_wsdd(lab, host, "WINBOX", "WORKGROUP", 21)
 """
 
 import os
@@ -73,3 +74,13 @@ def start_nmbd(lab, host, folder, netbios_name):
     # nmbd keeps its packet socket under /run/samba, which private_run makes a fresh tmpfs.
     return lab.popen(host, ["sh", "-c", 'mkdir -p /run/samba && exec nmbd -F --no-process-group -s "$0"', config],
                      private_run=True)
+
+
+def start_wsdd(lab, host, name, workgroup, uuid_tail):
+    """Starts Debian's wsdd inside host as a WS-Discovery computer name/workgroup on eth0, IPv4 only.
+
+    Every namespace shares the machine id wsdd derives its endpoint from, so each gets its own -U (uuid_tail
+    makes it unique within a lab)."""
+    endpoint = f"11111111-2222-3333-4444-{uuid_tail:012d}"
+    return lab.popen(host, ["/usr/bin/python3", "/usr/sbin/wsdd", "-4", "-i", "eth0", "-n", name, "-w", workgroup,
+                            "-U", endpoint, "-p"])

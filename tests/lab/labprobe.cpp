@@ -107,6 +107,38 @@ int Browse(RecordingPlatform& os, const Args&)
     return 0;
 }
 
+const char* SourceName(platform::NameSource source)
+{
+    switch (source) {
+    case platform::NameSource::DnsSdBrowse:
+        return "dnssd";
+    case platform::NameSource::WsDiscovery:
+        return "wsd";
+    default:
+        return "other";
+    }
+}
+
+// The enumeration as the window uses it: each name, where it came from, and what the platform then resolves it to
+// (the window's next step), as "host=name|source|address" lines.
+int Neighbours(RecordingPlatform& os, const Args&)
+{
+    const double started = os.MonotonicMs();
+    const auto buffer = os.EnumerateServers();
+    const double elapsed = os.MonotonicMs() - started;
+    std::printf("result=%u\ncount=%u\nms=%.0f\n", buffer->Result, buffer->EntriesRead, elapsed);
+    for (const auto& record : buffer->Records) {
+        const std::string name = record.Name ? QString::fromUtf16(record.Name).toStdString() : std::string();
+        const auto address = os.ResolveName(name);
+        std::string dotted;
+        if (address && address->size() == 4)
+            for (std::size_t i = 0; i < 4; ++i)
+                dotted += (i ? "." : "") + std::to_string((*address)[i]);
+        std::printf("host=%s|%s|%s\n", name.c_str(), SourceName(record.Source), dotted.c_str());
+    }
+    return 0;
+}
+
 const std::map<std::string, Verb>& Verbs()
 {
     static const std::map<std::string, Verb> verbs = {
@@ -117,6 +149,7 @@ const std::map<std::string, Verb>& Verbs()
         {"resolve", {"[NAME]  (no name: this machine)", 0, Resolve}},
         {"hostname", {"", 0, HostName}},
         {"browse", {"", 0, Browse}},
+        {"neighbours", {"  (browse, then resolve every name as the window does)", 0, Neighbours}},
     };
     return verbs;
 }
