@@ -1,7 +1,9 @@
 // ICMP echo through an unprivileged ping socket, or a raw socket when ping sockets are not allowed to this process.
 #include "platform/linux/IcmpEcho.h"
 
+#include "platform/net/Bytes.h"
 #include "platform/net/Descriptor.h"
+#include "platform/net/EchoMatch.h"
 
 #include <arpa/inet.h>
 #include <linux/errqueue.h>
@@ -23,38 +25,27 @@
 namespace platform::sys {
 
 using net::Descriptor;
+using net::EchoRequest;
+using net::EchoVerdict;
+using net::Read16;
+using net::StatusOfIcmpError;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// ICMP types the raw socket's filter lets through, and the echo header a queued request starts with.
 constexpr std::uint8_t kEchoReply = 0;
 constexpr std::uint8_t kDestinationUnreachable = 3;
-constexpr std::uint8_t kEchoRequest = 8;
 constexpr std::uint8_t kTimeExceeded = 11;
 constexpr std::size_t kIcmpHeader = 8;
 
 thread_local EchoPath lastPath = EchoPath::None;
 
-std::uint16_t Read16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
-
 std::uint16_t NextSequence()
 {
     static std::atomic<std::uint16_t> sequence{static_cast<std::uint16_t>(std::random_device{}())};
     return sequence++;
-}
-
-std::uint32_t StatusOfIcmpError(std::uint8_t type, std::uint8_t code)
-{
-    if (type != kDestinationUnreachable)
-        return EchoGeneralFailure;
-    // Network unreachable, unknown network, network prohibited, network unreachable for TOS.
-    if (code == 0 || code == 6 || code == 9 || code == 11)
-        return EchoNetUnreachable;
-    return EchoHostUnreachable;
 }
 
 std::uint32_t StatusOfErrno(int error)
@@ -69,28 +60,6 @@ std::uint32_t StatusOfErrno(int error)
     default:
         return EchoGeneralFailure;
     }
-}
-
-std::vector<std::uint8_t> EchoMessage(const EchoRequest& request, bool withChecksum)
-{
-    std::vector<std::uint8_t> message(kIcmpHeader + request.Data.size(), 0);
-    message[0] = kEchoRequest;
-    message[4] = static_cast<std::uint8_t>(request.Identifier >> 8);
-    message[5] = static_cast<std::uint8_t>(request.Identifier);
-    message[6] = static_cast<std::uint8_t>(request.Sequence >> 8);
-    message[7] = static_cast<std::uint8_t>(request.Sequence);
-    std::memcpy(message.data() + kIcmpHeader, request.Data.data(), request.Data.size());
-    if (withChecksum) {
-        const std::uint16_t sum = InternetChecksum(message.data(), message.size());
-        message[2] = static_cast<std::uint8_t>(sum >> 8);
-        message[3] = static_cast<std::uint8_t>(sum);
-    }
-    return message;
-}
-
-bool SamePayload(const std::uint8_t* data, std::size_t size, const EchoRequest& request)
-{
-    return size == request.Data.size() && std::memcmp(data, request.Data.data(), size) == 0;
 }
 
 std::optional<Descriptor> OpenEchoSocket(EchoPath& path, std::uint32_t& failure)
@@ -195,7 +164,7 @@ EchoVerdict ReadDatagram(int fd, const EchoRequest& request, int& error)
         return {};
     }
     EchoVerdict verdict =
-        MatchPingSocketMessage(in.Data, static_cast<std::size_t>(size), in.From.sin_addr.s_addr, request);
+        net::MatchPingSocketMessage(in.Data, static_cast<std::size_t>(size), in.From.sin_addr.s_addr, request);
     for (cmsghdr* c = CMSG_FIRSTHDR(&in.Header); c; c = CMSG_NXTHDR(&in.Header, c)) {
         if (c->cmsg_level != IPPROTO_IP)
             continue;
@@ -218,7 +187,7 @@ EchoVerdict ReadRaw(int fd, const EchoRequest& request, int& error)
         error = errno;
         return {};
     }
-    return MatchRawPacket(data, static_cast<std::size_t>(size), request);
+    return net::MatchRawPacket(data, static_cast<std::size_t>(size), request);
 }
 
 void FillReply(EchoReplyBuffer& reply, const EchoVerdict& verdict, Clock::duration elapsed)
@@ -236,80 +205,6 @@ void FillReply(EchoReplyBuffer& reply, const EchoVerdict& verdict, Clock::durati
 }
 
 }  // namespace
-
-EchoVerdict MatchPingSocketMessage(const std::uint8_t* icmp, std::size_t size, std::uint32_t source,
-                                   const EchoRequest& request)
-{
-    EchoVerdict verdict;
-    if (size < kIcmpHeader || icmp[0] != kEchoReply || icmp[1] != 0)
-        return verdict;
-    if (source != request.Destination || Read16(icmp + 6) != request.Sequence)
-        return verdict;
-    if (!SamePayload(icmp + kIcmpHeader, size - kIcmpHeader, request))
-        return verdict;
-    verdict.What = EchoVerdict::Reply;
-    verdict.Source = source;
-    verdict.Data = request.Data;
-    return verdict;
-}
-
-EchoVerdict MatchRawPacket(const std::uint8_t* packet, std::size_t size, const EchoRequest& request)
-{
-    EchoVerdict verdict;
-    if (size < 20 || (packet[0] >> 4) != 4)
-        return verdict;
-    const std::size_t headerSize = static_cast<std::size_t>(packet[0] & 0x0F) * 4;
-    if (headerSize < 20 || size < headerSize + kIcmpHeader)
-        return verdict;
-    std::uint32_t source = 0;
-    std::memcpy(&source, packet + 12, 4);
-    const std::uint8_t* icmp = packet + headerSize;
-    const std::size_t icmpSize = size - headerSize;
-    if (icmp[0] == kEchoReply && icmp[1] == 0) {
-        if (source != request.Destination || Read16(icmp + 4) != request.Identifier
-            || Read16(icmp + 6) != request.Sequence
-            || !SamePayload(icmp + kIcmpHeader, icmpSize - kIcmpHeader, request))
-            return verdict;
-        verdict.What = EchoVerdict::Reply;
-        verdict.Source = source;
-        verdict.Ttl = packet[8];
-        verdict.Tos = packet[1];
-        verdict.Data = request.Data;
-        return verdict;
-    }
-    if (icmp[0] != kDestinationUnreachable && icmp[0] != kTimeExceeded)
-        return verdict;
-    // The error quotes our IP header and the first 8 bytes of our echo request.
-    const std::uint8_t* inner = icmp + kIcmpHeader;
-    const std::size_t innerSize = icmpSize - kIcmpHeader;
-    if (innerSize < 20 || (inner[0] >> 4) != 4)
-        return verdict;
-    const std::size_t innerHeader = static_cast<std::size_t>(inner[0] & 0x0F) * 4;
-    if (innerHeader < 20 || innerSize < innerHeader + kIcmpHeader || inner[9] != IPPROTO_ICMP)
-        return verdict;
-    std::uint32_t innerDestination = 0;
-    std::memcpy(&innerDestination, inner + 16, 4);
-    const std::uint8_t* quoted = inner + innerHeader;
-    if (innerDestination != request.Destination || quoted[0] != kEchoRequest
-        || Read16(quoted + 4) != request.Identifier || Read16(quoted + 6) != request.Sequence)
-        return verdict;
-    verdict.What = EchoVerdict::Error;
-    verdict.Status = StatusOfIcmpError(icmp[0], icmp[1]);
-    verdict.Source = source;
-    return verdict;
-}
-
-std::uint16_t InternetChecksum(const std::uint8_t* data, std::size_t size)
-{
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i + 1 < size; i += 2)
-        sum += static_cast<std::uint32_t>((data[i] << 8) | data[i + 1]);
-    if (size % 2)
-        sum += static_cast<std::uint32_t>(data[size - 1] << 8);
-    while (sum >> 16)
-        sum = (sum & 0xFFFF) + (sum >> 16);
-    return static_cast<std::uint16_t>(~sum);
-}
 
 EchoPath LastEchoPath()
 {
@@ -355,7 +250,7 @@ std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData
     request.Sequence = NextSequence();
     request.Data = requestData;
     // The kernel fills in the identifier and checksum of a ping socket's request.
-    const auto message = EchoMessage(request, path == EchoPath::Raw);
+    const auto message = net::EchoRequestMessage(request, path == EchoPath::Raw);
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = destination;

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/IcmpEcho.h"
+#include "platform/net/EchoMatch.h"
 
-using platform::sys::EchoRequest;
-using platform::sys::EchoVerdict;
-using platform::sys::MatchPingSocketMessage;
-using platform::sys::MatchRawPacket;
+using platform::net::EchoRequest;
+using platform::net::EchoVerdict;
+using platform::net::MatchPingSocketMessage;
+using platform::net::MatchRawPacket;
 
 namespace {
 
@@ -177,13 +177,13 @@ TEST(InternetChecksum, MatchesTheWorkedExampleAndOddLengths)
 {
     // RFC 1071's example: the one's complement sum of these bytes is 0xDDF2.
     const Bytes even{0x00, 0x01, 0xF2, 0x03, 0xF4, 0xF5, 0xF6, 0xF7};
-    EXPECT_EQ(platform::sys::InternetChecksum(even.data(), even.size()), 0x220D);
+    EXPECT_EQ(platform::net::InternetChecksum(even.data(), even.size()), 0x220D);
     // A message that carries its own checksum sums to zero, also with an odd length.
     Bytes odd = Icmp(8, 0, 0x1234, 7, "Odd");
-    const auto sum = platform::sys::InternetChecksum(odd.data(), odd.size());
+    const auto sum = platform::net::InternetChecksum(odd.data(), odd.size());
     odd[2] = std::uint8_t(sum >> 8);
     odd[3] = std::uint8_t(sum);
-    EXPECT_EQ(platform::sys::InternetChecksum(odd.data(), odd.size()), 0);
+    EXPECT_EQ(platform::net::InternetChecksum(odd.data(), odd.size()), 0);
 }
 
 }  // namespace
