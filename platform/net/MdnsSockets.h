@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/net/Descriptor.h"
 #include "platform/net/InterfaceInfo.h"
 
 namespace platform::net {
@@ -59,7 +60,6 @@ bool FromLinkAnyPort(const MdnsDatagram& datagram, const MdnsLink& link);
 class MdnsSockets {
 public:
     explicit MdnsSockets(std::vector<MdnsLink> links, LinkGroup group = MdnsGroup());
-    ~MdnsSockets();
     MdnsSockets(const MdnsSockets&) = delete;
     MdnsSockets& operator=(const MdnsSockets&) = delete;
 
@@ -73,7 +73,7 @@ public:
 
 private:
     struct Open {
-        int Fd = -1;
+        Descriptor Socket;
         MdnsLink Link;
     };
     std::vector<Open> m_sockets;
