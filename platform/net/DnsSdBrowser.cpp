@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "platform/net/MdnsQuery.h"
+#include "platform/net/VisibleName.h"
 
 namespace platform::net {
 
@@ -111,7 +112,7 @@ std::vector<DnsQuestion> DnsSdBrowser::Take(const DnsMessage& message, bool* lea
         if (instance == m_instances.end())
             continue;
         instance->second = true;
-        if (AddName(DisplayText16(HostNameOf(record.Target))))
+        if (AddName(VisibleName16(HostNameOf(record.Target))))
             news = true;
     }
     for (const auto& instance : newInstances)
