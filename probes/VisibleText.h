@@ -1,17 +1,19 @@
-// Names that come from the network are shown in list rows and written to the report, one host per line.
+// Names are shown in list rows and written to the report, one host per line, so every one follows one rule.
 #pragma once
+
+#include <string_view>
 
 #include <QString>
 
+#include "platform/net/VisibleName.h"
+
 namespace probes {
 
-// A control character in a name could end a report line early or start a forged one, so each is made visible.
-inline QString VisibleText(QString text)
+// The platform's rule for names (platform/net/VisibleName.h) on Qt text.
+inline QString VisibleText(const QString& text)
 {
-    for (QChar& c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QChar(QChar::ReplacementCharacter);
-    return text;
+    const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+    return QString::fromStdU16String(platform::net::VisibleName(view));
 }
 
 }  // namespace probes

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include <QString>
+#include "platform/net/VisibleName.h"
 
 #include "platform/net/Bytes.h"
 
@@ -315,21 +315,7 @@ std::string HostNameOf(std::string_view presentation)
             joined += '.';
         joined += labels[i];
     }
-    return DisplayText(joined);
-}
-
-std::u16string DisplayText16(std::string_view bytes)
-{
-    QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    for (QChar& c : text)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = QChar::ReplacementCharacter;
-    return text.toStdU16String();
-}
-
-std::string DisplayText(std::string_view bytes)
-{
-    return QString::fromStdU16String(DisplayText16(bytes)).toStdString();
+    return VisibleName(joined);
 }
 
 }  // namespace platform::net

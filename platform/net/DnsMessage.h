@@ -60,12 +60,7 @@ std::optional<std::string> LocalName(std::string_view text);
 std::string ReverseLookupName(std::uint32_t address);
 
 // What a user calls the host a presentation name points at: labels joined by dots without a final
-// ".local", as display text (see DisplayText). Empty for the root name.
+// ".local", made safe to show by VisibleName. Empty for the root name.
 std::string HostNameOf(std::string_view presentation);
-
-// Bytes from the network as text safe to show and to write in a report: valid UTF-8 (invalid sequences
-// replaced) in which every control character, line and paragraph separator is U+FFFD.
-std::string DisplayText(std::string_view bytes);
-std::u16string DisplayText16(std::string_view bytes);
 
 }  // namespace platform::net

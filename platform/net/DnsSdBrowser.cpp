@@ -12,6 +12,7 @@
 #include "platform/net/Bytes.h"
 #include "platform/net/MdnsQuery.h"
 #include "platform/net/NameShare.h"
+#include "platform/net/VisibleName.h"
 
 namespace platform::net {
 
@@ -121,7 +122,7 @@ std::vector<DnsQuestion> DnsSdBrowser::Take(const DnsMessage& message, bool* lea
         if (instance == m_instances.end())
             continue;
         instance->second = true;
-        BrowsedName name{DisplayText16(HostNameOf(record.Target)), NameSource::DnsSdBrowse, origin.Source,
+        BrowsedName name{VisibleName16(HostNameOf(record.Target)), NameSource::DnsSdBrowse, origin.Source,
                          origin.Link ? origin.Link->Index : 0, LinkAddress(message, record.Target, origin),
                          record.Target};
         if (AddName(std::move(name)))

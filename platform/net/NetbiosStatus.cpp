@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/net/Bytes.h"
+#include "platform/net/VisibleName.h"
 
 namespace platform::net {
 
@@ -46,7 +47,6 @@ constexpr char16_t Cp850High[128] = {
     0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
-constexpr char16_t ReplacementCharacter = 0xFFFD;
 
 // Reads big-endian fields; once a read runs past the end every later read fails too.
 class Cursor {
@@ -117,7 +117,7 @@ void AppendUtf8(std::string& out, char16_t c)
     }
 }
 
-// Control bytes become U+FFFD so that no name can break a list row or a report line.
+// Code page 850 to UTF-8; the name then follows the rule every shown name follows.
 std::string NameText(std::span<const std::uint8_t> name)
 {
     std::size_t length = name.size();
@@ -126,14 +126,9 @@ std::string NameText(std::span<const std::uint8_t> name)
     std::string text;
     for (std::size_t i = 0; i < length; ++i) {
         const std::uint8_t b = name[i];
-        if (b < 0x20 || b == 0x7F)
-            AppendUtf8(text, ReplacementCharacter);
-        else if (b < 0x80)
-            text += static_cast<char>(b);
-        else
-            AppendUtf8(text, Cp850High[b - 0x80]);
+        AppendUtf8(text, b < 0x80 ? static_cast<char16_t>(b) : Cp850High[b - 0x80]);
     }
-    return text;
+    return VisibleName(text);
 }
 
 std::optional<std::span<const std::uint8_t>> NodeStatusData(Cursor& in, std::uint16_t transactionId)

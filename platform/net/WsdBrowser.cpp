@@ -2,7 +2,7 @@
 // redirect its fetch nor rename it.
 #include "platform/net/WsdBrowser.h"
 
-#include "platform/net/DnsMessage.h"
+#include "platform/net/VisibleName.h"
 
 namespace platform::net {
 
@@ -69,7 +69,7 @@ void WsdBrowser::Named(const std::string& endpoint, const std::optional<std::str
     if (known == m_endpoints.end() || !getResponse)
         return;
     if (const auto computer = ParseComputer(*getResponse, getId))
-        known->second.Name = DisplayText16(ComputerHostName(*computer));
+        known->second.Name = VisibleName16(ComputerHostName(*computer));
 }
 
 std::vector<BrowsedName> WsdBrowser::Names() const

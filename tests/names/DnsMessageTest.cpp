@@ -257,12 +257,12 @@ TEST(DnsMessage, HostNamesAreSafeToShow)
         {"CR LF tab NUL", "a\\013\\010b\\009\\000.local.", "a\xEF\xBF\xBD\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"DEL and C1", "x\\127\\194\\133.local.", "x\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"line separator", "x\\226\\128\\168.local.", "x\xEF\xBF\xBD"},
+        {"right-to-left override", "x\\226\\128\\174gpj.exe.local.", "x\xEF\xBF\xBDgpj.exe"},
         {"invalid UTF-8", "bad\\255\\192.local.", "bad\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"UTF-8 kept", "K\\195\\188che.local.", "K\xC3\xBC" "che"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HostNameOf(c.presentation), c.shown) << c.what;
-    EXPECT_EQ(DisplayText16("K\xC3\xBC" "che\r\n"), u"K\u00FCche\uFFFD\uFFFD");
 }
 
 TEST(DnsMessage, WireNamesAtTheLengthLimits)

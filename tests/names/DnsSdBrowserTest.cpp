@@ -1,6 +1,8 @@
 // The browse's decisions: which answers it believes, what it asks next, which names it ends with.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+
 #include "platform/net/DnsSdBrowser.h"
 
 using namespace platform::net;
@@ -122,4 +124,53 @@ TEST(DnsSdBrowser, KeepsAtMostTheFirstThousandAndTwentyFourNames)
     ASSERT_EQ(names.size(), DnsSdBrowser::MaxNames);
     EXPECT_EQ(names.front(), u"h0000");
     EXPECT_EQ(names.back(), u"h1023");
+}
+
+namespace {
+
+DnsRecord A(const std::string& owner, const char* address)
+{
+    return {owner, DnsTypeA, {}, inet_addr(address)};
+}
+
+}  // namespace
+
+TEST(DnsSdBrowser, KeepsTheAnnouncedTargetAndOnlyAnOnLinkAddress)
+{
+    platform::net::InterfaceInfo eth{"eth0", 2, inet_addr("198.18.43.10"), inet_addr("255.255.255.0"), true, false,
+                                     true, std::nullopt};
+    const MdnsLink link{2, {eth}};
+    struct Case {
+        const char* Label;
+        std::string Target;
+        std::vector<DnsRecord> Extra;
+        std::u16string Name;
+        std::optional<std::uint32_t> Address;
+    };
+    const std::vector<Case> cases = {
+        {"A record alongside", "alpha.local.", {A("alpha.local.", "198.18.43.21")}, u"alpha", inet_addr("198.18.43.21")},
+        {"A record of another name", "alpha.local.", {A("beta.local.", "198.18.43.22")}, u"alpha", std::nullopt},
+        {"loopback", "localhost.local.", {A("localhost.local.", "127.0.0.1")}, u"localhost", std::nullopt},
+        {"off-link", "far.local.", {A("far.local.", "198.18.143.30")}, u"far", std::nullopt},
+        {"subnet broadcast", "b.local.", {A("b.local.", "198.18.43.255")}, u"b", std::nullopt},
+        {"dotted label", "www\\.example\\.com.local.", {}, u"www.example.com", std::nullopt},
+        {"several labels", "host.sub.local.", {A("HOST.sub.local.", "198.18.43.23")}, u"host.sub",
+         inet_addr("198.18.43.23")},
+    };
+    for (const auto& c : cases) {
+        DnsSdBrowser browser;
+        const DnsSdOrigin origin{inet_addr("198.18.43.66"), &link};
+        browser.Take(Answer({Ptr(Services, "_workstation._tcp.local.")}), nullptr, origin);
+        std::vector<DnsRecord> records = {Ptr("_workstation._tcp.local.", "x._workstation._tcp.local."),
+                                          Srv("x._workstation._tcp.local.", c.Target)};
+        records.insert(records.end(), c.Extra.begin(), c.Extra.end());
+        browser.Take(Answer(records), nullptr, origin);
+        const auto names = browser.Names();
+        ASSERT_EQ(names.size(), 1u) << c.Label;
+        EXPECT_EQ(names[0].Name, c.Name) << c.Label;
+        EXPECT_EQ(names[0].MdnsName, c.Target) << c.Label;  // asked later exactly as announced
+        EXPECT_EQ(names[0].Address, c.Address) << c.Label;
+        EXPECT_EQ(names[0].Responder, inet_addr("198.18.43.66")) << c.Label;
+        EXPECT_EQ(names[0].Interface, 2u) << c.Label;
+    }
 }

@@ -272,6 +272,12 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         ReverseCase{"controlCharactersMadeVisible", QStringLiteral("198.18.0.21"), "evil\r\nROW x|y\t\x7f",
                     QStringLiteral(u"evil\uFFFD\uFFFDROW x|y\uFFFD\uFFFD"), true},
+        // A hosts-file line may carry any bytes: line breaks outside ASCII, bidi controls, broken UTF-8.
+        ReverseCase{"separatorsAndBidiMadeVisible", QStringLiteral("198.18.0.21"),
+                    "a\xe2\x80\xa8" "b\xc2\x85" "c\xe2\x80\xaetxt.exe\xe2\x81\xa6",
+                    QStringLiteral(u"a\uFFFDb\uFFFDc\uFFFDtxt.exe\uFFFD"), true},
+        ReverseCase{"invalidUtf8MadeVisible", QStringLiteral("198.18.0.21"), "bad\xff\xc3",
+                    QStringLiteral(u"bad\uFFFD\uFFFD"), true},
         ReverseCase{"notAnAddress", QStringLiteral("alpha"), "alpha.lab", QString(), false},
         ReverseCase{"allOnesIsNoAddress", QStringLiteral("255.255.255.255"), "alpha.lab", QString(), false}),
     [](const auto& info) { return std::string(info.param.Label); });

@@ -65,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {QStringLiteral(u"Ñandú-PC"), QStringLiteral(u"机器 1"), QStringLiteral(u"\U0001F5A5")}, 3},
         EnumCase{"blanksKept", {}, platform::EnumSuccess, {u" pc two "}, {" pc two "}, 1},
         EnumCase{"controlCharactersMadeVisible", {}, platform::EnumSuccess, {u"evil\r\nrow\tx\x1f\x7f"},
-                 {QStringLiteral(u"evil\uFFFD\uFFFDrow\uFFFDx\uFFFD\uFFFD")}, 1}),
+                 {QStringLiteral(u"evil\uFFFD\uFFFDrow\uFFFDx\uFFFD\uFFFD")}, 1},
+        EnumCase{"separatorsBidiAndLoneSurrogatesMadeVisible", {}, platform::EnumSuccess,
+                 {u"a\u2029b\u0085c\u202Dd\u2067e\u200F", std::u16string(u"f") + char16_t(0xDC00)},
+                 {QStringLiteral(u"a\uFFFDb\uFFFDc\uFFFDd\uFFFDe\uFFFD"), QStringLiteral(u"f\uFFFD")}, 2}),
     [](const auto& info) { return std::string(info.param.Label); });
 
 TEST(ListNeighbourhood, AFloodOfNamesIsCapped)
