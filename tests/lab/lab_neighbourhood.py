@@ -19,6 +19,7 @@ SOURCE = os.environ.get("VINDRA_SOURCE_DIR", os.path.abspath(os.path.join(os.pat
 BIN = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE, "build", "bin"))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
 from labdaemons import start_avahi  # noqa: E402
+from labwindowrows import neighbourhood_rows  # noqa: E402
 from netlab import Lab, require_root  # noqa: E402
 
 SUBNET = "198.18.43"
@@ -46,22 +47,6 @@ def labprobe(lab, scanner, *args):
 def browse(lab, scanner):
     fields, names = labprobe(lab, scanner, "browse")
     return int(fields["result"]), names, float(fields["ms"])
-
-
-def window_rows(lab, scanner):
-    """The rows the real window lists after a neighbourhood scan (labwindow --mode pc), run as a desktop user."""
-    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", os.path.join(BIN, "labwindow"),
-            "--mode", "pc", "--limit-ms", str(WINDOW_LIMIT_MS)]
-    result = lab.run(scanner, argv, user="nobody", timeout=WINDOW_LIMIT_MS / 1000 + 30)
-    rows, times = [], {}
-    for line in result.stdout.splitlines():
-        kind, _, rest = line.partition(" ")
-        if kind == "ROW":
-            rows.append(tuple(rest.split("|")))
-        elif kind == "TIME":
-            key, _, value = rest.partition("=")
-            times[key] = value
-    return result.returncode, rows, times, result.stderr
 
 
 def main():
@@ -137,7 +122,7 @@ def main():
 
             wanted = [("alpha-ws", alpha.ip, mac_text(alpha)), ("Bèta", beta.ip, mac_text(beta)),
                       ("scanbox", scanner.ip, mac_text(scanner))]
-            code, rows, times, stderr = window_rows(lab, scanner)
+            code, rows, times, stderr = neighbourhood_rows(lab, scanner, BIN, WINDOW_LIMIT_MS)
             print(f"window rows: {rows} (scan {times.get('scan-ms', '?')} ms)")
             if code != 0 or rows != wanted:
                 failures.append(f"window: expected {wanted}, got {rows} (exit {code}: {stderr.strip()})")

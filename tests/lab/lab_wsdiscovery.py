@@ -21,6 +21,7 @@ SOURCE = os.environ.get("VINDRA_SOURCE_DIR", os.path.abspath(os.path.join(os.pat
 BIN = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE, "build", "bin"))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
 from labdaemons import start_avahi, start_wsdd  # noqa: E402
+from labwindowrows import neighbourhood_rows  # noqa: E402
 from netlab import Lab, require_root  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -46,14 +47,6 @@ def neighbours(lab, scanner, verb="neighbours"):
         else:
             fields[key] = value
     return int(fields["result"]), float(fields["ms"]), hosts
-
-
-def window_rows(lab, scanner):
-    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", os.path.join(BIN, "labwindow"),
-            "--mode", "pc", "--limit-ms", str(WINDOW_LIMIT_MS)]
-    result = lab.run(scanner, argv, user="nobody", timeout=WINDOW_LIMIT_MS / 1000 + 30)
-    rows = [tuple(line.split(" ", 1)[1].split("|")) for line in result.stdout.splitlines() if line.startswith("ROW ")]
-    return result.returncode, rows, result.stderr
 
 
 def main():
@@ -155,7 +148,7 @@ def main():
 
             wanted = [row("alpha-ws", alpha), row("both-pc", both), row("deep.sub", odd), row("WSONLY-PC", wsonly),
                       row("www.example.com", odd)]
-            code, rows, stderr = window_rows(lab, scanner)
+            code, rows, _, stderr = neighbourhood_rows(lab, scanner, BIN, WINDOW_LIMIT_MS)
             print(f"window rows: {rows}")
             if code != 0 or rows != wanted:
                 failures.append(f"window: expected {wanted}, got {rows} (exit {code}: {stderr.strip()[-300:]})")

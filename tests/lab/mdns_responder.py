@@ -12,7 +12,6 @@ the long browse answer is built once, before "ready", so even the flood is answe
 """
 
 import json
-import socket
 import struct
 import sys
 
@@ -21,6 +20,8 @@ import dns.name
 import dns.rdataclass
 import dns.rdatatype
 import dns.rrset
+
+from group_socket import group_socket
 
 SERVICES = dns.name.from_text("_services._dns-sd._udp.local.")
 WORKSTATION = dns.name.from_text("_workstation._tcp.local.")
@@ -54,11 +55,7 @@ def main():
         response.answer = browse_records[start:start + PER_DATAGRAM]
         browse_answers.append(response.to_wire())
 
-    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    sock.bind(("0.0.0.0", 5353))
-    sock.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP,
-                    socket.inet_aton("224.0.0.251") + socket.inet_aton(address))
+    sock = group_socket("224.0.0.251", 5353, address)
     print("ready", flush=True)
     while True:
         data, peer = sock.recvfrom(9000)

@@ -7,9 +7,10 @@ Answers every Probe and Resolve on ADDRESS with a computer endpoint whose XAddrs
 """
 
 import re
-import socket
 import sys
 import uuid
+
+from group_socket import group_socket
 
 ENDPOINT = "urn:uuid:99999999-8888-7777-6666-555555555555"
 ANSWER = ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="http://www.w3.org/2003/05/soap-envelope" '
@@ -27,11 +28,7 @@ ANSWER = ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="http
 
 def main():
     address, xaddr = sys.argv[1], sys.argv[2]
-    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    sock.bind(("0.0.0.0", 3702))
-    sock.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP,
-                    socket.inet_aton("239.255.255.250") + socket.inet_aton(address))
+    sock = group_socket("239.255.255.250", 3702, address)
     print("ready", flush=True)
     while True:
         data, peer = sock.recvfrom(65535)

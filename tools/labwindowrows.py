@@ -1,0 +1,25 @@
+#!/usr/bin/python3
+"""The real window's neighbourhood scan in a namespace lab (tests/lab/labwindow --mode pc), for the lab tests.
+
+    from labwindowrows import neighbourhood_rows
+    code, rows, times, stderr = neighbourhood_rows(lab, scanner, bin_dir, limit_ms)
+"""
+
+import os
+
+
+def neighbourhood_rows(lab, scanner, bin_dir, limit_ms):
+    """Runs the scan as a desktop user; returns the exit code, the (name, address, MAC) rows, the TIME fields and
+    the error output."""
+    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", os.path.join(bin_dir, "labwindow"),
+            "--mode", "pc", "--limit-ms", str(limit_ms)]
+    result = lab.run(scanner, argv, user="nobody", timeout=limit_ms / 1000 + 30)
+    rows, times = [], {}
+    for line in result.stdout.splitlines():
+        kind, _, rest = line.partition(" ")
+        if kind == "ROW":
+            rows.append(tuple(rest.split("|")))
+        elif kind == "TIME":
+            key, _, value = rest.partition("=")
+            times[key] = value
+    return result.returncode, rows, times, result.stderr
