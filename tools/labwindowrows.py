@@ -23,3 +23,21 @@ def neighbourhood_rows(lab, scanner, bin_dir, limit_ms):
             key, _, value = rest.partition("=")
             times[key] = value
     return result.returncode, rows, times, result.stderr
+
+
+def window_row(name, host):
+    """The row the window shows for a lab host listed under name: name, address, MAC in the window's form."""
+    return (name, host.ip, host.mac.upper().replace(":", "-"))
+
+
+def check_neighbourhood_window(lab, scanner, bin_dir, limit_ms, wanted, failures):
+    """The window's first press in neighbourhood mode must list exactly wanted; a difference goes to failures.
+    Left out, with a note, when labwindow is not built."""
+    if not os.path.exists(os.path.join(bin_dir, "labwindow")):
+        print("labwindow not built: window check left out")
+        return
+    lab.allow_ping_group(scanner)
+    code, rows, times, stderr = neighbourhood_rows(lab, scanner, bin_dir, limit_ms)
+    print(f"window rows: {rows} (scan {times.get('scan-ms', '?')} ms)")
+    if code != 0 or rows != wanted:
+        failures.append(f"window: expected {wanted}, got {rows} (exit {code}: {stderr.strip()[-300:]})")

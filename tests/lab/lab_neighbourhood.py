@@ -19,7 +19,7 @@ SOURCE = os.environ.get("VINDRA_SOURCE_DIR", os.path.abspath(os.path.join(os.pat
 BIN = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE, "build", "bin"))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
 from labdaemons import start_avahi  # noqa: E402
-from labwindowrows import neighbourhood_rows  # noqa: E402
+from labwindowrows import check_neighbourhood_window, window_row  # noqa: E402
 from netlab import Lab, require_root  # noqa: E402
 
 SUBNET = "198.18.43"
@@ -114,20 +114,9 @@ def main():
                 failures.append(f"resolve {name}: expected {address!r}, got {got!r}")
 
         # The window's first press (neighbourhood mode): announcing hosts that answer echo, with address and MAC.
-        if os.path.exists(os.path.join(BIN, "labwindow")):
-            lab.allow_ping_group(scanner)
-
-            def mac_text(host):
-                return host.mac.upper().replace(":", "-")
-
-            wanted = [("alpha-ws", alpha.ip, mac_text(alpha)), ("Bèta", beta.ip, mac_text(beta)),
-                      ("scanbox", scanner.ip, mac_text(scanner))]
-            code, rows, times, stderr = neighbourhood_rows(lab, scanner, BIN, WINDOW_LIMIT_MS)
-            print(f"window rows: {rows} (scan {times.get('scan-ms', '?')} ms)")
-            if code != 0 or rows != wanted:
-                failures.append(f"window: expected {wanted}, got {rows} (exit {code}: {stderr.strip()})")
-        else:
-            print("labwindow not built: window check left out")
+        check_neighbourhood_window(lab, scanner, BIN, WINDOW_LIMIT_MS,
+                                   [window_row("alpha-ws", alpha), window_row("Bèta", beta),
+                                    window_row("scanbox", scanner)], failures)
 
     if failures:
         print("FAIL:\n  " + "\n  ".join(failures))

@@ -21,7 +21,7 @@ SOURCE = os.environ.get("VINDRA_SOURCE_DIR", os.path.abspath(os.path.join(os.pat
 BIN = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE, "build", "bin"))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
 from labdaemons import start_avahi, start_wsdd  # noqa: E402
-from labwindowrows import neighbourhood_rows  # noqa: E402
+from labwindowrows import check_neighbourhood_window, window_row  # noqa: E402
 from netlab import Lab, require_root  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -140,20 +140,10 @@ def main():
         print(f"enumeration times (ms) {', '.join(f'{t:.0f}' for t in times)}; "
               f"median {sorted(times)[len(times) // 2]:.0f}")
 
-        if os.path.exists(os.path.join(BIN, "labwindow")):
-            lab.allow_ping_group(scanner)
-
-            def row(name, host):
-                return (name, host.ip, host.mac.upper().replace(":", "-"))
-
-            wanted = [row("alpha-ws", alpha), row("both-pc", both), row("deep.sub", odd), row("WSONLY-PC", wsonly),
-                      row("www.example.com", odd)]
-            code, rows, _, stderr = neighbourhood_rows(lab, scanner, BIN, WINDOW_LIMIT_MS)
-            print(f"window rows: {rows}")
-            if code != 0 or rows != wanted:
-                failures.append(f"window: expected {wanted}, got {rows} (exit {code}: {stderr.strip()[-300:]})")
-        else:
-            print("labwindow not built: window check left out")
+        check_neighbourhood_window(lab, scanner, BIN, WINDOW_LIMIT_MS,
+                                   [window_row("alpha-ws", alpha), window_row("both-pc", both),
+                                    window_row("deep.sub", odd), window_row("WSONLY-PC", wsonly),
+                                    window_row("www.example.com", odd)], failures)
 
     if failures:
         print("FAIL:\n  " + "\n  ".join(failures))
