@@ -3,9 +3,10 @@
 
 namespace platform {
 
-void ServerBuffer::Add(const std::optional<std::u16string>& name)
+void ServerBuffer::Add(const std::optional<std::u16string>& name, NameSource source)
 {
     ServerInfo100 record;
+    record.Source = source;
     if (name) {
         m_names.push_back(*name);
         record.Name = m_names.back().c_str();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/NameSource.h"
+
 namespace platform {
 
 constexpr std::uint32_t EnumSuccess = 0;
@@ -16,6 +18,7 @@ constexpr std::uint32_t EnumNoNetwork = 6118;  // no interface could send a quer
 struct ServerInfo100 {
     std::uint32_t PlatformId = 500;
     const char16_t* Name = nullptr;  // NUL-terminated, valid while the buffer lives
+    NameSource Source = NameSource::DnsSdBrowse;  // the service that announced the name
 };
 
 class ServerBuffer {
@@ -32,7 +35,7 @@ public:
     std::vector<ServerInfo100> Records;
 
     // Appends a record; nullopt gives a record whose name pointer is null.
-    void Add(const std::optional<std::u16string>& name);
+    void Add(const std::optional<std::u16string>& name, NameSource source = NameSource::DnsSdBrowse);
 
 private:
     std::list<std::u16string> m_names;  // a list keeps every name's address stable

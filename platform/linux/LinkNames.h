@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/NameSource.h"
+
 namespace platform::sys {
 
-// address in network order. Empty when it is off-link or neither service names it within 250 ms.
-std::string LinkLocalReverseName(std::uint32_t address);
+// address in network order. Empty when it is off-link or neither service names it within 250 ms; source tells
+// which of the two answered (None when neither did).
+std::string LinkLocalReverseName(std::uint32_t address, NameSource& source);
 
 }  // namespace platform::sys

@@ -43,10 +43,10 @@ public:
         return result;
     }
 
-    std::string ReverseName(std::uint32_t address) override
+    std::string ReverseName(std::uint32_t address, platform::NameSource& source) override
     {
         const auto started = std::chrono::steady_clock::now();
-        std::string name = LinuxPlatform::ReverseName(address);
+        std::string name = LinuxPlatform::ReverseName(address, source);
         Spent(address, started);
         return name;
     }

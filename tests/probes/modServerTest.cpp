@@ -68,6 +68,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {QStringLiteral(u"evil\uFFFD\uFFFDrow\uFFFDx\uFFFD\uFFFD")}, 1}),
     [](const auto& info) { return std::string(info.param.Label); });
 
+TEST(ListNeighbourhood, EachRowKeepsTheServiceThatAnnouncedItsName)
+{
+    FakePlatform os;
+    os.Servers = {u"pc-ana", std::nullopt, u"nas"};
+    os.ServerSources[u"nas"] = platform::NameSource::WsDiscovery;
+    QListWidget list;
+    list.addItem(QStringLiteral("old"));
+
+    modServer::ListNeighbourhood(os, list);
+
+    ASSERT_EQ(list.count(), 4);
+    EXPECT_FALSE(list.item(0)->data(modServer::NameSourceRole).isValid());  // rows already there are left alone
+    const auto source = [&](int row) {
+        return static_cast<platform::NameSource>(list.item(row)->data(modServer::NameSourceRole).toInt());
+    };
+    EXPECT_EQ(source(1), platform::NameSource::DnsSdBrowse);
+    EXPECT_EQ(source(2), platform::NameSource::DnsSdBrowse);
+    EXPECT_EQ(source(3), platform::NameSource::WsDiscovery);
+}
+
 TEST(ListNeighbourhood, AFloodOfNamesIsCapped)
 {
     FakePlatform os;
