@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QWindow>
 
 #include "lnrc/lnrc.h"
 #include "window/CardMakers.h"
@@ -39,6 +40,12 @@ bool principal::eventFilter(QObject* watched, QEvent* event)
         for (QPushButton* button : {cmdMac, cmdCopiar, Command1})
             if (watched == button)
                 return PressOnKey(button, static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+        CentreAgainWithFrame();
+        if (m_placed)
+            windowHandle()->removeEventFilter(this);
+        return false;
+    }
     if (event->type() == QEvent::ToolTip)
         for (QListWidget* list : {ListMACH, ListIP, ListMAC})
             if (watched == list->viewport())

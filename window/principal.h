@@ -99,6 +99,7 @@ private:
     const CardMakers* Makers();            // principalRows.cpp: null without the registry files
     bool PressOnKey(QPushButton* button, QKeyEvent* event);  // principal.cpp
     void CentreOnScreen();                 // principalPlacement.cpp
+    void CentreAgainWithFrame();           // principalPlacement.cpp
 
     platform::Platform& m_os;
     bool m_closed = false;       // set once the window is closing: a suspended scan must touch nothing more

@@ -39,15 +39,23 @@ void principal::CentreOnScreen()
 void principal::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous() && !m_centredWith)
+    if (event->spontaneous() || m_centredWith)
+        return;
+    CentreOnScreen();
+    // The window manager frames the window before it first shows it on screen; the frame is known from then on.
+    if (QWindow* handle = windowHandle())
+        handle->installEventFilter(this);
+}
+
+void principal::CentreAgainWithFrame()
+{
+    // Once centred with a real frame, a move is the user's and the window stays where it is put.
+    if (m_centredWith && !m_placed && FrameMargins(this) != *m_centredWith)
         CentreOnScreen();
 }
 
 void principal::moveEvent(QMoveEvent* event)
 {
     QDialog::moveEvent(event);
-    // The window manager framing the window moves it; once the frame is known the window is centred again with it.
-    // After that a move is the user's, and the window stays where it is put.
-    if (m_centredWith && !m_placed && FrameMargins(this) != *m_centredWith)
-        CentreOnScreen();
+    CentreAgainWithFrame();  // a window manager that moves the window as it frames it
 }

@@ -5,7 +5,6 @@
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QScrollBar>
-#include <QTextDocument>
 #include <QToolTip>
 
 #include "probes/modServer.h"
@@ -73,9 +72,10 @@ bool principal::ShowRowDetails(QListWidget* list, QHelpEvent* event)
         event->ignore();
         return true;
     }
-    // Names come from the network: shown as plain text, whatever markup they hold.
-    QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(details, Qt::WhiteSpaceNoWrap), list->viewport(),
-                       list->visualRect(cell));
+    // Names come from the network: escaped, they show as text whatever markup they hold. Kept as preformatted
+    // lines, none is wrapped, as a tip wider than a quarter of the screen otherwise would be.
+    const QString tip = QStringLiteral("<p style='white-space:pre'>") + details.toHtmlEscaped() + QStringLiteral("</p>");
+    QToolTip::showText(event->globalPos(), tip, list->viewport(), list->visualRect(cell));
     event->accept();
     return true;
 }

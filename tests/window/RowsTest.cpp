@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,7 +52,13 @@ protected:
         // A hover that shows nothing is left unaccepted, and the tip of an earlier hover fades on its own.
         return event.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
     }
-    static QString Shown(const QString& plain) { return Qt::convertFromPlainText(plain, Qt::WhiteSpaceNoWrap); }
+    // The tip's text as the user reads it.
+    static QString Read(const QString& tip)
+    {
+        QTextDocument document;
+        document.setHtml(tip);
+        return document.toPlainText();
+    }
 };
 
 struct Scroll {
@@ -163,8 +170,8 @@ TEST_F(Hovering, AnyCellOfARowTellsThatRowsHost)
                                           u"Origen del nombre: ninguno: ningún servicio dio su nombre");
     for (QListWidget* list : {window->ListMACH, window->ListIP, window->ListMAC}) {
         SCOPED_TRACE(list->objectName().toStdString());
-        EXPECT_EQ(Hover(list, 0), Shown(first));
-        EXPECT_EQ(Hover(list, 1), Shown(second));
+        EXPECT_EQ(Read(Hover(list, 0)), first);
+        EXPECT_EQ(Read(Hover(list, 1)), second);
         EXPECT_EQ(HoverAt(list, QPoint(5, list->viewport()->height() - 3)), QString());  // below the last row
     }
     // The report is not touched: the name row holds the name alone.
@@ -218,6 +225,7 @@ TEST_F(Hovering, WithoutTheRegistryThereIsNoMakerLine)
 
 TEST_F(Hovering, AWholeLongNameShowsAndMarkupInItStaysText)
 {
+    // Hyphens would let a wrapping tip break the name.
     const QString name = QStringLiteral("<b>impresora-de-la-segunda-planta.oficina.example</b>");
     window->ListMACH->addItem(name);
     window->ListIP->addItem(QStringLiteral("198.18.0.1"));
@@ -225,8 +233,16 @@ TEST_F(Hovering, AWholeLongNameShowsAndMarkupInItStaysText)
     window->show();
     QApplication::processEvents();
     const QString tip = Hover(window->ListMACH, 0);
-    EXPECT_TRUE(tip.contains(name.toHtmlEscaped())) << tip.toStdString();
+    EXPECT_TRUE(Read(tip).startsWith(QStringLiteral("Nombre: ") + name + QStringLiteral("\n"))) << tip.toStdString();
     EXPECT_FALSE(tip.contains(QStringLiteral("<b>")));
+    // Wider than a quarter of the screen, the tip still keeps one line per fact: five lines, none wrapped.
+    QWidget* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            shown = w;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_GT(shown->width(), shown->screen()->geometry().width() / 4);
+    EXPECT_LT(shown->height(), 6 * QFontMetrics(shown->font()).lineSpacing());
 }
 
 }  // namespace
