@@ -18,7 +18,7 @@ from netlab import Lab, require_root  # noqa: E402
 
 SUBNET = "198.18.54"
 HOSTS = 24
-STOP_AFTER_MS = 6000
+STOP_AFTER_MS = 12000  # the 24 hosts take about 3 s; a busy machine may need several times that
 LIMIT_MS = 60000
 REGISTRY = "/usr/share/ieee-data/oui.csv"
 
