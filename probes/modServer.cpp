@@ -36,6 +36,12 @@ std::int32_t ListNeighbourhood(platform::Platform& os, QListWidget& list)
     return static_cast<std::int32_t>(buffer->EntriesRead);
 }
 
+platform::NameSource NameSourceOf(const QListWidgetItem& row, platform::NameSource otherwise)
+{
+    const QVariant source = row.data(NameSourceRole);
+    return source.isValid() ? static_cast<platform::NameSource>(source.toInt()) : otherwise;
+}
+
 QString WideTextAt(const char16_t* pointer)
 {
     if (!pointer)

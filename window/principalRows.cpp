@@ -56,10 +56,8 @@ QString principal::RowDetailsOf(int row)
 {
     if (row < 0 || row >= ListMACH->count() || row >= ListIP->count() || row >= ListMAC->count())
         return {};
-    const QVariant source = ListMACH->item(row)->data(modServer::NameSourceRole);
     const RowFacts facts{ListMACH->item(row)->text(), ListIP->item(row)->text(), ListMAC->item(row)->text(),
-                         source.isValid() ? static_cast<platform::NameSource>(source.toInt())
-                                          : platform::NameSource::None};
+                         modServer::NameSourceOf(*ListMACH->item(row), platform::NameSource::None)};
     return RowDetails(facts, Makers());
 }
 

@@ -147,7 +147,7 @@ void principal::NeighbourhoodScan()
         if (i >= ListPC->count())
             break;
         const QString name = ListPC->item(i)->text();
-        const QVariant source = ListPC->item(i)->data(modServer::NameSourceRole);
+        const platform::NameSource source = modServer::NameSourceOf(*ListPC->item(i), platform::NameSource::DnsSdBrowse);
         QString errorText;
         const QString address = modIP::ResolveHostAddress(m_os, name, errorText);
         lnrc::Pause(m_os, NamePauseMs);
@@ -161,8 +161,7 @@ void principal::NeighbourhoodScan()
             const QString macText = MacTextOf(m_os, address);
             if (m_closed)
                 return;
-            AddNameRow(name, source.isValid() ? static_cast<platform::NameSource>(source.toInt())
-                                              : platform::NameSource::DnsSdBrowse);
+            AddNameRow(name, source);
             ListIP->addItem(address);
             ListMAC->addItem(macText);
         }

@@ -79,10 +79,8 @@ TEST(ListNeighbourhood, EachRowKeepsTheServiceThatAnnouncedItsName)
     modServer::ListNeighbourhood(os, list);
 
     ASSERT_EQ(list.count(), 4);
-    EXPECT_FALSE(list.item(0)->data(modServer::NameSourceRole).isValid());  // rows already there are left alone
-    const auto source = [&](int row) {
-        return static_cast<platform::NameSource>(list.item(row)->data(modServer::NameSourceRole).toInt());
-    };
+    const auto source = [&](int row) { return modServer::NameSourceOf(*list.item(row), platform::NameSource::None); };
+    EXPECT_EQ(source(0), platform::NameSource::None);  // rows already there are left alone
     EXPECT_EQ(source(1), platform::NameSource::DnsSdBrowse);
     EXPECT_EQ(source(2), platform::NameSource::DnsSdBrowse);
     EXPECT_EQ(source(3), platform::NameSource::WsDiscovery);
