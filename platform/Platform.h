@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include "platform/NameSource.h"
 #include "platform/ServerBuffer.h"
 #include "platform/Ticker.h"
 
@@ -74,8 +75,9 @@ public:
     virtual bool LocalHostName(std::string& name) = 0;
     // The first IPv4 address of a name, in network order, as bytes; nullopt when it does not resolve.
     virtual std::optional<std::vector<std::uint8_t>> ResolveName(const std::string& name) = 0;
-    // The name of an address (network order); empty when there is none.
-    virtual std::string ReverseName(std::uint32_t address) = 0;
+    // The name of an address (network order); empty when there is none. source tells which service gave it
+    // (None with an empty name).
+    virtual std::string ReverseName(std::uint32_t address, NameSource& source) = 0;
 
     // One ICMP echo request; returns the number of replies (0 or 1) and writes what it learnt into reply.
     virtual std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData,

@@ -129,6 +129,13 @@ QString ResolveHostAddress(platform::Platform& os, const QString& name, QString&
 
 QString ResolveAddressName(platform::Platform& os, const QString& address)
 {
+    platform::NameSource source;
+    return ResolveAddressName(os, address, source);
+}
+
+QString ResolveAddressName(platform::Platform& os, const QString& address, platform::NameSource& source)
+{
+    source = platform::NameSource::None;
     const SocketsSession sockets(os);
     if (!sockets.Started())
         return {};
@@ -136,10 +143,12 @@ QString ResolveAddressName(platform::Platform& os, const QString& address)
     const std::uint32_t value = platform::InetAddr(NarrowText(address));
     if (value == platform::InaddrNone)
         return {};
-    std::string name = os.ReverseName(value);
+    platform::NameSource givenBy = platform::NameSource::None;
+    std::string name = os.ReverseName(value, givenBy);
     name = name.substr(0, name.find('\0'));
     if (name.empty())
         return {};
+    source = givenBy;
     return probes::VisibleText(QString::fromLocal8Bit(name));
 }
 

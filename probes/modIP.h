@@ -21,6 +21,8 @@ int HighByte(std::uint16_t value);
 QString ResolveHostAddress(platform::Platform& os, const QString& name, QString& errorText);
 // The host name of a dotted address, or empty.
 QString ResolveAddressName(platform::Platform& os, const QString& address);
+// The same, telling which service gave the name (None when the result is empty).
+QString ResolveAddressName(platform::Platform& os, const QString& address, platform::NameSource& source);
 // 0 exactly when the host answered the echo.
 std::int32_t EchoHost(platform::Platform& os, const QString& address, EchoReply& reply);
 

@@ -28,10 +28,18 @@ std::int32_t ListNeighbourhood(platform::Platform& os, QListWidget& list)
             std::min({static_cast<std::size_t>(buffer->EntriesRead), buffer->Records.size(), MaxRowsPerCall});
         for (std::size_t i = 0; i < count; ++i) {
             const platform::ServerInfo100 record = buffer->Records[i];
-            list.addItem(WideTextAt(record.Name));
+            auto* row = new QListWidgetItem(WideTextAt(record.Name));
+            row->setData(NameSourceRole, static_cast<int>(record.Source));
+            list.addItem(row);
         }
     }
     return static_cast<std::int32_t>(buffer->EntriesRead);
+}
+
+platform::NameSource NameSourceOf(const QListWidgetItem& row, platform::NameSource otherwise)
+{
+    const QVariant source = row.data(NameSourceRole);
+    return source.isValid() ? static_cast<platform::NameSource>(source.toInt()) : otherwise;
 }
 
 QString WideTextAt(const char16_t* pointer)

@@ -8,8 +8,14 @@
 #include "platform/Platform.h"
 
 class QListWidget;
+class QListWidgetItem;
 
 namespace modServer {
+
+// The item data role under which each appended row keeps the platform::NameSource of its name.
+constexpr int NameSourceRole = Qt::UserRole;
+// The source a row keeps under NameSourceRole, or otherwise for a row that keeps none.
+platform::NameSource NameSourceOf(const QListWidgetItem& row, platform::NameSource otherwise);
 
 // Appends one row per machine to list (never clearing it); returns the entries-read count.
 std::int32_t ListNeighbourhood(platform::Platform& os, QListWidget& list);

@@ -5,8 +5,10 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QWindow>
 
 #include "lnrc/lnrc.h"
+#include "window/CardMakers.h"
 
 principal::principal(platform::Platform& os, QWidget* parent) : QDialog(parent), m_os(os)
 {
@@ -23,11 +25,49 @@ principal::principal(platform::Platform& os, QWidget* parent) : QDialog(parent),
     connect(ListIP, &QListWidget::currentRowChanged, this, &principal::ListIP_Click);
     connect(ListMAC, &QListWidget::currentRowChanged, this, &principal::ListMAC_Click);
     connect(ListMACH, &QListWidget::currentRowChanged, this, &principal::ListMACH_Click);
+    KeepListsInStep();
+    for (QPushButton* button : {cmdMac, cmdCopiar, Command1})
+        button->installEventFilter(this);
 
     Form_Load();
 }
 
 principal::~principal() = default;
+
+bool principal::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress)
+        for (QPushButton* button : {cmdMac, cmdCopiar, Command1})
+            if (watched == button)
+                return PressOnKey(button, static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+        CentreAgainWithFrame();
+        if (m_placed)
+            windowHandle()->removeEventFilter(this);
+        return false;
+    }
+    if (event->type() == QEvent::ToolTip)
+        for (QListWidget* list : {ListMACH, ListIP, ListMAC})
+            if (watched == list->viewport())
+                return ShowRowDetails(list, static_cast<QHelpEvent*>(event));
+    return QDialog::eventFilter(watched, event);
+}
+
+// Enter presses a button that has the focus, as Space does, and a held key presses it once: a scan runs inside its
+// press, so every repeat of a held key would otherwise start another scan nested in the running one.
+bool principal::PressOnKey(QPushButton* button, QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (event->isAutoRepeat() && (enter || event->key() == Qt::Key_Space)) {
+        event->accept();
+        return true;
+    }
+    if (!enter)
+        return false;  // Space goes to the button itself, which presses on its release
+    event->accept();
+    button->click();
+    return true;
+}
 
 // Setting a list to the row it already shows raises no change, so the chain of handlers ends after one pass.
 void principal::ListIP_Click()
@@ -59,8 +99,9 @@ void principal::closeEvent(QCloseEvent* event)
 
 void principal::keyPressEvent(QKeyEvent* event)
 {
-    // Escape would only hide the dialog and leave the program running unseen; the close box ends it.
-    if (event->key() == Qt::Key_Escape) {
+    // Escape would only hide the dialog and leave the program running unseen; the close box ends it. Enter that
+    // reaches the window came from a list or an option, and the form has no default button for it to press.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         return;
     }

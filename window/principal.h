@@ -3,14 +3,19 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <QDialog>
 #include <QIcon>
+#include <QMargins>
 
 #include "platform/Platform.h"
 #include "probes/modIP.h"
 
+class CardMakers;
 class QFrame;
+class QHelpEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -68,9 +73,17 @@ public:
     int TickCount = 0;
     modIP::EchoReply EchoReply{};
 
+    // Where the IEEE registry files that name a row's card maker are read from, once, at the first hover.
+    std::string CardMakerFolder = "/usr/share/ieee-data";
+    // The hover text of a result row (what its tooltip shows); empty for a row that is not there.
+    QString RowDetailsOf(int row);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildForm();                      // principalForm.cpp: controls, geometry, pictures
@@ -79,8 +92,20 @@ private:
     void SubnetSweep();                    // principalScan.cpp
     void NeighbourhoodScan();              // principalScan.cpp
     void StopPath();                       // principalScan.cpp
+    void AddNameRow(const QString& name, platform::NameSource source);  // principalRows.cpp
+    void KeepListsInStep();                // principalRows.cpp
+    void ScrollListsTo(int topRow);        // principalRows.cpp
+    bool ShowRowDetails(QListWidget* list, QHelpEvent* event);  // principalRows.cpp
+    const CardMakers* Makers();            // principalRows.cpp: null without the registry files
+    bool PressOnKey(QPushButton* button, QKeyEvent* event);  // principal.cpp
+    void CentreOnScreen();                 // principalPlacement.cpp
+    void CentreAgainWithFrame();           // principalPlacement.cpp
 
     platform::Platform& m_os;
     bool m_closed = false;       // set once the window is closing: a suspended scan must touch nothing more
     bool m_tickBusy = false;     // a tick is waiting in a message box or a press from code
+    std::unique_ptr<CardMakers> m_makers;  // loaded at the first hover over a row
+    bool m_makersRead = false;
+    bool m_placed = false;       // centred with the frame the window manager gave
+    std::optional<QMargins> m_centredWith;  // the frame margins of the last centring
 };

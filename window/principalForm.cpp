@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QtEndian>
 
+#include "window/FormStyle.h"
+
 namespace {
 
 // Positions are in twips, from the top-left of the window's client area or of Frame1 for the two options.
@@ -133,6 +135,9 @@ QCursor PointerFromFile(const QString& path)
 QPushButton* PictureButton(QWidget* parent, const QIcon& picture, const QCursor& pointer)
 {
     auto* button = new QPushButton(parent);
+    // The form's buttons act only when pressed or when they have the focus: no button is the dialog's default.
+    button->setAutoDefault(false);
+    button->setDefault(false);
     button->setIcon(picture);
     button->setIconSize(QSize(32, 32));
     button->setCursor(pointer);
@@ -208,8 +213,13 @@ void principal::BuildForm()
     }
 
     const QColor listBack(0xE0, 0xE0, 0xE0);
+    // A full MAC or dotted address must fit its column beside the scroll bar that more than nine rows bring: in the
+    // dialog font it does not, so the columns take that font's narrow cut at the same size.
+    QFont columnFont(QStringLiteral("Liberation Sans Narrow"));
+    columnFont.setPointSizeF(8);
     for (QListWidget** list : {&ListMAC, &ListMACH, &ListIP}) {
         *list = new QListWidget(this);
+        (*list)->setFont(columnFont);
         Paint(*list, QPalette::Base, listBack);
         // A plain list box clips long rows rather than scrolling sideways.
         (*list)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -236,6 +246,12 @@ void principal::BuildForm()
         Paint(option, QPalette::WindowText, QColor(0x00, 0xFF, 0x00));
     }
     opc_pc->setChecked(true);
+
+    // Made after every control, so the window deletes it after the controls that use it.
+    auto* style = new FormStyle;
+    style->setParent(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{ListMAC, ListMACH, ListIP, opc_ap, opc_pc})
+        w->setStyle(style);
 
     const std::pair<const char*, QWidget*> named[] = {
         {"ListMAC", ListMAC}, {"ListMACH", ListMACH}, {"cmdCopiar", cmdCopiar}, {"Command1", Command1},

@@ -112,8 +112,9 @@ void principal::SubnetSweep()
             if (!macText.isEmpty()) {
                 ListIP->addItem(address);
                 ListMAC->addItem(macText);
-                const QString name = modIP::ResolveAddressName(m_os, address);
-                ListMACH->addItem(name.isEmpty() ? QStringLiteral("Router/AP") : name);
+                platform::NameSource source = platform::NameSource::None;
+                const QString name = modIP::ResolveAddressName(m_os, address, source);
+                AddNameRow(name.isEmpty() ? QStringLiteral("Router/AP") : name, source);
                 lblIP->repaint();
                 ListIP->repaint();
                 ListMAC->repaint();
@@ -146,6 +147,7 @@ void principal::NeighbourhoodScan()
         if (i >= ListPC->count())
             break;
         const QString name = ListPC->item(i)->text();
+        const platform::NameSource source = modServer::NameSourceOf(*ListPC->item(i), platform::NameSource::DnsSdBrowse);
         QString errorText;
         const QString address = modIP::ResolveHostAddress(m_os, name, errorText);
         lnrc::Pause(m_os, NamePauseMs);
@@ -159,7 +161,7 @@ void principal::NeighbourhoodScan()
             const QString macText = MacTextOf(m_os, address);
             if (m_closed)
                 return;
-            ListMACH->addItem(name);
+            AddNameRow(name, source);
             ListIP->addItem(address);
             ListMAC->addItem(macText);
         }

@@ -13,12 +13,15 @@ namespace platform {
 FakePlatform::FakePlatform() = default;
 FakePlatform::~FakePlatform() = default;
 
-void FakePlatform::AddHost(const std::string& dotted, std::vector<std::uint8_t> mac, const std::string& reverseName)
+void FakePlatform::AddHost(const std::string& dotted, std::vector<std::uint8_t> mac, const std::string& reverseName,
+                           NameSource source)
 {
     Echoes[dotted] = EchoScript{};
     Arp[dotted] = ArpScript{ArpNoError, std::move(mac)};
-    if (!reverseName.empty())
+    if (!reverseName.empty()) {
         ReverseNames[dotted] = reverseName;
+        ReverseSources[dotted] = source;
+    }
 }
 
 void FakePlatform::At(double ms, std::function<void()> fn)
@@ -107,12 +110,18 @@ std::optional<std::vector<std::uint8_t>> FakePlatform::ResolveName(const std::st
     return it->second;
 }
 
-std::string FakePlatform::ReverseName(std::uint32_t address)
+std::string FakePlatform::ReverseName(std::uint32_t address, NameSource& source)
 {
     const std::string dotted = DottedText(address);
     Calls.push_back("reverse " + dotted);
     auto it = ReverseNames.find(dotted);
-    return it == ReverseNames.end() ? std::string() : it->second;
+    if (it == ReverseNames.end() || it->second.empty()) {
+        source = NameSource::None;
+        return {};
+    }
+    auto scripted = ReverseSources.find(dotted);
+    source = scripted == ReverseSources.end() ? NameSource::HostsOrDns : scripted->second;
+    return it->second;
 }
 
 std::uint32_t FakePlatform::SendEcho(std::uint32_t destination, const std::string& requestData,
@@ -156,8 +165,10 @@ std::unique_ptr<ServerBuffer> FakePlatform::EnumerateServers()
 {
     Calls.push_back("enumerate");
     auto buffer = std::make_unique<ServerBuffer>();
-    for (const auto& name : Servers)
-        buffer->Add(name);
+    for (const auto& name : Servers) {
+        auto scripted = name ? ServerSources.find(*name) : ServerSources.end();
+        buffer->Add(name, scripted == ServerSources.end() ? NameSource::DnsSdBrowse : scripted->second);
+    }
     buffer->Result = EnumResult;
     return buffer;
 }

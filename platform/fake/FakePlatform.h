@@ -38,18 +38,21 @@ public:
     std::optional<std::string> HostName = std::string("scanner");
     std::map<std::string, std::vector<std::uint8_t>> ForwardNames;  // name -> first address bytes
     std::map<std::string, std::string> ReverseNames;                // dotted address -> name
+    std::map<std::string, NameSource> ReverseSources;              // dotted address -> source; else HostsOrDns
     std::map<std::string, EchoScript> Echoes;                       // dotted address -> answer
     EchoScript SilentEcho{0, EchoTimedOut, 200};                    // for every address not in Echoes
     std::map<std::string, ArpScript> Arp;                           // dotted address -> answer
     std::uint32_t EnumResult = EnumSuccess;
     std::vector<std::optional<std::u16string>> Servers;
+    std::map<std::u16string, NameSource> ServerSources;  // name -> source; else DnsSdBrowse
     std::map<std::string, std::string> Env;
     QString ProgramFolderPath = QStringLiteral("/opt/vindra");
     QString ReportFolderPath = QStringLiteral("/home/user");
     QDateTime Epoch = QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0));
 
     // Helpers for the common case of a host that answers with a MAC address.
-    void AddHost(const std::string& dotted, std::vector<std::uint8_t> mac, const std::string& reverseName = {});
+    void AddHost(const std::string& dotted, std::vector<std::uint8_t> mac, const std::string& reverseName = {},
+                 NameSource source = NameSource::HostsOrDns);
 
     // --- what happened ---
     std::vector<std::string> Calls;  // "echo 1.2.3.4", "arp 1.2.3.4", "reverse 1.2.3.4", "resolve NAME", ...
@@ -73,7 +76,7 @@ public:
     void LogError(const std::string& text) override;
     bool LocalHostName(std::string& name) override;
     std::optional<std::vector<std::uint8_t>> ResolveName(const std::string& name) override;
-    std::string ReverseName(std::uint32_t address) override;
+    std::string ReverseName(std::uint32_t address, NameSource& source) override;
     std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData, EchoReplyBuffer& reply,
                            int timeoutMs) override;
     std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,

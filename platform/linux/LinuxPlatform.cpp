@@ -79,12 +79,14 @@ std::optional<std::vector<std::uint8_t>> LinuxPlatform::ResolveName(const std::s
     return std::nullopt;
 }
 
-std::string LinuxPlatform::ReverseName(std::uint32_t address)
+std::string LinuxPlatform::ReverseName(std::uint32_t address, NameSource& source)
 {
     std::string name = SystemReverseName(address);
-    if (!name.empty())
+    if (!name.empty()) {
+        source = NameSource::HostsOrDns;
         return name;
-    return net::LinkLocalReverseName(ListInterfaces(), address);
+    }
+    return net::LinkLocalReverseName(ListInterfaces(), address, source);
 }
 
 std::uint32_t LinuxPlatform::SendEcho(std::uint32_t destination, const std::string& requestData,

@@ -15,7 +15,7 @@ public:
     void LogError(const std::string& text) override;
     bool LocalHostName(std::string& name) override;
     std::optional<std::vector<std::uint8_t>> ResolveName(const std::string& name) override;
-    std::string ReverseName(std::uint32_t address) override;
+    std::string ReverseName(std::uint32_t address, NameSource& source) override;
     std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData, EchoReplyBuffer& reply,
                            int timeoutMs) override;
     std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,

@@ -14,17 +14,23 @@ constexpr std::chrono::milliseconds LinkNameBudget{250};
 constexpr int MdnsShareMs = 150;
 }  // namespace
 
-std::string LinkLocalReverseName(const InterfaceList& interfaces, std::uint32_t address)
+std::string LinkLocalReverseName(const InterfaceList& interfaces, std::uint32_t address, NameSource& source)
 {
+    source = NameSource::None;
     // Neither protocol crosses a router, and asking far hosts would only spend the budget.
     if (!InterfaceForNeighbour(interfaces, address))
         return {};
     const auto deadline = std::chrono::steady_clock::now() + LinkNameBudget;
     NetbiosStatus netbios(address);
     std::string name = MdnsReverseName(interfaces, address, MdnsShareMs);
-    if (!name.empty())
+    if (!name.empty()) {
+        source = NameSource::Mdns;
         return name;
-    return netbios.WaitForName(deadline);
+    }
+    name = netbios.WaitForName(deadline);
+    if (!name.empty())
+        source = NameSource::Netbios;
+    return name;
 }
 
 }  // namespace platform::net

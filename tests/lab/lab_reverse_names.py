@@ -51,7 +51,11 @@ def reverse(lab, scanner, address):
     if result.returncode != 0:
         raise AssertionError(f"labprobe reverse {address} failed: {result.stderr}")
     fields = dict(line.split("=", 1) for line in result.stdout.splitlines() if "=" in line)
+    reverse.sources[address] = fields.get("source", "")
     return fields.get("name", ""), elapsed
+
+
+reverse.sources = {}  # address -> the service the last lookup says gave its name
 
 
 def wait_for_name(lab, scanner, address):
@@ -124,13 +128,17 @@ def main():
         start_nmbd(lab, hosts["filed"], folder, "FILEDNB")
 
         expected = {"mdns": "mdnsbox", "netbios": "NBSTATBOX", "both": "bothmdns", "filed": "filed.lab"}
+        expected_sources = {"mdns": "mdns", "netbios": "netbios", "both": "mdns", "filed": "hosts-or-dns"}
         ours = {scanner.ip: reverse(lab, scanner, scanner.ip)[0]}
         for role, name in expected.items():
             got, elapsed = wait_for_name(lab, scanner, hosts[role].ip)
             ours[hosts[role].ip] = got
-            print(f"{role:8} {hosts[role].ip:14} name={got!r} ({elapsed:.0f} ms incl. process start)")
+            source = reverse.sources[hosts[role].ip]
+            print(f"{role:8} {hosts[role].ip:14} name={got!r} source={source} ({elapsed:.0f} ms incl. process start)")
             if got != name:
                 failures.append(f"{role}: expected {name!r}, got {got!r}")
+            if source != expected_sources[role]:
+                failures.append(f"{role}: expected the name from {expected_sources[role]}, got {source}")
         # Asked again now that nmbd has surely claimed its name too, so mDNS did not win only by starting first.
         got, _ = reverse(lab, scanner, hosts["both"].ip)
         if got != "bothmdns":
@@ -141,8 +149,8 @@ def main():
             got, elapsed = reverse(lab, scanner, hosts[role].ip)
             ours[hosts[role].ip] = got
             print(f"{role:8} {hosts[role].ip:14} name={got!r} ({elapsed:.0f} ms incl. process start)")
-            if got:
-                failures.append(f"{role}: expected no name, got {got!r}")
+            if got or reverse.sources[hosts[role].ip] != "none":
+                failures.append(f"{role}: expected no name, got {got!r} from {reverse.sources[hosts[role].ip]}")
         # Off-link addresses are not asked at all.
         got, elapsed = reverse(lab, scanner, "198.18.99.7")
         print(f"{'offlink':8} {'198.18.99.7':14} name={got!r} ({elapsed:.0f} ms incl. process start)")

@@ -75,7 +75,13 @@ int Arp(RecordingPlatform& os, const Args& args)
 
 int Reverse(RecordingPlatform& os, const Args& args)
 {
-    std::printf("name=%s\n", modIP::ResolveAddressName(os, Text(Arg(args, 0))).toStdString().c_str());
+    platform::NameSource source = platform::NameSource::None;
+    const QString name = modIP::ResolveAddressName(os, Text(Arg(args, 0)), source);
+    static const std::map<platform::NameSource, const char*> sourceNames = {
+        {platform::NameSource::None, "none"},          {platform::NameSource::HostsOrDns, "hosts-or-dns"},
+        {platform::NameSource::Mdns, "mdns"},          {platform::NameSource::Netbios, "netbios"},
+        {platform::NameSource::DnsSdBrowse, "dns-sd"}, {platform::NameSource::WsDiscovery, "ws-discovery"}};
+    std::printf("name=%s\nsource=%s\n", name.toStdString().c_str(), sourceNames.at(source));
     return 0;
 }
 

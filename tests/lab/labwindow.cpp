@@ -1,4 +1,5 @@
-// Drives the real window on the real platform inside a lab namespace: one scan, then its rows and timings on stdout.
+// Drives the real window on the real platform inside a lab namespace: one scan, then its rows and timings on stdout,
+// and with --scroll every list scrolled in turn and what each row tells on hover.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,10 +12,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "tests/lab/LabPlatform.h"
 #include "window/principal.h"
@@ -43,10 +47,10 @@ public:
         return result;
     }
 
-    std::string ReverseName(std::uint32_t address) override
+    std::string ReverseName(std::uint32_t address, platform::NameSource& source) override
     {
         const auto started = std::chrono::steady_clock::now();
-        std::string name = LinuxPlatform::ReverseName(address);
+        std::string name = LinuxPlatform::ReverseName(address, source);
         Spent(address, started);
         return name;
     }
@@ -82,6 +86,7 @@ struct Options {
     bool Sweep = true;     // --mode ap (subnet sweep) or pc (neighbourhood)
     qint64 StopAfterMs = -1;
     qint64 LimitMs = 240000;
+    bool Scroll = false;   // --scroll: after the rows, scroll each list and print every list's top row
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -95,7 +100,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.StopAfterMs = std::atoll(value);
         else if (arg == "--limit-ms" && value)
             options.LimitMs = std::atoll(value);
-        else
+        else if (arg == "--scroll") {
+            options.Scroll = true;
+            continue;
+        } else
             return false;
         ++i;
     }
@@ -117,6 +125,55 @@ void PrintRows(const principal& window)
     std::fflush(stdout);
 }
 
+// One line per list: what moved it, then for each of the three lists its top row and that row's text.
+void PrintTopRows(const principal& window, const char* moved, const char* how)
+{
+    std::printf("TOP %s %s", moved, how);
+    for (const QListWidget* list : {window.ListMACH, window.ListIP, window.ListMAC}) {
+        const int top = list->indexAt(QPoint(2, 2)).row();
+        std::printf("|%d=%s", top, RowText(list, std::max(top, 0)).toUtf8().constData());
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// Moves each list as a user would, with the wheel, the keyboard and its scroll bar, back to the top in between.
+void ScrollEachList(principal& window)
+{
+    for (QListWidget* list : {window.ListMACH, window.ListIP, window.ListMAC}) {
+        const QByteArray name = list->objectName().toUtf8();
+        list->verticalScrollBar()->setValue(0);
+        const QPoint at = list->viewport()->rect().center();
+        QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &wheel);
+        QApplication::processEvents();
+        PrintTopRows(window, name.constData(), "wheel");
+
+        // The selection moves a page at a time; the lists scroll once it passes the bottom row.
+        list->setCurrentRow(0);
+        list->verticalScrollBar()->setValue(0);
+        list->setFocus();
+        for (int page = 0; page < 2; ++page) {
+            QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+            QApplication::sendEvent(list, &pageDown);
+        }
+        QApplication::processEvents();
+        PrintTopRows(window, name.constData(), "keys");
+
+        list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        QApplication::processEvents();
+        PrintTopRows(window, name.constData(), "scrollbar");
+    }
+    // What hovering over each row would tell, one line per row.
+    for (int row = 0; row < window.ListMACH->count(); ++row) {
+        QString details = window.RowDetailsOf(row);
+        details.replace(u'\n', QStringLiteral("\\n"));
+        std::printf("TIP %d|%s\n", row, details.toUtf8().constData());
+    }
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -125,7 +182,7 @@ int main(int argc, char** argv)
     clock.start();
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s [--mode ap|pc] [--stop-after-ms N] [--limit-ms N]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--mode ap|pc] [--stop-after-ms N] [--limit-ms N] [--scroll]\n", argv[0]);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -167,6 +224,8 @@ int main(int argc, char** argv)
         if (scanReturned && !window.TimerShow->Enabled()) {
             watch.stop();
             PrintRows(window);
+            if (options.Scroll)
+                ScrollEachList(window);
             app.exit(0);
         } else if (clock.elapsed() > options.LimitMs) {
             // The scan may be suspended deep inside a pause; leaving at once is the only sure way out.

@@ -8,6 +8,7 @@
 #include "probes/modIP.h"
 
 using platform::FakePlatform;
+using platform::NameSource;
 
 namespace {
 
@@ -239,6 +240,8 @@ struct ReverseCase {
     std::string NameGiven;  // what the resolver answers for 198.18.0.21
     QString Expected;
     bool Asked;  // whether the resolver was asked at all
+    NameSource SourceGiven = NameSource::Mdns;  // which service the resolver says answered
+    NameSource ExpectedSource = NameSource::None;
 };
 
 void PrintTo(const ReverseCase& c, std::ostream* out)
@@ -253,31 +256,45 @@ TEST_P(ResolveAddressNameTest, NameAsTheResolverGivesIt)
     const ReverseCase& c = GetParam();
     FakePlatform os;
     os.ReverseNames["198.18.0.21"] = c.NameGiven;
+    os.ReverseSources["198.18.0.21"] = c.SourceGiven;
 
-    EXPECT_EQ(modIP::ResolveAddressName(os, c.Address), c.Expected);
+    NameSource source = NameSource::WsDiscovery;  // anything but the expected value
+    EXPECT_EQ(modIP::ResolveAddressName(os, c.Address, source), c.Expected);
+    EXPECT_EQ(source, c.ExpectedSource);
     EXPECT_EQ(os.CallsStartingWith("reverse ").size(), c.Asked ? 1u : 0u);
     EXPECT_EQ(CountOf(os, "cleanup"), 1u);
+    // The short form answers the same name.
+    EXPECT_EQ(modIP::ResolveAddressName(os, c.Address), c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, ResolveAddressNameTest,
     ::testing::Values(
-        ReverseCase{"named", QStringLiteral("198.18.0.21"), "alpha.lab", QStringLiteral("alpha.lab"), true},
+        ReverseCase{"named", QStringLiteral("198.18.0.21"), "alpha.lab", QStringLiteral("alpha.lab"), true,
+                    NameSource::HostsOrDns, NameSource::HostsOrDns},
+        ReverseCase{"namedByMdns", QStringLiteral("198.18.0.21"), "alpha.local", QStringLiteral("alpha.local"), true,
+                    NameSource::Mdns, NameSource::Mdns},
+        ReverseCase{"namedByNetbios", QStringLiteral("198.18.0.21"), "ALPHA", QStringLiteral("ALPHA"), true,
+                    NameSource::Netbios, NameSource::Netbios},
         ReverseCase{"keptAsGiven", QStringLiteral("198.18.0.21"), " Alpha.LAB ", QStringLiteral(" Alpha.LAB "),
-                    true},
-        ReverseCase{"utf8", QStringLiteral("198.18.0.21"), "\xc3\xb1u.lab", QStringLiteral(u"ñu.lab"), true},
+                    true, NameSource::Mdns, NameSource::Mdns},
+        ReverseCase{"utf8", QStringLiteral("198.18.0.21"), "\xc3\xb1u.lab", QStringLiteral(u"ñu.lab"), true,
+                    NameSource::Mdns, NameSource::Mdns},
         ReverseCase{"noReverseEntry", QStringLiteral("198.18.0.22"), "alpha.lab", QString(), true},
         ReverseCase{"emptyName", QStringLiteral("198.18.0.21"), "", QString(), true},
         ReverseCase{"endsAtNul", QStringLiteral("198.18.0.21"), std::string("ab\0cd", 5), QStringLiteral("ab"),
-                    true},
+                    true, NameSource::Netbios, NameSource::Netbios},
+        ReverseCase{"nulFirstIsNoName", QStringLiteral("198.18.0.21"), std::string("\0cd", 3), QString(), true},
         ReverseCase{"controlCharactersMadeVisible", QStringLiteral("198.18.0.21"), "evil\r\nROW x|y\t\x7f",
-                    QStringLiteral(u"evil\uFFFD\uFFFDROW x|y\uFFFD\uFFFD"), true},
+                    QStringLiteral(u"evil\uFFFD\uFFFDROW x|y\uFFFD\uFFFD"), true, NameSource::Mdns,
+                    NameSource::Mdns},
         // A hosts-file line may carry any bytes: line breaks outside ASCII, bidi controls, broken UTF-8.
         ReverseCase{"separatorsAndBidiMadeVisible", QStringLiteral("198.18.0.21"),
                     "a\xe2\x80\xa8" "b\xc2\x85" "c\xe2\x80\xaetxt.exe\xe2\x81\xa6",
-                    QStringLiteral(u"a\uFFFDb\uFFFDc\uFFFDtxt.exe\uFFFD"), true},
+                    QStringLiteral(u"a\uFFFDb\uFFFDc\uFFFDtxt.exe\uFFFD"), true, NameSource::HostsOrDns,
+                    NameSource::HostsOrDns},
         ReverseCase{"invalidUtf8MadeVisible", QStringLiteral("198.18.0.21"), "bad\xff\xc3",
-                    QStringLiteral(u"bad\uFFFD\uFFFD"), true},
+                    QStringLiteral(u"bad\uFFFD\uFFFD"), true, NameSource::HostsOrDns, NameSource::HostsOrDns},
         ReverseCase{"notAnAddress", QStringLiteral("alpha"), "alpha.lab", QString(), false},
         ReverseCase{"allOnesIsNoAddress", QStringLiteral("255.255.255.255"), "alpha.lab", QString(), false}),
     [](const auto& info) { return std::string(info.param.Label); });

@@ -71,6 +71,24 @@ INSTANTIATE_TEST_SUITE_P(
                  {QStringLiteral(u"a\uFFFDb\uFFFDc\uFFFDd\uFFFDe\uFFFD"), QStringLiteral(u"f\uFFFD")}, 2}),
     [](const auto& info) { return std::string(info.param.Label); });
 
+TEST(ListNeighbourhood, EachRowKeepsTheServiceThatAnnouncedItsName)
+{
+    FakePlatform os;
+    os.Servers = {u"pc-ana", std::nullopt, u"nas"};
+    os.ServerSources[u"nas"] = platform::NameSource::WsDiscovery;
+    QListWidget list;
+    list.addItem(QStringLiteral("old"));
+
+    modServer::ListNeighbourhood(os, list);
+
+    ASSERT_EQ(list.count(), 4);
+    const auto source = [&](int row) { return modServer::NameSourceOf(*list.item(row), platform::NameSource::None); };
+    EXPECT_EQ(source(0), platform::NameSource::None);  // rows already there are left alone
+    EXPECT_EQ(source(1), platform::NameSource::DnsSdBrowse);
+    EXPECT_EQ(source(2), platform::NameSource::DnsSdBrowse);
+    EXPECT_EQ(source(3), platform::NameSource::WsDiscovery);
+}
+
 TEST(ListNeighbourhood, AFloodOfNamesIsCapped)
 {
     FakePlatform os;

@@ -45,9 +45,9 @@ protected:
 
     // A host that answers the echo and has a MAC address; its probes take no time.
     void Host(const std::string& dotted, std::vector<std::uint8_t> mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E},
-              const std::string& reverseName = {})
+              const std::string& reverseName = {}, platform::NameSource source = platform::NameSource::HostsOrDns)
     {
-        os.AddHost(dotted, std::move(mac), reverseName);
+        os.AddHost(dotted, std::move(mac), reverseName, source);
         os.Echoes[dotted].CostMs = 0;
     }
     // A host that answers the echo but whose MAC address cannot be found.

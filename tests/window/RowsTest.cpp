@@ -1,0 +1,248 @@
+// The result rows: the three lists scroll as one whatever moves one of them, and hovering over any cell of a row
+// tells that host's name, address, MAC, card maker and where its name came from.
+#include <filesystem>
+#include <fstream>
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include "WindowTest.h"
+
+namespace {
+
+using platform::NameSource;
+
+class ResultRows : public WindowTest {
+protected:
+    void Fill(int count)
+    {
+        for (int row = 0; row < count; ++row) {
+            window->ListMACH->addItem(QStringLiteral("host%1").arg(row));
+            window->ListIP->addItem(QStringLiteral("198.18.0.%1").arg(row + 1));
+            window->ListMAC->addItem(QStringLiteral("02-13-00-00-05-%1").arg(row, 2, 10, QChar(u'0')));
+        }
+        window->show();
+        QApplication::processEvents();  // the lists lay their rows out
+    }
+
+    QListWidget* List(const std::string& name) const
+    {
+        return name == "ListIP" ? window->ListIP : name == "ListMAC" ? window->ListMAC : window->ListMACH;
+    }
+
+    static int TopRow(QListWidget* list) { return list->indexAt(QPoint(2, 2)).row(); }
+
+    // The hover over the middle of a row's cell, as the toolkit sends it; the shown tip's text, or empty.
+    static QString Hover(QListWidget* list, int row)
+    {
+        const QRect cell = list->visualItemRect(list->item(row));
+        return HoverAt(list, cell.center());
+    }
+    static QString HoverAt(QListWidget* list, QPoint at)
+    {
+        QHelpEvent event(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+        // A hover that shows nothing is left unaccepted, and the tip of an earlier hover fades on its own.
+        return event.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+    // The tip's text as the user reads it.
+    static QString Read(const QString& tip)
+    {
+        QTextDocument document;
+        document.setHtml(tip);
+        return document.toPlainText();
+    }
+};
+
+struct Scroll {
+    const char* List;
+    const char* How;
+};
+
+void PrintTo(const Scroll& s, std::ostream* out)
+{
+    *out << s.List << " by " << s.How;
+}
+
+class ScrollInStep : public ResultRows, public ::testing::WithParamInterface<Scroll> {};
+
+TEST_P(ScrollInStep, EveryListShowsTheSameTopRow)
+{
+    Fill(30);
+    QListWidget* moved = List(GetParam().List);
+    const std::string how = GetParam().How;
+    if (how == "wheel") {
+        const QPoint at = moved->viewport()->rect().center();
+        QWheelEvent wheel(at, moved->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(moved->viewport(), &wheel);
+    } else if (how == "keys") {
+        moved->setFocus();
+        QTest::keyClick(moved, Qt::Key_PageDown);
+        QTest::keyClick(moved, Qt::Key_PageDown);
+    } else if (how == "scrollBar") {
+        moved->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    } else if (how == "toTheEnd") {
+        moved->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    }
+    QApplication::processEvents();
+
+    const int top = TopRow(moved);
+    EXPECT_GT(top, 0) << "the list did not scroll";
+    for (QListWidget* list : {window->ListMACH, window->ListIP, window->ListMAC}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        EXPECT_EQ(TopRow(list), top);
+        EXPECT_EQ(list->verticalScrollBar()->value(), moved->verticalScrollBar()->value());
+    }
+    // The row at the top of each list is the same host's.
+    EXPECT_EQ(window->ListIP->item(top)->text(), QStringLiteral("198.18.0.%1").arg(top + 1));
+
+    // And back to the start from another list.
+    QListWidget* other = moved == window->ListIP ? window->ListMAC : window->ListIP;
+    other->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    for (QListWidget* list : {window->ListMACH, window->ListIP, window->ListMAC})
+        EXPECT_EQ(TopRow(list), 0) << list->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ScrollInStep,
+    ::testing::Values(Scroll{"ListMACH", "wheel"}, Scroll{"ListIP", "wheel"}, Scroll{"ListMAC", "wheel"},
+                      Scroll{"ListMACH", "keys"}, Scroll{"ListIP", "keys"}, Scroll{"ListMAC", "keys"},
+                      Scroll{"ListMACH", "scrollBar"}, Scroll{"ListIP", "scrollBar"}, Scroll{"ListMAC", "scrollBar"},
+                      Scroll{"ListIP", "toTheEnd"}),
+    [](const auto& info) { return std::string(info.param.List) + "By" + info.param.How; });
+
+TEST_F(ResultRows, ListsThatScrolledTogetherStayTogetherWhenRowsCome)
+{
+    Fill(30);
+    window->ListMAC->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    // A new scan clears the lists and fills them again, a host's three rows at a time.
+    window->ListMACH->clear();
+    window->ListIP->clear();
+    window->ListMAC->clear();
+    QApplication::processEvents();
+    Fill(12);
+    window->ListIP->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    QApplication::processEvents();
+    EXPECT_EQ(TopRow(window->ListIP), TopRow(window->ListMACH));
+    EXPECT_EQ(TopRow(window->ListIP), TopRow(window->ListMAC));
+    EXPECT_GT(TopRow(window->ListIP), 0);
+}
+
+class Hovering : public ResultRows {
+protected:
+    Hovering()
+    {
+        std::ofstream(std::filesystem::path(registry.path().toStdString()) / "oui.csv")
+            << "Registry,Assignment,Organization Name,Organization Address\r\n"
+               "MA-L,001A2B,\"Ayecom Technology Co., Ltd.\",Taipei\r\n";
+        window->CardMakerFolder = registry.path().toStdString();
+    }
+    QTemporaryDir registry;
+};
+
+TEST_F(Hovering, AnyCellOfARowTellsThatRowsHost)
+{
+    ChooseSweep();
+    Host("192.168.1.20", {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}, "impresora.oficina", NameSource::Mdns);
+    Host("192.168.1.30", {0x02, 0x13, 0x00, 0x00, 0x05, 0x01});  // no name; a random address
+    Press();
+    window->show();
+    QApplication::processEvents();
+
+    const QString first = QStringLiteral(u"Nombre: impresora.oficina\n"
+                                         u"Dirección IP: 192.168.1.20\n"
+                                         u"MAC: 00-1A-2B-3C-4D-5E\n"
+                                         u"Fabricante de la tarjeta: Ayecom Technology Co., Ltd.\n"
+                                         u"Origen del nombre: mDNS");
+    const QString second = QStringLiteral(u"Nombre: Router/AP\n"
+                                          u"Dirección IP: 192.168.1.30\n"
+                                          u"MAC: 02-13-00-00-05-01\n"
+                                          u"Fabricante de la tarjeta: ninguno: MAC administrada localmente (los "
+                                          u"teléfonos y portátiles la eligen al azar para cada red)\n"
+                                          u"Origen del nombre: ninguno: ningún servicio dio su nombre");
+    for (QListWidget* list : {window->ListMACH, window->ListIP, window->ListMAC}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        EXPECT_EQ(Read(Hover(list, 0)), first);
+        EXPECT_EQ(Read(Hover(list, 1)), second);
+        EXPECT_EQ(HoverAt(list, QPoint(5, list->viewport()->height() - 3)), QString());  // below the last row
+    }
+    // The report is not touched: the name row holds the name alone.
+    EXPECT_EQ(Rows(window->ListMACH), (std::vector<std::string>{"impresora.oficina", "Router/AP"}));
+}
+
+TEST_F(Hovering, NamesFromTheNeighbourhoodTellTheServiceThatAnnouncedThem)
+{
+    os.Servers = {u"tablet-eva", u"nas"};
+    os.ServerSources[u"nas"] = NameSource::WsDiscovery;
+    os.ForwardNames["tablet-eva"] = {198, 18, 0, 64};
+    os.ForwardNames["nas"] = {198, 18, 0, 31};
+    Host("198.18.0.64");
+    EchoOnly("198.18.0.31");
+    Press();
+
+    EXPECT_TRUE(window->RowDetailsOf(0).endsWith(QStringLiteral(u"\nOrigen del nombre: exploración DNS-SD")));
+    EXPECT_EQ(window->RowDetailsOf(1), QStringLiteral(u"Nombre: nas\n"
+                                                      u"Dirección IP: 198.18.0.31\n"
+                                                      u"MAC: no encontrada\n"
+                                                      u"Origen del nombre: WS-Discovery"));
+    EXPECT_EQ(window->RowDetailsOf(2), QString());
+}
+
+TEST_F(Hovering, TheRegistryIsReadOnceAtTheFirstHover)
+{
+    window->CardMakerFolder = registry.path().toStdString() + "/later";
+    ChooseSweep();
+    Host("192.168.1.20");
+    Press();
+    // Written only after the window was built and the scan listed its rows: the first hover still finds it.
+    std::filesystem::create_directory(window->CardMakerFolder);
+    std::filesystem::copy_file(registry.path().toStdString() + "/oui.csv", window->CardMakerFolder + "/oui.csv");
+    EXPECT_TRUE(window->RowDetailsOf(0).contains(QStringLiteral("Fabricante de la tarjeta: Ayecom")));
+    // Gone afterwards: what was read stays.
+    std::filesystem::remove_all(window->CardMakerFolder);
+    EXPECT_TRUE(window->RowDetailsOf(0).contains(QStringLiteral("Fabricante de la tarjeta: Ayecom")));
+}
+
+TEST_F(Hovering, WithoutTheRegistryThereIsNoMakerLine)
+{
+    window->CardMakerFolder = registry.path().toStdString() + "/absent";
+    ChooseSweep();
+    Host("192.168.1.20", {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}, "pc.casa");
+    Press();
+    EXPECT_EQ(window->RowDetailsOf(0), QStringLiteral(u"Nombre: pc.casa\n"
+                                                      u"Dirección IP: 192.168.1.20\n"
+                                                      u"MAC: 00-1A-2B-3C-4D-5E\n"
+                                                      u"Origen del nombre: archivo hosts o DNS"));
+}
+
+TEST_F(Hovering, AWholeLongNameShowsAndMarkupInItStaysText)
+{
+    // Hyphens would let a wrapping tip break the name.
+    const QString name = QStringLiteral("<b>impresora-de-la-segunda-planta.oficina.example</b>");
+    window->ListMACH->addItem(name);
+    window->ListIP->addItem(QStringLiteral("198.18.0.1"));
+    window->ListMAC->addItem(QStringLiteral("00-1A-2B-3C-4D-5E"));
+    window->show();
+    QApplication::processEvents();
+    const QString tip = Hover(window->ListMACH, 0);
+    EXPECT_TRUE(Read(tip).startsWith(QStringLiteral("Nombre: ") + name + QStringLiteral("\n"))) << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QStringLiteral("<b>")));
+    // Wider than a quarter of the screen, the tip still keeps one line per fact: five lines, none wrapped.
+    QWidget* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            shown = w;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_GT(shown->width(), shown->screen()->geometry().width() / 4);
+    EXPECT_LT(shown->height(), 6 * QFontMetrics(shown->font()).lineSpacing());
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// What hovering over a result row tells: the row's name, address and MAC, who made the network card and which
+// service gave the name, in Spanish.
+#pragma once
+
+#include <QString>
+
+#include "platform/NameSource.h"
+
+class CardMakers;
+
+struct RowFacts {
+    QString Name;
+    QString Address;
+    QString Mac;  // the MAC column's text, possibly empty
+    platform::NameSource Source = platform::NameSource::None;
+};
+
+// makers is null when the registry files are not installed; then no maker line is given.
+QString RowDetails(const RowFacts& row, const CardMakers* makers);
+
+// The maker line's value for a MAC text ("00-1A-2B-3C-4D-5E" or with ":"), or empty when there is nothing to say.
+QString CardMakerText(const QString& macText, const CardMakers* makers);
+
+// How the user is told where a name came from.
+QString NameSourceText(platform::NameSource source);
