@@ -140,8 +140,8 @@ QString ResolveAddressName(platform::Platform& os, const QString& address, platf
     if (!sockets.Started())
         return {};
 
-    const std::uint32_t value = platform::InetAddr(NarrowText(address));
-    if (value == platform::InaddrNone)
+    const std::uint32_t value = platform::net::InetAddr(NarrowText(address));
+    if (value == platform::net::InaddrNone)
         return {};
     platform::NameSource givenBy = platform::NameSource::None;
     std::string name = os.ReverseName(value, givenBy);
@@ -154,7 +154,7 @@ QString ResolveAddressName(platform::Platform& os, const QString& address, platf
 
 std::int32_t EchoHost(platform::Platform& os, const QString& address, EchoReply& reply)
 {
-    const std::uint32_t destination = platform::InetAddr(NarrowText(address));
+    const std::uint32_t destination = platform::net::InetAddr(NarrowText(address));
     // The echo goes out even when the start-up failed; only a started stack is ended.
     const SocketsSession sockets(os);
 

@@ -100,6 +100,7 @@ private:
     bool PressOnKey(QPushButton* button, QKeyEvent* event);  // principal.cpp
     void CentreOnScreen();                 // principalPlacement.cpp
     void CentreAgainWithFrame();           // principalPlacement.cpp
+    void TellOfEchoRefusal();              // principalScan.cpp
 
     platform::Platform& m_os;
     bool m_closed = false;       // set once the window is closing: a suspended scan must touch nothing more
@@ -108,4 +109,6 @@ private:
     bool m_makersRead = false;
     bool m_placed = false;       // centred with the frame the window manager gave
     std::optional<QMargins> m_centredWith;  // the frame margins of the last centring
+    bool m_echoRefusalTold = false;    // this scan has said that no echo can be sent
+    bool m_echoRefusalLogged = false;  // the cause is in the log already
 };
