@@ -56,6 +56,7 @@ struct EchoReplyBuffer {
 // Result codes of the hardware-address lookup.
 enum ArpResult : std::uint32_t {
     ArpNoError = 0,
+    ArpGenFailure = 31,      // the neighbour table could not be read
     ArpBadNetName = 67,      // no neighbour entry appeared in time
     ArpInvalidParameter = 87,
     ArpNotFound = 1168,      // no interface reaches the address

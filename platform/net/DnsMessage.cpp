@@ -11,6 +11,8 @@
 
 #include "platform/net/VisibleName.h"
 
+#include "platform/net/Bytes.h"
+
 namespace platform::net {
 
 namespace {
@@ -93,11 +95,6 @@ DnsMessage MessageOf(const ldns_pkt* pkt)
     return message;
 }
 
-std::uint16_t Read16(const std::uint8_t* data, std::size_t at)
-{
-    return static_cast<std::uint16_t>((data[at] << 8) | data[at + 1]);
-}
-
 // Steps over the owner name at pos; false when it cannot be read.
 bool SkipName(const std::uint8_t* data, std::size_t size, std::size_t& pos, std::string* text = nullptr)
 {
@@ -115,15 +112,15 @@ bool SkipName(const std::uint8_t* data, std::size_t size, std::size_t& pos, std:
 std::optional<DnsMessage> ParseRecordByRecord(const std::uint8_t* data, std::size_t size)
 {
     DnsMessage message;
-    message.Id = Read16(data, 0);
+    message.Id = Read16(data);
     message.IsResponse = (data[2] & 0x80) != 0;
     std::size_t pos = HeaderSize;
-    const std::uint16_t questions = Read16(data, 4);
+    const std::uint16_t questions = Read16(data + 4);
     for (std::uint16_t i = 0; i < questions; ++i) {
         DnsQuestion question;
         if (!SkipName(data, size, pos, &question.Name) || pos > size || size - pos < 4)
             return std::nullopt;
-        question.Type = Read16(data, pos);
+        question.Type = Read16(data + pos);
         pos += 4;
         message.Questions.push_back(question);
     }
@@ -132,12 +129,12 @@ std::optional<DnsMessage> ParseRecordByRecord(const std::uint8_t* data, std::siz
         ldns_pkt_section section;
     } sections[] = {{6, LDNS_SECTION_ANSWER}, {8, LDNS_SECTION_AUTHORITY}, {10, LDNS_SECTION_ADDITIONAL}};
     for (const auto& section : sections) {
-        const std::uint16_t count = Read16(data, section.countAt);
+        const std::uint16_t count = Read16(data + section.countAt);
         for (std::uint16_t i = 0; i < count; ++i) {
             const std::size_t start = pos;
             if (!SkipName(data, size, pos) || pos > size || size - pos < 10)
                 return message;  // a truncated tail: what came before still counts
-            const std::size_t end = pos + 10 + Read16(data, pos + 8);
+            const std::size_t end = pos + 10 + Read16(data + pos + 8);
             if (end > size)
                 return message;
             ldns_rr* raw = nullptr;
@@ -194,16 +191,6 @@ std::vector<std::string_view> SplitTyped(std::string_view text)
     return labels;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> BuildQuery(std::uint16_t id, const std::vector<DnsQuestion>& questions)
@@ -249,7 +236,7 @@ std::optional<DnsMessage> ParseMessage(const std::uint8_t* data, std::size_t siz
 
 bool SameName(std::string_view a, std::string_view b)
 {
-    return EqualsIgnoringCase(a, b);
+    return EqualsIgnoringAsciiCase(a, b);
 }
 
 std::vector<std::string> NameLabels(std::string_view presentation)
@@ -302,7 +289,7 @@ std::optional<std::string> PresentationName(std::string_view text)
 std::optional<std::string> LocalName(std::string_view text)
 {
     const auto labels = SplitTyped(text);
-    if (!labels.empty() && EqualsIgnoringCase(labels.back(), "local") && labels.size() > 1)
+    if (!labels.empty() && EqualsIgnoringAsciiCase(labels.back(), "local") && labels.size() > 1)
         return PresentationName(text);
     std::string withDomain(text);
     if (!withDomain.empty() && withDomain.back() == '.')
@@ -320,7 +307,7 @@ std::string ReverseLookupName(std::uint32_t address)
 std::string HostNameOf(std::string_view presentation)
 {
     auto labels = NameLabels(presentation);
-    if (labels.size() > 1 && EqualsIgnoringCase(labels.back(), "local"))
+    if (labels.size() > 1 && EqualsIgnoringAsciiCase(labels.back(), "local"))
         labels.pop_back();
     std::string joined;
     for (std::size_t i = 0; i < labels.size(); ++i) {

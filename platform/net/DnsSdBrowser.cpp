@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
-#include <cctype>
 
 #include <QString>
 
+#include "platform/net/Bytes.h"
 #include "platform/net/MdnsQuery.h"
 #include "platform/net/VisibleName.h"
 
@@ -28,14 +28,6 @@ constexpr auto QuietTime = std::chrono::milliseconds(300);
 constexpr auto RepeatAfter = std::chrono::milliseconds(150);
 // Bounds the traffic one browse may send, whatever the answers ask for.
 constexpr std::size_t MaxQueries = 512;
-
-std::string Key(const std::string& name)
-{
-    std::string key = name;
-    for (auto& c : key)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
-}
 
 int Ask(MdnsSockets& sockets, std::uint16_t id, const std::vector<DnsQuestion>& questions, std::size_t& budget)
 {
@@ -95,20 +87,20 @@ std::vector<DnsQuestion> DnsSdBrowser::Take(const DnsMessage& message, bool* lea
     for (const auto& record : message.Records)
         if (record.Type == DnsTypePtr && SameName(record.Owner, ServicesName) && !record.Target.empty() &&
             !SameName(record.Target, ServicesName) && m_types.size() < MaxServiceTypes &&
-            m_types.insert(Key(record.Target)).second) {
+            m_types.insert(AsciiLower(record.Target)).second) {
             questions.push_back({record.Target, DnsTypePtr});
             news = true;
         }
     for (const auto& record : message.Records)
-        if (record.Type == DnsTypePtr && m_types.count(Key(record.Owner)) && !record.Target.empty() &&
-            m_instances.size() < MaxInstances && m_instances.try_emplace(Key(record.Target), false).second) {
+        if (record.Type == DnsTypePtr && m_types.count(AsciiLower(record.Owner)) && !record.Target.empty() &&
+            m_instances.size() < MaxInstances && m_instances.try_emplace(AsciiLower(record.Target), false).second) {
             newInstances.push_back(record.Target);
             news = true;
         }
     for (const auto& record : message.Records) {
         if (record.Type != DnsTypeSrv)
             continue;
-        auto instance = m_instances.find(Key(record.Owner));
+        auto instance = m_instances.find(AsciiLower(record.Owner));
         if (instance == m_instances.end())
             continue;
         instance->second = true;
@@ -116,7 +108,7 @@ std::vector<DnsQuestion> DnsSdBrowser::Take(const DnsMessage& message, bool* lea
             news = true;
     }
     for (const auto& instance : newInstances)
-        if (!m_instances[Key(instance)])
+        if (!m_instances[AsciiLower(instance)])
             questions.push_back({instance, DnsTypeSrv});
     if (learnt)
         *learnt = news;

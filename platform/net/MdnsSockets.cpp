@@ -5,7 +5,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -18,11 +17,12 @@ namespace {
 // Largest mDNS message (RFC 6762 section 17); a bigger datagram is cut and its tail ignored.
 constexpr std::size_t MaxMessage = 9000;
 
-int OpenSocket(const MdnsLink& link)
+Descriptor OpenSocket(const MdnsLink& link)
 {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    Descriptor socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    const int fd = socket.Get();
     if (fd < 0)
-        return -1;
+        return socket;
     ip_mreqn outgoing{};
     outgoing.imr_ifindex = static_cast<int>(link.Index);
     outgoing.imr_address.s_addr = link.Addresses.front().Address;
@@ -36,11 +36,9 @@ int OpenSocket(const MdnsLink& link)
         ::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_TTL, &ttl, sizeof ttl) != 0 ||
         ::setsockopt(fd, IPPROTO_IP, IP_TTL, &ttl, sizeof ttl) != 0 ||
         ::setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on) != 0 ||
-        ::bind(fd, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0)
+        socket.Reset();
+    return socket;
 }
 
 bool SendOne(int fd, std::uint32_t address, const std::vector<std::uint8_t>& message)
@@ -122,16 +120,9 @@ MdnsSockets::MdnsSockets(std::vector<MdnsLink> links)
     for (auto& link : links) {
         if (link.Addresses.empty())
             continue;
-        const int fd = OpenSocket(link);
-        if (fd >= 0)
-            m_sockets.push_back({fd, std::move(link)});
+        if (Descriptor socket = OpenSocket(link); socket.IsOpen())
+            m_sockets.push_back({std::move(socket), std::move(link)});
     }
-}
-
-MdnsSockets::~MdnsSockets()
-{
-    for (const auto& open : m_sockets)
-        ::close(open.Fd);
 }
 
 int MdnsSockets::SendToGroup(const std::vector<std::uint8_t>& message)
@@ -141,14 +132,14 @@ int MdnsSockets::SendToGroup(const std::vector<std::uint8_t>& message)
     int sent = 0;
     const std::uint32_t group = inet_addr("224.0.0.251");
     for (const auto& open : m_sockets)
-        if (SendOne(open.Fd, group, message))
+        if (SendOne(open.Socket.Get(), group, message))
             ++sent;
     return sent;
 }
 
 bool MdnsSockets::SendToHost(std::uint32_t host, const std::vector<std::uint8_t>& message)
 {
-    return !m_sockets.empty() && !message.empty() && SendOne(m_sockets.front().Fd, host, message);
+    return !m_sockets.empty() && !message.empty() && SendOne(m_sockets.front().Socket.Get(), host, message);
 }
 
 std::optional<MdnsDatagram> MdnsSockets::Receive(std::chrono::steady_clock::time_point deadline)
@@ -157,7 +148,7 @@ std::optional<MdnsDatagram> MdnsSockets::Receive(std::chrono::steady_clock::time
         return std::nullopt;
     std::vector<pollfd> fds;
     for (const auto& open : m_sockets)
-        fds.push_back({open.Fd, POLLIN, 0});
+        fds.push_back({open.Socket.Get(), POLLIN, 0});
     while (true) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)

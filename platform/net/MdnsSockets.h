@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/net/Descriptor.h"
 #include "platform/net/InterfaceInfo.h"
 
 namespace platform::net {
@@ -39,7 +40,6 @@ bool FromLink(const MdnsDatagram& datagram, const MdnsLink& link);
 class MdnsSockets {
 public:
     explicit MdnsSockets(std::vector<MdnsLink> links);
-    ~MdnsSockets();
     MdnsSockets(const MdnsSockets&) = delete;
     MdnsSockets& operator=(const MdnsSockets&) = delete;
 
@@ -52,7 +52,7 @@ public:
 
 private:
     struct Open {
-        int Fd = -1;
+        Descriptor Socket;
         MdnsLink Link;
     };
     std::vector<Open> m_sockets;

@@ -5,13 +5,13 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <optional>
 #include <random>
 #include <vector>
 
+#include "platform/net/Bytes.h"
 #include "platform/net/VisibleName.h"
 
 namespace platform::net {
@@ -74,7 +74,7 @@ public:
     std::uint16_t U16()
     {
         auto b = Take(2);
-        return b.empty() ? 0 : static_cast<std::uint16_t>(b[0] << 8 | b[1]);
+        return b.empty() ? 0 : Read16(b.data());
     }
 
     // Steps over an encoded name: labels up to the root, or ending in a compression pointer.
@@ -212,8 +212,8 @@ NetbiosStatus::NetbiosStatus(std::uint32_t address) : m_address(address)
 {
     std::random_device random;
     m_transactionId = static_cast<std::uint16_t>(random());
-    m_socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (m_socket < 0)
+    m_socket = Descriptor(::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!m_socket.IsOpen())
         return;
     sockaddr_in target{};
     target.sin_family = AF_INET;
@@ -221,28 +221,20 @@ NetbiosStatus::NetbiosStatus(std::uint32_t address) : m_address(address)
     target.sin_addr.s_addr = address;
     // Connected, so the kernel drops datagrams from anyone else and reports a closed port at once.
     const auto request = BuildNodeStatusRequest(m_transactionId);
-    if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0
-        || ::send(m_socket, request.data(), request.size(), 0) != static_cast<ssize_t>(request.size())) {
-        ::close(m_socket);
-        m_socket = -1;
-    }
-}
-
-NetbiosStatus::~NetbiosStatus()
-{
-    if (m_socket >= 0)
-        ::close(m_socket);
+    if (::connect(m_socket.Get(), reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0
+        || ::send(m_socket.Get(), request.data(), request.size(), 0) != static_cast<ssize_t>(request.size()))
+        m_socket.Reset();
 }
 
 std::string NetbiosStatus::WaitForName(std::chrono::steady_clock::time_point deadline)
 {
     using namespace std::chrono;
     std::vector<std::uint8_t> buffer(65536);
-    while (m_socket >= 0) {
+    while (m_socket.IsOpen()) {
         const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
         if (left <= 0)
             return {};
-        pollfd wait{m_socket, POLLIN, 0};
+        pollfd wait{m_socket.Get(), POLLIN, 0};
         const int ready = ::poll(&wait, 1, static_cast<int>(left));
         if (ready < 0 && errno == EINTR)
             continue;
@@ -250,7 +242,7 @@ std::string NetbiosStatus::WaitForName(std::chrono::steady_clock::time_point dea
             return {};
         sockaddr_in from{};
         socklen_t fromLength = sizeof from;
-        const ssize_t got = ::recvfrom(m_socket, buffer.data(), buffer.size(), MSG_TRUNC,
+        const ssize_t got = ::recvfrom(m_socket.Get(), buffer.data(), buffer.size(), MSG_TRUNC,
                                        reinterpret_cast<sockaddr*>(&from), &fromLength);
         if (got < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "platform/net/Descriptor.h"
+
 namespace platform::net {
 
 constexpr std::uint16_t NetbiosNamePort = 137;
@@ -24,15 +26,12 @@ std::string NodeStatusWorkstationName(std::span<const std::uint8_t> packet, std:
 class NetbiosStatus {
 public:
     explicit NetbiosStatus(std::uint32_t address);  // network order
-    ~NetbiosStatus();
-    NetbiosStatus(const NetbiosStatus&) = delete;
-    NetbiosStatus& operator=(const NetbiosStatus&) = delete;
 
     // The workstation name of the first good answer before deadline; empty when none comes.
     std::string WaitForName(std::chrono::steady_clock::time_point deadline);
 
 private:
-    int m_socket = -1;
+    Descriptor m_socket;
     std::uint32_t m_address = 0;
     std::uint16_t m_transactionId = 0;
 };

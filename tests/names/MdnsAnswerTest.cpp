@@ -99,3 +99,30 @@ TEST(MdnsAnswer, TakesOnlyTheRecordForTheNameAsked)
     EXPECT_EQ(HostNameOf(*pointer), "Alpha");
     EXPECT_FALSE(PointerAnswer(*message, ReverseLookupName(inet_addr("198.18.7.22"))));
 }
+
+// Only names a LAN machine can have under mDNS go out as questions: anything else would put a DNS name (or an
+// address typed as text) on the link for every host to read, and wait out the timeout for nothing.
+TEST(MdnsAnswer, OnlyBareAndDotLocalNamesAreAskedOnTheLink)
+{
+    const struct {
+        const char* name;
+        bool asked;
+    } cases[] = {
+        {"portatil", true},
+        {"PORTATIL", true},
+        {"portatil.local", true},
+        {"portatil.local.", true},
+        {"Portatil.LOCAL", true},
+        {"casa.portatil.local", true},
+        {"", false},
+        {".", false},
+        {".local", false},
+        {"servidor.casa", false},
+        {"www.example.com.", false},
+        {"portatil.notlocal", false},
+        {"portatil.local.casa", false},
+        {"198.18.60.42", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsLinkLocalName(c.name), c.asked) << '"' << c.name << '"';
+}

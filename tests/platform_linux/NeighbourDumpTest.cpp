@@ -1,76 +1,18 @@
 // Reading a hardware address out of an rtnetlink neighbour dump: complete entries of the right address only.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <linux/neighbour.h>
-#include <linux/netlink.h>
-#include <linux/rtnetlink.h>
-
-#include <algorithm>
 #include <cstring>
-#include <vector>
 
-#include "platform/linux/NeighbourTable.h"
+#include "platform/linux/NeighbourDump.h"
+#include "tests/platform_linux/Neighbours.h"
 
+using platform::sys::DumpChunk;
 using platform::sys::FindNeighbourInDump;
+using platform::sys::ReadDumpChunk;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-const std::uint32_t Alpha = inet_addr("198.18.7.21");
-const std::uint32_t Beta = inet_addr("198.18.7.22");
-const Bytes AlphaMac{0x02, 0x11, 0x22, 0x33, 0x44, 0x21};
-const Bytes BetaMac{0x02, 0x11, 0x22, 0x33, 0x44, 0x22};
-
-void Attribute(Bytes& out, std::uint16_t type, const void* data, std::size_t size)
-{
-    rtattr header{static_cast<std::uint16_t>(RTA_LENGTH(size)), type};
-    const std::size_t at = out.size();
-    out.resize(at + RTA_SPACE(size), 0);
-    std::memcpy(out.data() + at, &header, sizeof header);
-    std::memcpy(out.data() + at + RTA_LENGTH(0), data, size);
-}
-
-// One RTM_NEWNEIGH message as the kernel sends it in a dump.
-Bytes Entry(std::uint32_t address, const Bytes& mac, std::uint16_t state, int interfaceIndex = 2)
-{
-    Bytes body(NLMSG_ALIGN(sizeof(ndmsg)), 0);
-    ndmsg info{};
-    info.ndm_family = AF_INET;
-    info.ndm_ifindex = interfaceIndex;
-    info.ndm_state = state;
-    std::memcpy(body.data(), &info, sizeof info);
-    Attribute(body, NDA_DST, &address, 4);
-    if (!mac.empty())
-        Attribute(body, NDA_LLADDR, mac.data(), mac.size());
-    Bytes message(NLMSG_HDRLEN + body.size(), 0);
-    nlmsghdr header{};
-    header.nlmsg_len = static_cast<std::uint32_t>(message.size());
-    header.nlmsg_type = RTM_NEWNEIGH;
-    header.nlmsg_flags = NLM_F_MULTI;
-    std::memcpy(message.data(), &header, sizeof header);
-    std::copy(body.begin(), body.end(), message.begin() + NLMSG_HDRLEN);
-    return message;
-}
-
-Bytes Done()
-{
-    Bytes message(NLMSG_HDRLEN + 4, 0);
-    nlmsghdr header{};
-    header.nlmsg_len = static_cast<std::uint32_t>(message.size());
-    header.nlmsg_type = NLMSG_DONE;
-    std::memcpy(message.data(), &header, sizeof header);
-    return message;
-}
-
-Bytes Dump(std::initializer_list<Bytes> messages)
-{
-    Bytes out;
-    for (const auto& m : messages)
-        out.insert(out.end(), m.begin(), m.end());
-    return out;
-}
+using namespace neighbour_test;
 
 std::optional<Bytes> Find(const Bytes& dump, std::uint32_t address, int interfaceIndex = 0)
 {
@@ -114,18 +56,71 @@ TEST(NeighbourDump, EntryWithoutHardwareAddressOrAfterTheEndIsNotAnAnswer)
     EXPECT_FALSE(Find(Dump({Done(), Entry(Alpha, AlphaMac, NUD_REACHABLE)}), Alpha));
 }
 
+// Each cut is copied into a vector of exactly its size, so a read past the end is a read past the allocation.
 TEST(NeighbourDump, TruncatedDumpsAreReadSafely)
 {
     const Bytes dump = Dump({Entry(Beta, BetaMac, NUD_REACHABLE), Entry(Alpha, AlphaMac, NUD_REACHABLE)});
-    const std::size_t whole = dump.size();
-    for (std::size_t size = 0; size < whole; ++size) {
-        const auto found = FindNeighbourInDump(dump.data(), size, Alpha, 0);
-        EXPECT_FALSE(found) << size;
+    for (std::size_t size = 0; size < dump.size(); ++size) {
+        const Bytes cut(dump.begin(), dump.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_FALSE(Find(cut, Alpha)) << size;
     }
     Bytes lying = Dump({Entry(Alpha, AlphaMac, NUD_REACHABLE)});
     const std::uint32_t tooLong = 4096;
     std::memcpy(lying.data(), &tooLong, 4);
     EXPECT_FALSE(Find(lying, Alpha));
+    // A neighbour message too short to hold its ndmsg (a sanitizer build sees a read of it).
+    const Bytes entry = Entry(Alpha, AlphaMac, NUD_REACHABLE);
+    Bytes headless(entry.begin(), entry.begin() + NLMSG_HDRLEN + 4);
+    const auto headlessLength = static_cast<std::uint32_t>(headless.size());
+    std::memcpy(headless.data(), &headlessLength, 4);
+    EXPECT_FALSE(Find(headless, Alpha));
+}
+
+// A message whose own length is honest but whose last attribute claims more than the message holds: the claim
+// would reach into the next message, or past the end of the dump.
+TEST(NeighbourDump, AnAttributeLongerThanItsMessageIsNotRead)
+{
+    const Bytes entry = Entry(Alpha, AlphaMac, NUD_REACHABLE);
+    const std::size_t hardwareAt = NLMSG_HDRLEN + NLMSG_ALIGN(sizeof(ndmsg)) + RTA_SPACE(4);
+    rtattr hardware{};
+    std::memcpy(&hardware, entry.data() + hardwareAt, sizeof hardware);
+    ASSERT_EQ(hardware.rta_type, NDA_LLADDR);
+
+    Bytes overlong = entry;
+    const std::uint16_t claim = static_cast<std::uint16_t>(RTA_LENGTH(AlphaMac.size()) + 8);
+    std::memcpy(overlong.data() + hardwareAt, &claim, sizeof claim);
+    EXPECT_FALSE(Find(Dump({overlong, Done()}), Alpha));
+
+    // The message cut in the middle of its hardware address, its length saying so, alone in its buffer.
+    Bytes cut(entry.begin(), entry.begin() + static_cast<std::ptrdiff_t>(hardwareAt + RTA_LENGTH(2)));
+    const auto cutLength = static_cast<std::uint32_t>(cut.size());
+    std::memcpy(cut.data(), &cutLength, sizeof cutLength);
+    EXPECT_FALSE(Find(cut, Alpha));
+}
+
+TEST(NeighbourDump, AChunkSaysWhetherTheDumpGoesOnEndsOrWasRefused)
+{
+    Bytes refused(NLMSG_HDRLEN + sizeof(nlmsgerr), 0);
+    nlmsghdr header{};
+    header.nlmsg_len = static_cast<std::uint32_t>(refused.size());
+    header.nlmsg_type = NLMSG_ERROR;
+    std::memcpy(refused.data(), &header, sizeof header);
+    const Bytes entry = Entry(Alpha, AlphaMac, NUD_REACHABLE);
+    const Bytes done = Done();
+    const struct {
+        const char* What;
+        Bytes Chunk;
+        platform::sys::DumpChunk Expected;
+    } cases[] = {
+        {"entries", Dump({entry, entry}), DumpChunk::More},
+        {"entries and the end", Dump({entry, done}), DumpChunk::Done},
+        {"the end alone", done, DumpChunk::Done},
+        {"a refusal", refused, DumpChunk::Failed},
+        {"the end cut short", Bytes(done.begin(), done.begin() + 8), DumpChunk::More},
+        {"nothing", {}, DumpChunk::More},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadDumpChunk(c.Chunk.data(), c.Chunk.size()), c.Expected) << c.What;
 }
 
 }  // namespace

@@ -3,70 +3,16 @@
 
 #include <arpa/inet.h>
 
-#include <algorithm>
-#include <cstring>
-#include <string>
-#include <vector>
+#include "tests/echo/Packets.h"
 
-#include "platform/linux/IcmpEcho.h"
-
-using platform::sys::EchoRequest;
-using platform::sys::EchoVerdict;
-using platform::sys::MatchPingSocketMessage;
-using platform::sys::MatchRawPacket;
+using platform::net::EchoRequest;
+using platform::net::EchoVerdict;
+using platform::net::MatchPingSocketMessage;
+using platform::net::MatchRawPacket;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-const std::uint32_t Scanner = inet_addr("198.18.7.10");
-const std::uint32_t Probed = inet_addr("198.18.7.21");
-const std::uint32_t Other = inet_addr("198.18.7.22");
-
-EchoRequest Request()
-{
-    return {Probed, 0x4242, 0x0107, "EchoThis"};
-}
-
-Bytes Icmp(std::uint8_t type, std::uint8_t code, std::uint16_t id, std::uint16_t seq, const std::string& data)
-{
-    Bytes m(8 + data.size(), 0);
-    m[0] = type;
-    m[1] = code;
-    m[4] = std::uint8_t(id >> 8);
-    m[5] = std::uint8_t(id);
-    m[6] = std::uint8_t(seq >> 8);
-    m[7] = std::uint8_t(seq);
-    std::copy(data.begin(), data.end(), m.begin() + 8);
-    return m;
-}
-
-Bytes Ip(std::uint32_t source, std::uint32_t destination, const Bytes& payload, std::uint8_t ttl = 64,
-         std::size_t optionBytes = 0)
-{
-    const std::size_t header = 20 + optionBytes;
-    Bytes p(header, 0);
-    p[0] = static_cast<std::uint8_t>(0x40 | (header / 4));
-    p[8] = ttl;
-    p[9] = IPPROTO_ICMP;
-    std::memcpy(p.data() + 12, &source, 4);
-    std::memcpy(p.data() + 16, &destination, 4);
-    p.resize(header + payload.size());
-    std::copy(payload.begin(), payload.end(), p.begin() + static_cast<std::ptrdiff_t>(header));
-    return p;
-}
-
-// An ICMP error from 'from' quoting our request as the IP layer sent it (header plus the first 8 bytes).
-Bytes Error(std::uint32_t from, std::uint8_t type, std::uint8_t code, const EchoRequest& quoted)
-{
-    Bytes request = Icmp(8, 0, quoted.Identifier, quoted.Sequence, quoted.Data);
-    request.resize(8);
-    Bytes body = Icmp(type, code, 0, 0, "");
-    const Bytes inner = Ip(Scanner, quoted.Destination, request);
-    body.resize(8 + inner.size());
-    std::copy(inner.begin(), inner.end(), body.begin() + 8);
-    return Ip(from, Scanner, body);
-}
+using namespace echo_test;
 
 EchoVerdict Raw(const Bytes& packet)
 {
@@ -177,13 +123,13 @@ TEST(InternetChecksum, MatchesTheWorkedExampleAndOddLengths)
 {
     // RFC 1071's example: the one's complement sum of these bytes is 0xDDF2.
     const Bytes even{0x00, 0x01, 0xF2, 0x03, 0xF4, 0xF5, 0xF6, 0xF7};
-    EXPECT_EQ(platform::sys::InternetChecksum(even.data(), even.size()), 0x220D);
+    EXPECT_EQ(platform::net::InternetChecksum(even.data(), even.size()), 0x220D);
     // A message that carries its own checksum sums to zero, also with an odd length.
     Bytes odd = Icmp(8, 0, 0x1234, 7, "Odd");
-    const auto sum = platform::sys::InternetChecksum(odd.data(), odd.size());
+    const auto sum = platform::net::InternetChecksum(odd.data(), odd.size());
     odd[2] = std::uint8_t(sum >> 8);
     odd[3] = std::uint8_t(sum);
-    EXPECT_EQ(platform::sys::InternetChecksum(odd.data(), odd.size()), 0);
+    EXPECT_EQ(platform::net::InternetChecksum(odd.data(), odd.size()), 0);
 }
 
 }  // namespace

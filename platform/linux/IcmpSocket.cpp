@@ -1,0 +1,174 @@
+// Linux's ICMP sockets: ping sockets report errors about a request on the error queue and the TTL as ancillary
+// data; raw sockets hand over whole IP packets, errors quoting our request among them.
+#include "platform/linux/IcmpSocket.h"
+
+#include <arpa/inet.h>
+#include <linux/errqueue.h>
+#include <linux/icmp.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform::sys {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// ICMP types a raw socket's filter lets through.
+constexpr std::uint8_t kEchoReply = 0;
+constexpr std::uint8_t kDestinationUnreachable = 3;
+constexpr std::uint8_t kTimeExceeded = 11;
+
+void Configure(int fd, net::EchoSocket::Kind kind)
+{
+    const int on = 1;
+    if (kind == net::EchoSocket::Kind::Ping) {
+        // ICMP errors about our request arrive on the error queue; the TTL comes as ancillary data.
+        ::setsockopt(fd, IPPROTO_IP, IP_RECVERR, &on, sizeof on);
+        ::setsockopt(fd, IPPROTO_IP, IP_RECVTTL, &on, sizeof on);
+        ::setsockopt(fd, IPPROTO_IP, IP_RECVTOS, &on, sizeof on);
+    } else {
+        // Spare the receive queue the ICMP traffic that can never be ours.
+        icmp_filter filter{};
+        filter.data = ~((1u << kEchoReply) | (1u << kDestinationUnreachable) | (1u << kTimeExceeded));
+        ::setsockopt(fd, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
+    }
+}
+
+// One message with its sender and ancillary data; the header points into this object's own buffers.
+struct Incoming {
+    std::uint8_t Data[2048];
+    alignas(cmsghdr) char Control[512];
+    sockaddr_in From{};
+    iovec Io{};
+    msghdr Header{};
+
+    Incoming() = default;
+    Incoming(const Incoming&) = delete;
+    Incoming& operator=(const Incoming&) = delete;
+
+    ssize_t Read(int fd, int flags)
+    {
+        Io = {Data, sizeof Data};
+        Header = {};
+        Header.msg_name = &From;
+        Header.msg_namelen = sizeof From;
+        Header.msg_iov = &Io;
+        Header.msg_iovlen = 1;
+        Header.msg_control = Control;
+        Header.msg_controllen = sizeof Control;
+        return ::recvmsg(fd, &Header, flags | MSG_DONTWAIT);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<IcmpSocket> IcmpSocket::Open(std::uint32_t& failure)
+{
+    net::Descriptor socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
+    Kind kind = Kind::Ping;
+    int error = errno;
+    // ping_group_range leaves us out (EACCES), or the kernel has no ping sockets: try the privileged way.
+    if (!socket.IsOpen()
+        && (error == EACCES || error == EPERM || error == EPROTONOSUPPORT || error == ESOCKTNOSUPPORT)) {
+        socket = net::Descriptor(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
+        kind = Kind::Raw;
+        error = errno;
+    }
+    if (!socket.IsOpen()) {
+        failure = (error == EACCES || error == EPERM) ? EchoNoPermission : EchoGeneralFailure;
+        return nullptr;
+    }
+    Configure(socket.Get(), kind);
+    return std::unique_ptr<IcmpSocket>(new IcmpSocket(std::move(socket), kind));
+}
+
+IcmpSocket::IcmpSocket(net::Descriptor socket, Kind kind) : m_socket(std::move(socket)), m_kind(kind) {}
+
+int IcmpSocket::Send(std::uint32_t destination, const std::vector<std::uint8_t>& message)
+{
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = destination;
+    if (::sendto(m_socket.Get(), message.data(), message.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+                 sizeof to) < 0)
+        return errno;
+    return 0;
+}
+
+net::EchoSocket::Ready IcmpSocket::Wait(Clock::time_point deadline)
+{
+    for (;;) {
+        const auto now = Clock::now();
+        if (now >= deadline)
+            return Ready::Deadline;
+        const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+        pollfd watch{m_socket.Get(), POLLIN, 0};
+        const int ready = ::poll(&watch, 1, static_cast<int>(remaining));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            return Ready::Failed;
+        if (ready == 0)
+            continue;
+        if (m_kind == Kind::Ping && (watch.revents & POLLERR))
+            return Ready::QueuedError;
+        if (watch.revents & POLLIN)
+            return Ready::Message;
+        return Ready::Failed;
+    }
+}
+
+std::optional<net::EchoArrival> IcmpSocket::Receive(int& error)
+{
+    Incoming in;
+    const ssize_t size = in.Read(m_socket.Get(), 0);
+    if (size < 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    net::EchoArrival arrival;
+    arrival.Bytes.assign(in.Data, in.Data + size);
+    arrival.Source = in.From.sin_addr.s_addr;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&in.Header); c; c = CMSG_NXTHDR(&in.Header, c)) {
+        if (c->cmsg_level != IPPROTO_IP)
+            continue;
+        if (c->cmsg_type == IP_TTL) {
+            int ttl = 0;
+            std::memcpy(&ttl, CMSG_DATA(c), sizeof ttl);
+            arrival.Ttl = static_cast<std::uint8_t>(ttl);
+        } else if (c->cmsg_type == IP_TOS) {
+            arrival.Tos = *reinterpret_cast<const std::uint8_t*>(CMSG_DATA(c));
+        }
+    }
+    return arrival;
+}
+
+std::optional<net::QueuedEchoError> IcmpSocket::ReadQueuedError()
+{
+    Incoming in;
+    const ssize_t size = in.Read(m_socket.Get(), MSG_ERRQUEUE);
+    if (size < 0)
+        return std::nullopt;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&in.Header); c; c = CMSG_NXTHDR(&in.Header, c)) {
+        if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR
+            || c->cmsg_len < CMSG_LEN(sizeof(sock_extended_err)))
+            continue;
+        sock_extended_err error{};
+        std::memcpy(&error, CMSG_DATA(c), sizeof error);
+        net::QueuedEchoError queued;
+        queued.Request.assign(in.Data, in.Data + size);
+        queued.FromIcmp = error.ee_origin == SO_EE_ORIGIN_ICMP;
+        queued.IcmpType = error.ee_type;
+        queued.IcmpCode = error.ee_code;
+        queued.LocalError = static_cast<int>(error.ee_errno);
+        return queued;
+    }
+    return std::nullopt;
+}
+
+}  // namespace platform::sys

@@ -1,0 +1,31 @@
+// The ICMP socket an echo goes out on: an unprivileged ping socket, or a raw socket where ping sockets are refused.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/Platform.h"
+#include "platform/net/Descriptor.h"
+#include "platform/net/EchoSocket.h"
+
+namespace platform::sys {
+
+class IcmpSocket : public net::EchoSocket {
+public:
+    // The socket, or nullptr with failure set to the EchoStatus that says why none could be opened.
+    static std::unique_ptr<IcmpSocket> Open(std::uint32_t& failure);
+
+    Kind Type() const override { return m_kind; }
+    int Send(std::uint32_t destination, const std::vector<std::uint8_t>& message) override;
+    Ready Wait(std::chrono::steady_clock::time_point deadline) override;
+    std::optional<net::EchoArrival> Receive(int& error) override;
+    std::optional<net::QueuedEchoError> ReadQueuedError() override;
+
+private:
+    IcmpSocket(net::Descriptor socket, Kind kind);
+
+    net::Descriptor m_socket;
+    Kind m_kind;
+};
+
+}  // namespace platform::sys
