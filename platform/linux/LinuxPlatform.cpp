@@ -2,6 +2,7 @@
 #include "platform/linux/LinuxPlatform.h"
 
 #include "platform/linux/EventLog.h"
+#include "platform/linux/HomeFolder.h"
 #include "platform/linux/IcmpEcho.h"
 #include "platform/linux/Interfaces.h"
 #include "platform/linux/NeighbourTable.h"
@@ -67,6 +68,12 @@ std::uint32_t LinuxPlatform::SendArp(std::uint32_t destination, std::array<std::
 std::unique_ptr<ServerBuffer> LinuxPlatform::EnumerateServers()
 {
     return net::BrowseNeighbourhood(ListInterfaces(), 1500);
+}
+
+// Qt falls back to "/" without HOME, where the report could not be written.
+QString LinuxPlatform::ReportFolder()
+{
+    return QString::fromLocal8Bit(HomeFolder());
 }
 
 }  // namespace platform::sys

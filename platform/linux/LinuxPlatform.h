@@ -18,6 +18,7 @@ public:
     std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
                           std::uint32_t& length) override;
     std::unique_ptr<ServerBuffer> EnumerateServers() override;
+    QString ReportFolder() override;
 };
 
 }  // namespace platform::sys
