@@ -1,4 +1,5 @@
-// Drives the real window on the real platform inside a lab namespace: one scan, then its rows and timings on stdout.
+// Drives the real window on the real platform inside a lab namespace: one scan, then its rows and timings on stdout,
+// and with --report a press of the report button, which writes the report to $HOME.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -82,6 +83,7 @@ struct Options {
     bool Sweep = true;     // --mode ap (subnet sweep) or pc (neighbourhood)
     qint64 StopAfterMs = -1;
     qint64 LimitMs = 240000;
+    bool Report = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -89,6 +91,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--report") {
+            options.Report = true;
+            continue;
+        }
         if (arg == "--mode" && value && (std::strcmp(value, "ap") == 0 || std::strcmp(value, "pc") == 0))
             options.Sweep = std::strcmp(value, "ap") == 0;
         else if (arg == "--stop-after-ms" && value)
@@ -125,7 +131,7 @@ int main(int argc, char** argv)
     clock.start();
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s [--mode ap|pc] [--stop-after-ms N] [--limit-ms N]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--mode ap|pc] [--stop-after-ms N] [--limit-ms N] [--report]\n", argv[0]);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -167,6 +173,8 @@ int main(int argc, char** argv)
         if (scanReturned && !window.TimerShow->Enabled()) {
             watch.stop();
             PrintRows(window);
+            if (options.Report)
+                window.cmdCopiar->click();
             app.exit(0);
         } else if (clock.elapsed() > options.LimitMs) {
             // The scan may be suspended deep inside a pause; leaving at once is the only sure way out.
