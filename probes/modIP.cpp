@@ -133,8 +133,8 @@ QString ResolveAddressName(platform::Platform& os, const QString& address)
     if (!sockets.Started())
         return {};
 
-    const std::uint32_t value = platform::InetAddr(NarrowText(address));
-    if (value == platform::InaddrNone)
+    const std::uint32_t value = platform::net::InetAddr(NarrowText(address));
+    if (value == platform::net::InaddrNone)
         return {};
     std::string name = os.ReverseName(value);
     name = name.substr(0, name.find('\0'));
@@ -145,7 +145,7 @@ QString ResolveAddressName(platform::Platform& os, const QString& address)
 
 std::int32_t EchoHost(platform::Platform& os, const QString& address, EchoReply& reply)
 {
-    const std::uint32_t destination = platform::InetAddr(NarrowText(address));
+    const std::uint32_t destination = platform::net::InetAddr(NarrowText(address));
     // The echo goes out even when the start-up failed; only a started stack is ended.
     const SocketsSession sockets(os);
 

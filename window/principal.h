@@ -79,8 +79,11 @@ private:
     void SubnetSweep();                    // principalScan.cpp
     void NeighbourhoodScan();              // principalScan.cpp
     void StopPath();                       // principalScan.cpp
+    void TellOfEchoRefusal();              // principalScan.cpp
 
     platform::Platform& m_os;
     bool m_closed = false;       // set once the window is closing: a suspended scan must touch nothing more
     bool m_tickBusy = false;     // a tick is waiting in a message box or a press from code
+    bool m_echoRefusalTold = false;    // this scan has said that no echo can be sent
+    bool m_echoRefusalLogged = false;  // the cause is in the log already
 };

@@ -43,6 +43,7 @@ void principal::cmdMac_Click()
     ListIP->clear();
     ListMAC->clear();
     lnrc::StopRequested = false;
+    m_echoRefusalTold = false;
     SetFace(bparaPicture);
     lnrc::Pause(m_os, StartPauseMs);
     if (m_closed)
@@ -103,6 +104,7 @@ void principal::SubnetSweep()
 
         // Checked again after the probes: whatever let events through while they ran may have closed the window.
         const bool answered = modIP::EchoHost(m_os, address, EchoReply) == 0;
+        TellOfEchoRefusal();
         if (m_closed)
             return;
         if (answered) {
@@ -153,6 +155,8 @@ void principal::NeighbourhoodScan()
             return;
 
         const bool answered = !address.isEmpty() && modIP::EchoHost(m_os, address, EchoReply) == 0;
+        if (!address.isEmpty())
+            TellOfEchoRefusal();
         if (m_closed)
             return;
         if (answered) {
@@ -182,4 +186,27 @@ void principal::StopPath()
     cmdCopiar->setEnabled(ListIP->count() > 0);
     lnrc::ScanEnded = m_os.Now();
     TimerShow->SetEnabled(true);
+}
+
+// Without an echo socket every host reads silent, and all the user would see is "No he podido analizar la red !".
+// The status the echo left says so; the user hears it once a scan, the log once a run.
+void principal::TellOfEchoRefusal()
+{
+    if (m_closed || m_echoRefusalTold || EchoReply.Status != platform::EchoNoPermission)
+        return;
+    m_echoRefusalTold = true;
+    if (!m_echoRefusalLogged) {
+        m_echoRefusalLogged = true;
+        m_os.LogError("No se puede abrir ningún socket ICMP: el grupo del usuario queda fuera de "
+                      "net.ipv4.ping_group_range y el programa no tiene CAP_NET_RAW");
+    }
+    const QString program = m_os.ProgramFolder() + QStringLiteral("/vindra");
+    m_os.ShowMessage(this,
+                     QStringLiteral("No tengo permiso para enviar ecos ICMP: ningún equipo podrá contestar.\r\n\r\n"
+                                    "Permita los sockets de ping a su grupo:\r\n"
+                                    "    sudo sysctl net.ipv4.ping_group_range=\"0 2147483647\"\r\n\r\n"
+                                    "o dé al programa el permiso de sockets raw:\r\n"
+                                    "    sudo setcap cap_net_raw+ep ")
+                         + program,
+                     QStringLiteral("   Vindra"));
 }

@@ -109,7 +109,7 @@ std::optional<std::vector<std::uint8_t>> FakePlatform::ResolveName(const std::st
 
 std::string FakePlatform::ReverseName(std::uint32_t address)
 {
-    const std::string dotted = DottedText(address);
+    const std::string dotted = net::DottedText(address);
     Calls.push_back("reverse " + dotted);
     auto it = ReverseNames.find(dotted);
     return it == ReverseNames.end() ? std::string() : it->second;
@@ -118,7 +118,7 @@ std::string FakePlatform::ReverseName(std::uint32_t address)
 std::uint32_t FakePlatform::SendEcho(std::uint32_t destination, const std::string& requestData,
                                      EchoReplyBuffer& reply, int timeoutMs)
 {
-    const std::string dotted = DottedText(destination);
+    const std::string dotted = net::DottedText(destination);
     Calls.push_back("echo " + dotted);
     auto it = Echoes.find(dotted);
     const EchoScript& script = it == Echoes.end() ? SilentEcho : it->second;
@@ -138,7 +138,7 @@ std::uint32_t FakePlatform::SendEcho(std::uint32_t destination, const std::strin
 std::uint32_t FakePlatform::SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
                                     std::uint32_t& length)
 {
-    const std::string dotted = DottedText(destination);
+    const std::string dotted = net::DottedText(destination);
     Calls.push_back("arp " + dotted);
     auto it = Arp.find(dotted);
     if (it == Arp.end())

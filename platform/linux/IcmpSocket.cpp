@@ -69,16 +69,26 @@ struct Incoming {
 
 std::unique_ptr<IcmpSocket> IcmpSocket::Open(std::uint32_t& failure)
 {
+    // The ping socket first; which errno means "no ping socket here, a raw one may do", as iputils' ping has
+    // collected them:
+    // - EACCES: the process's groups lie outside net.ipv4.ping_group_range (the kernel's default "1 0" admits
+    //   nobody; systemd's defaults, which Debian keeps, open it to every group).
+    // - EAFNOSUPPORT: kernels without IPv4 ping sockets that say so by family, such as OpenVZ's 2.6.32
+    //   (042stab113 and others).
+    // - EPROTONOSUPPORT: kernels without ping sockets that say so by protocol: those before 3.0, and a
+    //   Debian 9 container on a 4.10 kernel.
+    // Beyond iputils' list, EPERM: a seccomp filter or security module that refuses the ping socket may still
+    // allow the raw one. Any other errno (EMFILE, ENOBUFS, ...) is not about ping sockets at all.
     net::Descriptor socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
     Kind kind = Kind::Ping;
     int error = errno;
-    // ping_group_range leaves us out (EACCES), or the kernel has no ping sockets: try the privileged way.
     if (!socket.IsOpen()
-        && (error == EACCES || error == EPERM || error == EPROTONOSUPPORT || error == ESOCKTNOSUPPORT)) {
+        && (error == EACCES || error == EAFNOSUPPORT || error == EPROTONOSUPPORT || error == EPERM)) {
         socket = net::Descriptor(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
         kind = Kind::Raw;
         error = errno;
     }
+    // A raw socket needs CAP_NET_RAW: EPERM without it, EACCES from a security module.
     if (!socket.IsOpen()) {
         failure = (error == EACCES || error == EPERM) ? EchoNoPermission : EchoGeneralFailure;
         return nullptr;

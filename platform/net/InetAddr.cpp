@@ -3,7 +3,7 @@
 
 #include <arpa/inet.h>
 
-namespace platform {
+namespace platform::net {
 
 std::uint32_t InetAddr(const std::string& text)
 {
@@ -17,4 +17,4 @@ std::string DottedText(std::uint32_t address)
            std::to_string(b[3]);
 }
 
-}  // namespace platform
+}  // namespace platform::net

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+namespace platform::net {
 
 constexpr std::uint32_t InaddrNone = 0xFFFFFFFFu;
 
@@ -14,4 +14,4 @@ std::uint32_t InetAddr(const std::string& text);
 // The dotted text of an address in network order.
 std::string DottedText(std::uint32_t address);
 
-}  // namespace platform
+}  // namespace platform::net

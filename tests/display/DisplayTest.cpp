@@ -1,5 +1,6 @@
 // The display after a scan: blinking, the final tick, the empty-list endings and ticks that must not stack boxes.
-#include "WindowFixture.h"
+#include "tests/display/ColourLog.h"
+#include "tests/window/WindowTest.h"
 
 #include <QRadioButton>
 
@@ -15,10 +16,18 @@ using Change = ColourLog::Change;
 
 class DisplayTest : public WindowTest {
 protected:
+    DisplayTest() : WindowTest(Display::Ticking)
+    {
+        for (QListWidget* list : {window->ListMAC, window->ListIP, window->ListMACH})
+            colours.Watch(list);
+    }
+
+    static QColor Back(const QListWidget* list) { return list->palette().color(QPalette::Base); }
+
     // A subnet sweep over 198.18.0.1-255 from the local address 198.18.0.7.
     void UseSweep()
     {
-        Window().opc_ap->setChecked(true);
+        window->opc_ap->setChecked(true);
         os.Env["COMPUTERNAME"] = "vindra-pc";
         os.ForwardNames["vindra-pc"] = {198, 18, 0, 7};
     }
@@ -50,11 +59,13 @@ protected:
     {
         to.insert(to.end(), more.begin(), more.end());
     }
+
+    ColourLog colours;
 };
 
 TEST_F(DisplayTest, AScanWithRowsBlinksSevenTimesThenRestsAndTellsTheDuration)
 {
-    principal& w = Window();
+    principal& w = *window;
     AddRow("OFICINA-1", "192.168.1.10", "00-0C-29-3A-5B-7C");
     lnrc::ScanStarted = os.Now();
     lnrc::ScanEnded = os.Now().addSecs(75);
@@ -91,7 +102,7 @@ TEST_F(DisplayTest, AScanWithRowsBlinksSevenTimesThenRestsAndTellsTheDuration)
 
 TEST_F(DisplayTest, TheReportButtonFollowsTheAddressListAlone)
 {
-    principal& w = Window();
+    principal& w = *window;
     AddRow("OFICINA-1", "192.168.1.10", "00-0C-29-3A-5B-7C");
     w.ListIP->clear();
     w.cmdCopiar->setEnabled(true);
@@ -104,7 +115,7 @@ TEST_F(DisplayTest, TheReportButtonFollowsTheAddressListAlone)
 
 TEST_F(DisplayTest, TwoEmptyScansInARowPressTheButtonThenSayTheNetworkFailed)
 {
-    principal& w = Window();  // neighbourhood mode, and the neighbourhood is empty
+    principal& w = *window;  // neighbourhood mode, and the neighbourhood is empty
     w.cmdMac->click();
     ASSERT_TRUE(w.TimerShow->Enabled());
     ASSERT_FALSE(ShowsSearchFace());
@@ -129,7 +140,7 @@ TEST_F(DisplayTest, TwoEmptyScansInARowPressTheButtonThenSayTheNetworkFailed)
 
 TEST_F(DisplayTest, AStopPressWhileBlinkingCannotMeasureTheDuration)
 {
-    principal& w = Window();
+    principal& w = *window;
     UseSweep();
     AddHost("198.18.0.10", "oficina-1");
     w.cmdMac->click();
@@ -151,7 +162,7 @@ TEST_F(DisplayTest, AStopPressWhileBlinkingCannotMeasureTheDuration)
 
 TEST_F(DisplayTest, AStartPressWhileBlinkingEndsTheDisplayOnTheNextEmptyTick)
 {
-    principal& w = Window();
+    principal& w = *window;
     UseSweep();
     AddHost("198.18.0.3", "oficina-1");
     os.At(2000, [&] { w.cmdMac->click(); });  // the user stops the sweep
@@ -175,7 +186,7 @@ TEST_F(DisplayTest, AStartPressWhileBlinkingEndsTheDisplayOnTheNextEmptyTick)
 
 TEST_F(DisplayTest, ATickWhileTheNetworkMessageIsOpenShowsNoSecondBox)
 {
-    principal& w = Window();
+    principal& w = *window;
     w.TickCount = 1;
     w.TimerShow->SetEnabled(true);
     os.OnMessage = [&](const auto&) {
@@ -191,7 +202,7 @@ TEST_F(DisplayTest, ATickWhileTheNetworkMessageIsOpenShowsNoSecondBox)
 
 TEST_F(DisplayTest, ATickWhileTheDurationMessageIsOpenDoesNothing)
 {
-    principal& w = Window();
+    principal& w = *window;
     AddRow("OFICINA-1", "192.168.1.10", "00-0C-29-3A-5B-7C");
     w.TickCount = 7;
     w.TimerShow->SetEnabled(true);
@@ -206,7 +217,7 @@ TEST_F(DisplayTest, ATickWhileTheDurationMessageIsOpenDoesNothing)
 // host, and its rows get a display of their own instead of being left with the stop face and no report button.
 TEST_F(DisplayTest, APressFromCodeThatFindsHostsKeepsItsDisplayAndIgnoresTicksMeanwhile)
 {
-    principal& w = Window();
+    principal& w = *window;
     UseSweep();
     os.At(1000, [&] { w.cmdMac->click(); });
     w.cmdMac->click();
@@ -239,8 +250,8 @@ TEST_F(DisplayTest, APressFromCodeThatFindsHostsKeepsItsDisplayAndIgnoresTicksMe
     EXPECT_TRUE(ShowsSearchFace());
     EXPECT_TRUE(w.cmdCopiar->isEnabled());
     ASSERT_EQ(os.Messages.size(), 1u);
-    EXPECT_TRUE(os.Messages[0].Text.startsWith(QStringLiteral("Red procesada...\r\n\r\nDemore solo: 01m:")))
-        << os.Messages[0].Text.toStdString();
+    // The sweep inside the press: 50 ms to start and 255 pauses of 50 ms, the probes taking no time.
+    EXPECT_EQ(os.Messages[0].Text, QStringLiteral("Red procesada...\r\n\r\nDemore solo: 13 segundos"));
 }
 
 TEST_F(DisplayTest, ACounterAtOrPastEightEndsTheDisplayOnItsNextTick)

@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 
 #include "TestFiles.h"
-#include "WindowFixture.h"
+#include "tests/window/WindowTest.h"
 #include "window/Maker.h"
 
 namespace {
@@ -15,7 +15,7 @@ protected:
 TEST_F(HelpButtonTest, AMissingHelpFileIsToldWithTheDownloadAddress)
 {
     os.ProgramFolderPath = folder.path();
-    Window().Command1_Click();
+    window->Command1_Click();
     ASSERT_EQ(os.Messages.size(), 1u);
     EXPECT_EQ(os.Messages[0].Text,
               QStringLiteral("No encuentro el archivo de ayuda!\r\n\r\nDescarge el programa completo de  ") +
@@ -31,7 +31,7 @@ TEST_F(HelpButtonTest, APresentHelpFileIsOpenedWhetherOrNotTheFolderEndsInASepar
     for (const QString& programFolder : {folder.path(), folder.path() + QStringLiteral("/")}) {
         os.Opened.clear();
         os.ProgramFolderPath = programFolder;
-        Window().Command1_Click();
+        window->Command1_Click();
         EXPECT_EQ(os.Opened, std::vector<std::string>{expected}) << programFolder.toStdString();
     }
     EXPECT_TRUE(os.Messages.empty());

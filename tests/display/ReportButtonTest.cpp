@@ -1,14 +1,10 @@
 // The report button: the file it writes byte for byte, the message that names it, and what it does on failure.
-#include <unistd.h>
-
 #include <QDir>
-#include <QLocale>
 #include <QTemporaryDir>
 
 #include "TestFiles.h"
-#include "WindowFixture.h"
+#include "tests/window/WindowTest.h"
 #include "window/Maker.h"
-#include "window/ReportText.h"
 
 namespace {
 
@@ -24,12 +20,10 @@ protected:
     {
         return home.filePath(QStringLiteral("ip_macs.txt"));
     }
-    // The closing lines; the date line in the system locale's own words (its formats are checked elsewhere).
-    QByteArray Closing() const
+    // The closing lines, dated by the fake clock in the tests' Spanish locale.
+    static QByteArray Closing()
     {
-        return (QStringLiteral(" \r\n\r\n") + ReportDateTime(os.Epoch, QLocale::system()) +
-                QStringLiteral("\r\nQuessel  ~  ") + maker::WebAddress + QStringLiteral("\r\n"))
-            .toLocal8Bit();
+        return QByteArray(" \r\n\r\n14/3/26 10:00:05\r\nQuessel  ~  ") + maker::WebAddress.toUtf8() + "\r\n";
     }
 
     QTemporaryDir home;
@@ -38,7 +32,7 @@ protected:
 TEST_F(ReportButtonTest, OneHostIsWrittenNamedAndOpened)
 {
     AddRow("OFICINA-1", "192.168.1.10", "00-0C-29-3A-5B-7C");
-    Window().cmdCopiar_Click();
+    window->cmdCopiar_Click();
     EXPECT_EQ(ReadAll(Path()), QByteArray("PcName:  OFICINA-1\r\n"
                                           "PcIp  :  192.168.1.10\r\n"
                                           "PcMac :  00-0C-29-3A-5B-7C\r\n"
@@ -55,7 +49,7 @@ TEST_F(ReportButtonTest, TwoHostsWithAnEmptyMacReplaceAnEarlierReport)
     WriteRaw(Path(), QByteArray(3000, 'x'));
     AddRow("OFICINA-1", "192.168.1.10", "00-0C-29-3A-5B-7C");
     AddRow(QStringLiteral("CAF\u00C9-2"), "192.168.1.20", "");
-    Window().cmdCopiar_Click();
+    window->cmdCopiar_Click();
     EXPECT_EQ(ReadAll(Path()), QStringLiteral("PcName:  OFICINA-1\r\n"
                                               "PcIp  :  192.168.1.10\r\n"
                                               "PcMac :  00-0C-29-3A-5B-7C\r\n"
@@ -71,8 +65,8 @@ TEST_F(ReportButtonTest, TwoHostsWithAnEmptyMacReplaceAnEarlierReport)
 
 TEST_F(ReportButtonTest, NoAddressesMeansNothingHappens)
 {
-    Window().ListMACH->addItem("A");
-    Window().cmdCopiar_Click();
+    window->ListMACH->addItem("A");
+    window->cmdCopiar_Click();
     EXPECT_FALSE(QFile::exists(Path()));
     EXPECT_TRUE(os.Messages.empty());
     EXPECT_TRUE(os.Opened.empty());
@@ -91,28 +85,17 @@ void ExpectFailureMessage(const platform::FakePlatform& os, const QString& path)
 
 TEST_F(ReportButtonTest, AFolderThatCannotTakeTheReportIsToldAndTheListsStay)
 {
-    QString folder;
-    if (geteuid() == 0) {
-        // Root ignores permissions; a regular file standing where the home folder should be stops it all the same.
-        folder = home.filePath(QStringLiteral("not-a-folder"));
-        WriteRaw(folder, "x");
-    } else {
-        folder = home.filePath(QStringLiteral("locked"));
-        ASSERT_TRUE(QDir().mkdir(folder));
-        WriteRaw(folder + QStringLiteral("/ip_macs.txt"), "old report\r\n");
-        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    }
-    os.ReportFolderPath = folder;
+    const UnwritableFolder folder(home.path());
+    os.ReportFolderPath = folder.Path();
     AddRow("OFICINA-1", "192.168.1.10", "00-0C-29-3A-5B-7C");
-    Window().cmdCopiar_Click();
+    window->cmdCopiar_Click();
 
-    const QString path = folder + QStringLiteral("/ip_macs.txt");
+    const QString path = folder.Path() + QStringLiteral("/ip_macs.txt");
     ExpectFailureMessage(os, path);
-    EXPECT_EQ(Window().ListMACH->count(), 1);
-    EXPECT_EQ(Window().ListIP->count(), 1);
-    if (geteuid() != 0) {
-        EXPECT_EQ(ReadAll(path), QByteArray("old report\r\n"));
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(window->ListMACH->count(), 1);
+    EXPECT_EQ(window->ListIP->count(), 1);
+    if (folder.HoldsOldReport()) {
+        EXPECT_EQ(ReadAll(path), UnwritableFolder::OldReport());
     }
 }
 
@@ -122,7 +105,7 @@ TEST_F(ReportButtonTest, ARunOutOfRoomKeepsTheOldReportWhole)
     AddRow("OFICINA-1", "192.168.1.10", "00-0C-29-3A-5B-7C");
     {
         FileSizeCap cap(32);
-        Window().cmdCopiar_Click();
+        window->cmdCopiar_Click();
     }
     ExpectFailureMessage(os, Path());
     EXPECT_EQ(ReadAll(Path()), QByteArray("old report\r\n"));

@@ -1,6 +1,4 @@
 // Writing the report file: the new report replaces the old one whole, or the old one stays as it was.
-#include <unistd.h>
-
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -46,24 +44,12 @@ TEST(WriteReportFile, AWriteThatRunsOutOfRoomKeepsTheOldReport)
 TEST(WriteReportFile, AFolderThatCannotTakeTheFileGivesAReason)
 {
     QTemporaryDir dir;
-    QString path;
-    if (geteuid() == 0) {
-        // Root ignores permissions; a regular file standing where the folder should be stops it all the same.
-        const QString notAFolder = dir.filePath(QStringLiteral("plain-file"));
-        WriteRaw(notAFolder, "x");
-        path = notAFolder + QStringLiteral("/ip_macs.txt");
-    } else {
-        const QString locked = dir.filePath(QStringLiteral("locked"));
-        ASSERT_TRUE(QDir().mkdir(locked));
-        path = locked + QStringLiteral("/ip_macs.txt");
-        WriteRaw(path, "old report\r\n");
-        ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
-    }
+    const UnwritableFolder folder(dir.path());
+    const QString path = folder.Path() + QStringLiteral("/ip_macs.txt");
     const QString reason = WriteReportFile(path, "new\r\n");
     EXPECT_TRUE(reason.startsWith(QStringLiteral("no se puede crear el archivo"))) << reason.toStdString();
-    if (geteuid() != 0) {
-        EXPECT_EQ(ReadAll(path), QByteArray("old report\r\n"));
-        QFile::setPermissions(dir.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (folder.HoldsOldReport()) {
+        EXPECT_EQ(ReadAll(path), UnwritableFolder::OldReport());
     }
 }
 

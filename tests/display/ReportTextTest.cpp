@@ -14,41 +14,36 @@ QString Footer()
     return QStringLiteral(" \r\n\r\n14 Mar 2026 10:00:05\r\nQuessel  ~  ") + maker::WebAddress + QStringLiteral("\r\n");
 }
 
-TEST(ReportText, OneHostMakesEightLines)
+TEST(ReportText, FourLinesAHostInRowOrderThenTheClosingLines)
 {
-    const QString text = ReportText({"OFICINA-1"}, {"192.168.1.10"}, {"00-0C-29-3A-5B-7C"}, Written, Plain);
-    EXPECT_EQ(text, QStringLiteral("PcName:  OFICINA-1\r\n"
-                                   "PcIp  :  192.168.1.10\r\n"
-                                   "PcMac :  00-0C-29-3A-5B-7C\r\n"
-                                   "\r\n") +
-                        Footer());
-    EXPECT_EQ(text.count(QStringLiteral("\r\n")), 8);
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
-}
-
-TEST(ReportText, TwoHostsInRowOrder)
-{
-    const QString text = ReportText({"OFICINA-1", "ALMACEN"}, {"192.168.1.10", "192.168.1.20"},
-                                    {"00-0C-29-3A-5B-7C", "00-1A-2B-3C-4D-5E"}, Written, Plain);
-    EXPECT_EQ(text, QStringLiteral("PcName:  OFICINA-1\r\n"
-                                   "PcIp  :  192.168.1.10\r\n"
-                                   "PcMac :  00-0C-29-3A-5B-7C\r\n"
-                                   "\r\n"
-                                   "PcName:  ALMACEN\r\n"
-                                   "PcIp  :  192.168.1.20\r\n"
-                                   "PcMac :  00-1A-2B-3C-4D-5E\r\n"
-                                   "\r\n") +
-                        Footer());
-}
-
-TEST(ReportText, AnEmptyMacLeavesTheLabelAndItsBlank)
-{
-    const QString text = ReportText({"IMPRESORA"}, {"192.168.1.30"}, {""}, Written, Plain);
-    EXPECT_EQ(text, QStringLiteral("PcName:  IMPRESORA\r\n"
-                                   "PcIp  :  192.168.1.30\r\n"
-                                   "PcMac :  \r\n"
-                                   "\r\n") +
-                        Footer());
+    const struct {
+        const char* What;
+        QStringList Names, Ips, Macs;
+        QString Hosts;
+    } cases[] = {
+        {"one host", {"OFICINA-1"}, {"192.168.1.10"}, {"00-0C-29-3A-5B-7C"},
+         QStringLiteral("PcName:  OFICINA-1\r\n"
+                        "PcIp  :  192.168.1.10\r\n"
+                        "PcMac :  00-0C-29-3A-5B-7C\r\n"
+                        "\r\n")},
+        {"two hosts", {"OFICINA-1", "ALMACEN"}, {"192.168.1.10", "192.168.1.20"},
+         {"00-0C-29-3A-5B-7C", "00-1A-2B-3C-4D-5E"},
+         QStringLiteral("PcName:  OFICINA-1\r\n"
+                        "PcIp  :  192.168.1.10\r\n"
+                        "PcMac :  00-0C-29-3A-5B-7C\r\n"
+                        "\r\n"
+                        "PcName:  ALMACEN\r\n"
+                        "PcIp  :  192.168.1.20\r\n"
+                        "PcMac :  00-1A-2B-3C-4D-5E\r\n"
+                        "\r\n")},
+        {"an empty MAC keeps its label and blank", {"IMPRESORA"}, {"192.168.1.30"}, {""},
+         QStringLiteral("PcName:  IMPRESORA\r\n"
+                        "PcIp  :  192.168.1.30\r\n"
+                        "PcMac :  \r\n"
+                        "\r\n")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReportText(c.Names, c.Ips, c.Macs, Written, Plain), c.Hosts + Footer()) << c.What;
 }
 
 TEST(ReportText, RowsFollowTheNameListAndMissingRowsReadEmpty)

@@ -1,4 +1,4 @@
-// Runs the display tests inside an offscreen application, as the window needs one.
+// Runs the display tests inside an offscreen application, as the window needs one, in a Spanish locale.
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -6,6 +6,8 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The report's date line follows the system locale: the tests fix it to the one the window speaks.
+    qputenv("LC_ALL", "es_ES.UTF-8");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -43,7 +43,7 @@ void PrintEcho(RecordingPlatform& os, const QString& address, modIP::EchoReply& 
     std::printf("result=%d\nreplies=%u\nstatus=%u\npath=%s\n", result, os.LastEchoReplies, reply.Status,
                 platform::sys::EchoPathName(os.LastEchoPath));
     if (result == 0)
-        std::printf("from=%s\nttl=%u\ndata=%.*s\n", platform::DottedText(reply.Address).c_str(), reply.Ttl,
+        std::printf("from=%s\nttl=%u\ndata=%.*s\n", platform::net::DottedText(reply.Address).c_str(), reply.Ttl,
                     static_cast<int>(std::min<std::size_t>(reply.DataSize, reply.Data.size())), reply.Data.data());
 }
 

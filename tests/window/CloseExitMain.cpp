@@ -1,34 +1,46 @@
-// Closing the window in the middle of a sweep ends the program: on a real event loop and clock, with only the
-// network scripted, the application's loop must return soon after the close and the sweep must probe no more.
+// Closing the window in the middle of a sweep ends the program: on a real event loop, with the program's own
+// clock and event wait (QtPlatform) and only the network scripted, the application's loop must return soon after
+// the close and the sweep must probe no more.
 #include <cstdio>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
 #include "lnrc/lnrc.h"
 #include "platform/fake/FakePlatform.h"
+#include "platform/qt/QtPlatform.h"
 #include "window/principal.h"
 
 namespace {
 
-class RealClockPlatform : public platform::FakePlatform {
+// The program's own clock, event wait and desktop services, over the scripted network of the fake platform.
+class ScriptedNetworkPlatform : public platform::qt::QtPlatform {
 public:
-    RealClockPlatform() { m_clock.start(); }
-    double MonotonicMs() override { return static_cast<double>(m_clock.nsecsElapsed()) / 1e6; }
-    void WaitForEvents(double maxMs) override
-    {
-        ++WaitCount;
-        QEventLoop loop;
-        QTimer::singleShot(static_cast<int>(maxMs + 0.999), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    platform::FakePlatform Network;
 
-private:
-    QElapsedTimer m_clock;
+    platform::SocketsGrant SocketsStartup(std::uint16_t version) override { return Network.SocketsStartup(version); }
+    int SocketsCleanup() override { return Network.SocketsCleanup(); }
+    void LogError(const std::string& text) override { Network.LogError(text); }
+    bool LocalHostName(std::string& name) override { return Network.LocalHostName(name); }
+    std::optional<std::vector<std::uint8_t>> ResolveName(const std::string& name) override
+    {
+        return Network.ResolveName(name);
+    }
+    std::string ReverseName(std::uint32_t address) override { return Network.ReverseName(address); }
+    std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData,
+                           platform::EchoReplyBuffer& reply, int timeoutMs) override
+    {
+        return Network.SendEcho(destination, requestData, reply, timeoutMs);
+    }
+    std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
+                          std::uint32_t& length) override
+    {
+        return Network.SendArp(destination, mac, length);
+    }
+    std::unique_ptr<platform::ServerBuffer> EnumerateServers() override { return Network.EnumerateServers(); }
 };
 
 }  // namespace
@@ -38,10 +50,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    RealClockPlatform os;
-    os.SilentEcho.CostMs = 0;
-    os.ForwardNames["scanner"] = {198, 18, 0, 7};
-    os.Env["COMPUTERNAME"] = "scanner";
+    qputenv("COMPUTERNAME", "scanner");
+    ScriptedNetworkPlatform os;
+    os.Network.SilentEcho.CostMs = 0;
+    os.Network.ForwardNames["scanner"] = {198, 18, 0, 7};
 
     principal window(os);
     window.opc_ap->setChecked(true);
@@ -51,7 +63,7 @@ int main(int argc, char** argv)
     std::size_t echoesAtClose = 0;
     QTimer::singleShot(0, &window, [&] { window.cmdMac->click(); });
     QTimer::singleShot(300, &window, [&] {
-        echoesAtClose = os.CallsStartingWith("echo ").size();
+        echoesAtClose = os.Network.CallsStartingWith("echo ").size();
         sinceClose.start();
         window.close();
     });
@@ -59,7 +71,7 @@ int main(int argc, char** argv)
     QTimer::singleShot(20000, [] { std::fprintf(stderr, "the application did not end\n"), std::_Exit(1); });
 
     const int result = app.exec();
-    const std::size_t echoes = os.CallsStartingWith("echo ").size();
+    const std::size_t echoes = os.Network.CallsStartingWith("echo ").size();
     std::printf("application loop returned %d, %.1f ms after the close; %zu echoes sent, %zu at the close\n", result,
                 static_cast<double>(sinceClose.nsecsElapsed()) / 1e6, echoes, echoesAtClose);
     if (echoesAtClose == 0 || echoes != echoesAtClose || echoes >= 255) {

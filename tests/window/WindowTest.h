@@ -1,4 +1,5 @@
-// A window on the scripted platform: every probe answers at once, so the fake clock moves only in the pauses.
+// The one window fixture of the window and display tests: a window on the scripted platform whose probes answer at
+// once, so the fake clock moves only in the pauses.
 #pragma once
 
 #include <string>
@@ -24,7 +25,10 @@ public:
     static double InNamePause(int name, double start = 0) { return start + 50 + 200.0 * name + 10; }
 
 protected:
-    WindowTest()
+    // The scan tests only watch the result display's timer; the display tests let it tick.
+    enum class Display { Watched, Ticking };
+
+    explicit WindowTest(Display display = Display::Watched)
     {
         lnrc::ScanStarted = {};
         lnrc::ScanEnded = {};
@@ -34,8 +38,8 @@ protected:
         os.Env["COMPUTERNAME"] = "scanner";
         os.ForwardNames["scanner"] = {192, 168, 1, 7};
         window = std::make_unique<principal>(os);
-        // The result display has its own tests; here its timer is only watched, never ticked into action.
-        window->TimerShow->SetHandler(nullptr);
+        if (display == Display::Watched)
+            window->TimerShow->SetHandler(nullptr);
         for (auto [list, name] : {std::pair{window->ListMACH, "MACH"}, {window->ListIP, "IP"},
                                   {window->ListMAC, "MAC"}, {window->ListPC, "PC"}})
             WatchWrites(list, name);
@@ -58,6 +62,14 @@ protected:
     }
 
     void ChooseSweep() { window->opc_ap->setChecked(true); }
+
+    // One host's three rows, as a scan adds them.
+    void AddRow(const QString& name, const QString& ip, const QString& mac)
+    {
+        window->ListMACH->addItem(name);
+        window->ListIP->addItem(ip);
+        window->ListMAC->addItem(mac);
+    }
 
     // Presses the scan button as the user does.
     void Press() { window->cmdMac->click(); }

@@ -1,0 +1,56 @@
+// When no echo can be sent at all, both scans say what to change once a scan, and the cause is logged once a run.
+#include "WindowTest.h"
+
+namespace {
+
+class EchoRefusal : public WindowTest {
+protected:
+    EchoRefusal()
+    {
+        os.SilentEcho = {0, platform::EchoNoPermission, 0};
+        os.ForwardNames["alpha"] = {198, 18, 0, 10};
+        os.ForwardNames["beta"] = {198, 18, 0, 20};
+        os.Servers = {u"alpha", u"beta"};
+    }
+};
+
+const QString Advice = QStringLiteral(
+    "No tengo permiso para enviar ecos ICMP: ningún equipo podrá contestar.\r\n\r\n"
+    "Permita los sockets de ping a su grupo:\r\n"
+    "    sudo sysctl net.ipv4.ping_group_range=\"0 2147483647\"\r\n\r\n"
+    "o dé al programa el permiso de sockets raw:\r\n"
+    "    sudo setcap cap_net_raw+ep /opt/vindra/vindra");
+
+}  // namespace
+
+TEST_F(EchoRefusal, EachScanSaysOnceWhatToChangeAndTheLogHearsItOnce)
+{
+    for (bool sweep : {true, false, true}) {
+        if (sweep)
+            ChooseSweep();
+        else
+            window->opc_pc->setChecked(true);
+        const std::size_t before = os.Messages.size();
+        Press();
+        Press();  // the natural end left the stop face: this press only puts the search face back
+        ASSERT_EQ(os.Messages.size(), before + 1) << (sweep ? "sweep" : "neighbourhood");
+        EXPECT_EQ(os.Messages.back().Text, Advice);
+        EXPECT_EQ(os.Messages.back().Title, QStringLiteral("   Vindra"));
+    }
+    EXPECT_EQ(os.CallsStartingWith("echo ").size(), 255u + 2u + 255u);  // every host still probed
+    ASSERT_EQ(os.Logged.size(), 1u);
+    EXPECT_NE(os.Logged[0].find("ping_group_range"), std::string::npos);
+    EXPECT_NE(os.Logged[0].find("CAP_NET_RAW"), std::string::npos);
+}
+
+TEST_F(EchoRefusal, OtherSilencesSayNothing)
+{
+    for (std::uint32_t status : {platform::EchoTimedOut, platform::EchoHostUnreachable, platform::EchoGeneralFailure}) {
+        os.SilentEcho = {0, status, 0};
+        ChooseSweep();
+        Press();
+        Press();
+    }
+    EXPECT_TRUE(os.Messages.empty());
+    EXPECT_TRUE(os.Logged.empty());
+}
