@@ -2,6 +2,7 @@
 #include "platform/linux/LinuxPlatform.h"
 
 #include "platform/linux/EventLog.h"
+#include "platform/linux/HomeFolder.h"
 #include "platform/linux/IcmpEcho.h"
 #include "platform/linux/Interfaces.h"
 #include "platform/linux/NeighbourTable.h"
@@ -106,6 +107,12 @@ std::unique_ptr<ServerBuffer> LinuxPlatform::EnumerateServers()
     auto neighbourhood = net::BrowseNeighbourhood(ListInterfaces(), 1500);
     m_browsed = neighbourhood.Names;
     return net::ToServerBuffer(neighbourhood);
+}
+
+// Qt falls back to "/" without HOME, where the report could not be written.
+QString LinuxPlatform::ReportFolder()
+{
+    return QString::fromLocal8Bit(HomeFolder());
 }
 
 }  // namespace platform::sys

@@ -21,6 +21,7 @@ public:
     std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
                           std::uint32_t& length) override;
     std::unique_ptr<ServerBuffer> EnumerateServers() override;
+    QString ReportFolder() override;
 
 private:
     // The last enumeration's names. The window resolves each listed name next; a browsed name is answered from

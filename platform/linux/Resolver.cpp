@@ -1,4 +1,4 @@
-// The system resolver through getaddrinfo/getnameinfo, with this machine's own name answered by its LAN address.
+// The system resolver through getaddrinfo/getnameinfo; the own name's answer is checked against the interfaces.
 #include "platform/linux/Resolver.h"
 
 #include <arpa/inet.h>
@@ -7,57 +7,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "platform/linux/Interfaces.h"
+#include "platform/net/OwnAddress.h"
 
 namespace platform::sys {
 
 namespace {
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string FirstLabel(const std::string& name)
-{
-    return name.substr(0, name.find('.'));
-}
-
-// The own name may be asked for bare or qualified, in any case.
-bool IsOwnName(const std::string& name, const std::string& own)
-{
-    if (own.empty())
-        return false;
-    const std::string a = Lower(name);
-    const std::string b = Lower(own);
-    return a == b || FirstLabel(a) == b || a == FirstLabel(b);
-}
-
-bool IsLoopback(std::uint32_t address)
-{
-    return (ntohl(address) >> 24) == 127;
-}
-
-// The address other machines on the LAN reach this one at: that of the default route's interface,
-// else the first up interface that is not loopback.
-std::optional<std::uint32_t> LanAddress()
-{
-    const auto interfaces = ListInterfaces();
-    if (const auto routeInterface = DefaultRouteInterface())
-        for (const auto& info : interfaces)
-            if (info.Name == *routeInterface && info.Up && !info.Loopback)
-                return info.Address;
-    for (const auto& info : interfaces)
-        if (info.Up && !info.Loopback)
-            return info.Address;
-    return std::nullopt;
-}
 
 std::vector<std::uint8_t> Bytes(std::uint32_t address)
 {
@@ -101,12 +58,8 @@ std::optional<std::vector<std::uint8_t>> ResolveFirstIPv4(const std::string& nam
     const std::string query = name.empty() ? own : name;
     if (query.empty())
         return std::nullopt;
-    auto address = FirstIPv4(query);
-    // Debian maps the host name to 127.0.1.1 in /etc/hosts, and a machine whose name is in no hosts file
-    // or DNS has no answer at all; either way a sweep would find nothing. Its LAN address is the answer.
-    if ((!address || IsLoopback(*address)) && IsOwnName(query, own))
-        if (const auto lan = LanAddress())
-            address = lan;
+    const auto address =
+        net::ChooseAddress(FirstIPv4(query), net::IsOwnName(query, own), ListInterfaces(), DefaultRouteInterface());
     if (!address)
         return std::nullopt;
     return Bytes(*address);

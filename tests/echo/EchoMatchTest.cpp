@@ -4,11 +4,13 @@
 #include <arpa/inet.h>
 
 #include "tests/echo/Packets.h"
+#include "tests/support/ExactBytes.h"
 
 using platform::net::EchoRequest;
 using platform::net::EchoVerdict;
 using platform::net::MatchPingSocketMessage;
 using platform::net::MatchRawPacket;
+using test_support::ExactBytes;
 
 namespace {
 
@@ -84,14 +86,18 @@ TEST(RawSocketMatch, TruncatedOrMalformedPacketsAreIgnored)
 {
     const auto r = Request();
     const Bytes reply = Ip(Probed, Scanner, Icmp(0, 0, r.Identifier, r.Sequence, r.Data));
-    for (std::size_t size = 0; size < reply.size(); ++size)
-        EXPECT_EQ(MatchRawPacket(reply.data(), size, r).What, EchoVerdict::Ignore) << size;
+    for (std::size_t size = 0; size < reply.size(); ++size) {
+        const ExactBytes cut(reply, size);
+        EXPECT_EQ(MatchRawPacket(cut.data(), cut.size(), r).What, EchoVerdict::Ignore) << size;
+    }
     Bytes badHeader = reply;
     badHeader[0] = 0x4F;  // header longer than the packet
     EXPECT_EQ(Raw(badHeader).What, EchoVerdict::Ignore);
     const Bytes error = Error(Scanner, 3, 1, r);
-    for (std::size_t size = 0; size < error.size(); ++size)
-        EXPECT_EQ(MatchRawPacket(error.data(), size, r).What, EchoVerdict::Ignore) << size;
+    for (std::size_t size = 0; size < error.size(); ++size) {
+        const ExactBytes cut(error, size);
+        EXPECT_EQ(MatchRawPacket(cut.data(), cut.size(), r).What, EchoVerdict::Ignore) << size;
+    }
 }
 
 TEST(PingSocketMatch, SequencePayloadAndSenderDecide)
@@ -114,9 +120,11 @@ TEST(PingSocketMatch, SequencePayloadAndSenderDecide)
     };
     for (const auto& c : cases)
         EXPECT_EQ(MatchPingSocketMessage(c.Message.data(), c.Message.size(), c.From, r).What, c.Expected) << c.What;
-    const Bytes shortMessage{0, 0, 0};
-    EXPECT_EQ(MatchPingSocketMessage(shortMessage.data(), shortMessage.size(), Probed, r).What,
-              EchoVerdict::Ignore);
+    const Bytes reply = Icmp(0, 0, 0x9999, r.Sequence, r.Data);
+    for (std::size_t size = 0; size < reply.size(); ++size) {
+        const ExactBytes cut(reply, size);
+        EXPECT_EQ(MatchPingSocketMessage(cut.data(), cut.size(), Probed, r).What, EchoVerdict::Ignore) << size;
+    }
 }
 
 TEST(InternetChecksum, MatchesTheWorkedExampleAndOddLengths)

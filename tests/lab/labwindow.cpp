@@ -1,5 +1,6 @@
 // Drives the real window on the real platform inside a lab namespace: one scan, then its rows and timings on stdout,
-// and with --scroll every list scrolled in turn and what each row tells on hover.
+// with --scroll every list scrolled in turn and what each row tells on hover, and with --report a press of the
+// report button, which writes the report to $HOME.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -87,6 +88,7 @@ struct Options {
     qint64 StopAfterMs = -1;
     qint64 LimitMs = 240000;
     bool Scroll = false;   // --scroll: after the rows, scroll each list and print every list's top row
+    bool Report = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -94,6 +96,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--report") {
+            options.Report = true;
+            continue;
+        }
         if (arg == "--mode" && value && (std::strcmp(value, "ap") == 0 || std::strcmp(value, "pc") == 0))
             options.Sweep = std::strcmp(value, "ap") == 0;
         else if (arg == "--stop-after-ms" && value)
@@ -182,7 +188,8 @@ int main(int argc, char** argv)
     clock.start();
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s [--mode ap|pc] [--stop-after-ms N] [--limit-ms N] [--scroll]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--mode ap|pc] [--stop-after-ms N] [--limit-ms N] [--scroll] [--report]\n",
+                     argv[0]);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -226,6 +233,8 @@ int main(int argc, char** argv)
             PrintRows(window);
             if (options.Scroll)
                 ScrollEachList(window);
+            if (options.Report)
+                window.cmdCopiar->click();
             app.exit(0);
         } else if (clock.elapsed() > options.LimitMs) {
             // The scan may be suspended deep inside a pause; leaving at once is the only sure way out.

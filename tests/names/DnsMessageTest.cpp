@@ -5,9 +5,11 @@
 
 #include "platform/net/DnsMessage.h"
 #include "tests/names/Wire.h"
+#include "tests/support/ExactBytes.h"
 
 using namespace platform::net;
 using names_test::Wire;
+using test_support::ExactBytes;
 
 namespace {
 
@@ -158,8 +160,10 @@ TEST(DnsMessage, BrokenPointersAndTruncationNeitherCrashNorHang)
         const std::size_t kept = message ? message->Records.size() : 0;
         EXPECT_EQ(kept, c.recordsKept) << c.what;
         // Every prefix of the packet must be just as harmless.
-        for (std::size_t n = 0; n <= c.wire.Bytes.size(); ++n)
-            (void)ParseMessage(c.wire.Bytes.data(), n);
+        for (std::size_t n = 0; n <= c.wire.Bytes.size(); ++n) {
+            const ExactBytes prefix(c.wire.Bytes, n);
+            (void)ParseMessage(prefix.data(), prefix.size());
+        }
     }
     EXPECT_FALSE(ParseMessage(nullptr, 0));
     const std::uint8_t header[] = {0, 1, 0x84, 0, 0, 1};
@@ -170,7 +174,8 @@ TEST(DnsMessage, EveryPrefixOfAGoodAnswerIsSafe)
 {
     const Wire w = AvahiWorkstationAnswer(9);
     for (std::size_t n = 0; n < w.Bytes.size(); ++n) {
-        const auto message = ParseMessage(w.Bytes.data(), n);
+        const ExactBytes prefix(w.Bytes, n);
+        const auto message = ParseMessage(prefix.data(), prefix.size());
         if (message) {
             EXPECT_LT(message->Records.size(), 4u) << n;
         }

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "platform/net/NetbiosStatus.h"
+#include "tests/support/ExactBytes.h"
 
 using platform::net::BuildNodeStatusRequest;
 using platform::net::NodeStatusWorkstationName;
+using test_support::ExactBytes;
 
 namespace {
 
@@ -105,9 +107,10 @@ TEST(NodeStatusAnswer, TakesTheWorkstationNameFromARealNmbdAnswer)
 
 TEST(NodeStatusAnswer, EveryCutOfARealAnswerIsRefused)
 {
-    for (std::size_t size = 0; size < NmbdAnswer.size(); ++size)
-        EXPECT_EQ(Parse(Bytes(NmbdAnswer.begin(), NmbdAnswer.begin() + static_cast<long>(size))), "")
-            << "cut at " << size;
+    for (std::size_t size = 0; size < NmbdAnswer.size(); ++size) {
+        const ExactBytes cut(NmbdAnswer, size);
+        EXPECT_EQ(NodeStatusWorkstationName(cut.span(), Probed, Probed, 0x1234), "") << "cut at " << size;
+    }
 }
 
 TEST(NodeStatusAnswer, PicksTheUniqueWorkstationEntry)
