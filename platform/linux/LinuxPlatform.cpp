@@ -132,9 +132,9 @@ std::unique_ptr<Ticker> LinuxPlatform::CreateTicker()
     return std::make_unique<sys::QtTicker>();
 }
 
-void LinuxPlatform::OpenDocument(const QString& path, const QString& workingFolder)
+bool LinuxPlatform::OpenDocument(const QString& path, const QString& workingFolder)
 {
-    sys::OpenWithAssociatedProgram(path, workingFolder);
+    return sys::OpenWithAssociatedProgram(path, workingFolder);
 }
 
 void LinuxPlatform::ShowMessage(QWidget* parent, const QString& text, const QString& title)
