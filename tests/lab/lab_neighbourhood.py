@@ -50,7 +50,8 @@ def browse(lab, scanner):
 
 def window_rows(lab, scanner):
     """The rows the real window lists after a neighbourhood scan (labwindow --mode pc), run as a desktop user."""
-    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", os.path.join(BIN, "labwindow"),
+    program = os.path.join(lab.copy_for_anyone(BIN, "labwindow"), "labwindow")
+    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", program,
             "--mode", "pc", "--limit-ms", str(WINDOW_LIMIT_MS)]
     result = lab.run(scanner, argv, user="nobody", timeout=WINDOW_LIMIT_MS / 1000 + 30)
     rows, times = [], {}
