@@ -109,6 +109,7 @@ TEST(SpanishQtTexts, StandardButtonsReadInSpanish)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    ProvideRuntimeFolder();  // the build lists these tests: no warning in its output
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
