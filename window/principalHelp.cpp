@@ -1,4 +1,6 @@
 // The help button: opens the help file beside the program, or its pages as HTML, or says what is missing.
+#include <utility>
+
 #include "lnrc/lnrc.h"
 #include "window/HelpPath.h"
 #include "window/Maker.h"
