@@ -1,12 +1,16 @@
 // Starts the program: the real platform and the one window.
 #include <QApplication>
 
+#include "app/RuntimeFolder.h"
+#include "app/SpanishQtTexts.h"
 #include "platform/SystemPlatform.h"
 #include "window/principal.h"
 
 int main(int argc, char* argv[])
 {
+    ProvideRuntimeFolder();
     QApplication app(argc, argv);
+    LoadSpanishQtTexts(app);
     const auto os = platform::MakeSystemPlatform();
     principal window(*os);
     window.show();

@@ -101,7 +101,8 @@ public:
     virtual std::unique_ptr<Ticker> CreateTicker() = 0;
 
     // Desktop.
-    virtual void OpenDocument(const QString& path, const QString& workingFolder) = 0;
+    // Hands a file to the program the desktop associates with its type; false when no program took it.
+    virtual bool OpenDocument(const QString& path, const QString& workingFolder) = 0;
     virtual void ShowMessage(QWidget* parent, const QString& text, const QString& title) = 0;
     virtual QString ProgramFolder() = 0;
     // The folder the report is written to: the user's home on a desktop that has one.

@@ -11,7 +11,9 @@ import os
 def neighbourhood_rows(lab, scanner, bin_dir, limit_ms):
     """Runs the scan as a desktop user; returns the exit code, the (name, address, MAC) rows, the TIME fields and
     the error output."""
-    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", os.path.join(bin_dir, "labwindow"),
+    # nobody may not enter the build folder (a clone under a private folder): it runs a copy.
+    program = os.path.join(lab.copy_for_anyone(bin_dir, "labwindow"), "labwindow")
+    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", program,
             "--mode", "pc", "--limit-ms", str(limit_ms)]
     result = lab.run(scanner, argv, user="nobody", timeout=limit_ms / 1000 + 30)
     rows, times = [], {}

@@ -11,7 +11,8 @@ Lab closes, also on an exception, SIGINT or SIGTERM; labs left by a killed proce
         scanner = lab.add_host("scan", ip=10, mac="02:00:00:00:07:0a")
         alpha = lab.add_host("alpha", ip=21, mac="02:11:22:33:44:21")
         lab.set_hosts(scanner, {"198.18.7.21": "alpha.lab"})
-        lab.run(scanner, ["/path/bin", "arg"], user="nobody")
+        bin_dir = lab.copy_for_anyone("/path/to/build/bin", "program")
+        lab.run(scanner, [os.path.join(bin_dir, "program"), "arg"], user="nobody")
 """
 
 import atexit
@@ -23,12 +24,15 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 from dataclasses import dataclass
 
 ETC_NETNS = "/etc/netns"
 # Every namespace of a lab is named "vl<pid><letter>-<role>", so a sweep can tell whose it is.
 NAME_PATTERN = re.compile(r"^vl(\d+)([a-z]+)-")
+# The lab's folder of file copies in the temporary folder: "vl<pid><letter>-shared".
+SHARED_SUFFIX = "-shared"
 _lab_letters = itertools.count()
 
 
@@ -109,7 +113,7 @@ def _remove_namespace(ns):
 
 
 def sweep_stale_labs():
-    """Removes namespaces (and their /etc/netns folders) of labs whose process is gone."""
+    """Removes namespaces (and their /etc/netns folders) and file copies of labs whose process is gone."""
     names = set(_list_namespaces())
     if os.path.isdir(ETC_NETNS):
         names.update(os.listdir(ETC_NETNS))
@@ -117,6 +121,20 @@ def sweep_stale_labs():
         match = NAME_PATTERN.match(ns)
         if match and not _pid_alive(int(match.group(1))):
             _remove_namespace(ns)
+    temp = tempfile.gettempdir()
+    for name in os.listdir(temp):
+        match = NAME_PATTERN.match(name)
+        if match and name.endswith(SHARED_SUFFIX) and not _pid_alive(int(match.group(1))):
+            shutil.rmtree(os.path.join(temp, name), ignore_errors=True)
+
+
+def _open_to_everyone(folder):
+    """Read (and run, where the owner may) for every user, write for the owner alone."""
+    for parent, folders, files in os.walk(folder):
+        os.chmod(parent, 0o755)
+        for name in files:
+            path = os.path.join(parent, name)
+            os.chmod(path, 0o755 if os.stat(path).st_mode & 0o100 else 0o644)
 
 
 class Lab:
@@ -143,6 +161,7 @@ class Lab:
         self._ports = itertools.count(1)
         self._old_handlers = {}
         self._open = False
+        self._shared = None
 
     # ---- life cycle -------------------------------------------------------------------------
 
@@ -173,8 +192,8 @@ class Lab:
         return self
 
     def close(self):
-        """Ends the processes started through the lab, then removes every namespace and /etc/netns folder."""
-        if not self._open and not self._namespaces:
+        """Ends the processes started through the lab, then removes every namespace, /etc/netns folder and copy."""
+        if not self._open and not self._namespaces and not self._shared:
             return
         # A second Ctrl-C must not cut the clean-up short.
         for sig in self._old_handlers:
@@ -193,6 +212,9 @@ class Lab:
         for ns in reversed(self._namespaces):
             _remove_namespace(ns)
         self._namespaces.clear()
+        if self._shared:
+            shutil.rmtree(self._shared, ignore_errors=True)
+            self._shared = None
         self._restore_signal_handlers()
         atexit.unregister(self.close)
         self._open = False
@@ -295,6 +317,28 @@ class Lab:
     def set_hostname(self, host, name):
         """The host name that programs started with run/popen see (each runs in its own UTS namespace)."""
         self._host(host).hostname = name
+
+    def copy_for_anyone(self, folder, *names):
+        """Copies the named files and folders of folder into the lab's own folder, which every user can enter and
+        read, and returns that folder; it is removed with the lab.
+
+        A program run as another user (nobody) straight from a build folder fails with "Permission denied" when a
+        folder above it is closed to that user, as in a clone under a `mktemp -d` folder or a private home folder.
+        """
+        if not self._open:
+            raise LabError("open the lab first (use it in a with-block)")
+        if self._shared is None:
+            self._shared = os.path.join(tempfile.gettempdir(), self.prefix + SHARED_SUFFIX)
+            os.mkdir(self._shared, 0o700)
+        for name in names:
+            source = os.path.join(folder, name)
+            target = os.path.join(self._shared, name)
+            if os.path.isdir(source):
+                shutil.copytree(source, target, dirs_exist_ok=True)
+            else:
+                shutil.copy(source, target)
+        _open_to_everyone(self._shared)
+        return self._shared
 
     # ---- running --------------------------------------------------------------------------
 

@@ -1,6 +1,8 @@
 // Writes the report through a temporary file in the same folder, renamed over the old report once complete.
 #include "window/ReportFile.h"
 
+#include <cerrno>
+
 #include <QDir>
 #include <QSaveFile>
 
@@ -8,9 +10,45 @@ namespace {
 
 const QString ReportFileName = QStringLiteral("ip_macs.txt");
 
-QString Reason(const QString& what, const QSaveFile& file)
+// The system's reasons come from the C library and Qt in English; the user reads Spanish.
+QString SpanishCause(int error)
 {
-    return what + QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("no tiene permiso para escribir ahí");
+    case ENOENT:
+        return QStringLiteral("la carpeta no existe");
+    case ENOTDIR:
+        return QStringLiteral("una parte de la ruta no es una carpeta");
+    case EISDIR:
+        return QStringLiteral("en su lugar hay una carpeta");
+    case EROFS:
+        return QStringLiteral("el disco es de solo lectura");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("no queda espacio en el disco");
+    case EFBIG:
+        return QStringLiteral("el archivo supera el tamaño permitido");
+    case EIO:
+        return QStringLiteral("error de lectura o escritura en el disco");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("hay demasiados archivos abiertos");
+    case ENAMETOOLONG:
+        return QStringLiteral("la ruta es demasiado larga");
+    default:
+        return {};
+    }
+}
+
+// error is the errno of the failed step, taken before anything else could overwrite it.
+QString Reason(const QString& what, const QSaveFile& file, int error)
+{
+    QString cause = SpanishCause(error);
+    if (cause.isEmpty())
+        cause = file.errorString();
+    return what + QStringLiteral(" (") + cause + QLatin1Char(')');
 }
 
 }  // namespace
@@ -23,16 +61,21 @@ QString ReportPath(const QString& folder)
 QString WriteReportFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Reason(QStringLiteral("no se puede crear el archivo"), file);
+    if (!file.open(QIODevice::WriteOnly)) {
+        const int error = errno;
+        return Reason(QStringLiteral("no se puede crear el archivo"), file, error);
+    }
     // commit() in Qt 6.4 closes without looking at the outcome of its own final flush, so a disk that fills up on
     // the last block would still see the truncated file renamed over the old report; flush first and look.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = Reason(QStringLiteral("no se puede escribir en el archivo"), file);
+        const int error = errno;
+        const QString reason = Reason(QStringLiteral("no se puede escribir en el archivo"), file, error);
         file.cancelWriting();
         return reason;
     }
-    if (!file.commit())
-        return Reason(QStringLiteral("no se puede guardar el archivo"), file);
+    if (!file.commit()) {
+        const int error = errno;
+        return Reason(QStringLiteral("no se puede guardar el archivo"), file, error);
+    }
     return {};
 }

@@ -1,4 +1,6 @@
-// The help button: opens the help file beside the program, or says where to get it.
+// The help button: opens the help file beside the program, or its pages as HTML, or says what is missing.
+#include <utility>
+
 #include "lnrc/lnrc.h"
 #include "window/HelpPath.h"
 #include "window/Maker.h"
@@ -8,12 +10,29 @@ void principal::Command1_Click()
 {
     const QString folder = m_os.ProgramFolder();
     const QString helpPath = HelpPath(folder);
-    if (lnrc::FileExists(helpPath)) {
-        m_os.OpenDocument(helpPath, folder);
+    const QString pagesPath = HelpPagesPath(folder);
+    const bool helpThere = lnrc::FileExists(helpPath);
+    const bool pagesThere = lnrc::FileExists(pagesPath);
+    if (!helpThere && !pagesThere) {
+        m_os.ShowMessage(this,
+                         QStringLiteral("No encuentro el archivo de ayuda!\r\n\r\nDescarge el programa completo de  ") +
+                             maker::WebAddress,
+                         QStringLiteral("  Falta un archivo"));
         return;
     }
+    // Most Linux desktops have no viewer for CHM files; the same pages as HTML open in any web browser.
+    if (helpThere && m_os.OpenDocument(helpPath, folder))
+        return;
+    if (pagesThere && m_os.OpenDocument(pagesPath, folder))
+        return;
+    QString places;
+    for (const auto& [there, path] : {std::pair{helpThere, helpPath}, std::pair{pagesThere, pagesPath}}) {
+        if (there)
+            places += QStringLiteral("\r\n") + path;
+    }
     m_os.ShowMessage(this,
-                     QStringLiteral("No encuentro el archivo de ayuda!\r\n\r\nDescarge el programa completo de  ") +
-                         maker::WebAddress,
-                     QStringLiteral("  Falta un archivo"));
+                     QStringLiteral("No he podido abrir la ayuda con ningún programa. Está en:\r\n") + places +
+                         QStringLiteral("\r\n\r\nPara verla, instale un visor de archivos CHM (por ejemplo, el paquete "
+                                        "xchm) o un navegador web, y el paquete xdg-utils."),
+                     QStringLiteral("   Vindra"));
 }

@@ -1,4 +1,4 @@
-// The report button: writes the three result lists to the report file and opens it.
+// The report button: writes the three result lists to the report file and opens it, or says where it is.
 #include <QListWidget>
 #include <QLocale>
 
@@ -33,5 +33,12 @@ void principal::cmdCopiar_Click()
         return;
     }
     m_os.ShowMessage(this, QStringLiteral("El reporte se ha creado como:\r\n\r\n") + path, QStringLiteral("   Vindra"));
-    m_os.OpenDocument(path, m_os.ProgramFolder());
+    if (!m_os.OpenDocument(path, m_os.ProgramFolder())) {
+        m_os.ShowMessage(this,
+                         QStringLiteral("No he podido abrir el reporte con ningún programa. Está en:\r\n\r\n") +
+                             path +
+                             QStringLiteral("\r\n\r\nÁbralo con cualquier editor de textos. Para que se abra desde "
+                                            "aquí, instale el paquete xdg-utils y un editor de textos."),
+                         QStringLiteral("   Vindra"));
+    }
 }

@@ -201,9 +201,10 @@ std::unique_ptr<Ticker> FakePlatform::CreateTicker()
     return std::make_unique<FakeTicker>(*this);
 }
 
-void FakePlatform::OpenDocument(const QString& path, const QString&)
+bool FakePlatform::OpenDocument(const QString& path, const QString&)
 {
     Opened.push_back(path.toStdString());
+    return Unopenable.count(Opened.back()) == 0;
 }
 
 void FakePlatform::ShowMessage(QWidget*, const QString& text, const QString& title)

@@ -46,6 +46,7 @@ public:
     std::vector<std::optional<std::u16string>> Servers;
     std::map<std::u16string, NameSource> ServerSources;  // name -> source; else DnsSdBrowse
     std::map<std::string, std::string> Env;
+    std::set<std::string> Unopenable;  // paths no program takes: OpenDocument answers false for them
     QString ProgramFolderPath = QStringLiteral("/opt/vindra");
     QString ReportFolderPath = QStringLiteral("/home/user");
     QDateTime Epoch = QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0));
@@ -58,7 +59,7 @@ public:
     std::vector<std::string> Calls;  // "echo 1.2.3.4", "arp 1.2.3.4", "reverse 1.2.3.4", "resolve NAME", ...
     std::vector<std::string> Logged;
     std::vector<Message> Messages;
-    std::vector<std::string> Opened;  // paths handed to OpenDocument
+    std::vector<std::string> Opened;  // paths handed to OpenDocument, also those it could not open
     int WaitCount = 0;                // how often the window's events were handled
     std::function<void(const Message&)> OnMessage;  // runs while a message box is "open"
 
@@ -87,7 +88,7 @@ public:
     double MonotonicMs() override;
     void WaitForEvents(double maxMs) override;
     std::unique_ptr<Ticker> CreateTicker() override;
-    void OpenDocument(const QString& path, const QString& workingFolder) override;
+    bool OpenDocument(const QString& path, const QString& workingFolder) override;
     void ShowMessage(QWidget* parent, const QString& text, const QString& title) override;
     QString ProgramFolder() override;
     QString ReportFolder() override;

@@ -8,6 +8,7 @@
 #include "platform/linux/NeighbourTable.h"
 #include "platform/linux/Resolver.h"
 #include "platform/linux/Sockets.h"
+#include "platform/linux/XdgOpen.h"
 #include <cstring>
 
 #include <QString>
@@ -113,6 +114,11 @@ std::unique_ptr<ServerBuffer> LinuxPlatform::EnumerateServers()
 QString LinuxPlatform::ReportFolder()
 {
     return QString::fromLocal8Bit(HomeFolder());
+}
+
+bool LinuxPlatform::OpenDocument(const QString& path, const QString& workingFolder)
+{
+    return OpenWithAssociatedProgram(path, workingFolder);
 }
 
 }  // namespace platform::sys

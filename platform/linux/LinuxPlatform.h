@@ -22,6 +22,8 @@ public:
                           std::uint32_t& length) override;
     std::unique_ptr<ServerBuffer> EnumerateServers() override;
     QString ReportFolder() override;
+    // xdg-open tells whether a program took the file, which Qt's launcher does not.
+    bool OpenDocument(const QString& path, const QString& workingFolder) override;
 
 private:
     // The last enumeration's names. The window resolves each listed name next; a browsed name is answered from

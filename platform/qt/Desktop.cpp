@@ -1,4 +1,4 @@
-// QDesktopServices hands the file to xdg-open, which picks the user's associated program.
+// QDesktopServices hands the file to the desktop's launcher; an OS room with a launcher that reports more overrides it.
 #include "platform/qt/Desktop.h"
 
 #include <QDesktopServices>
@@ -7,10 +7,9 @@
 
 namespace platform::qt {
 
-void OpenWithAssociatedProgram(const QString& path, const QString&)
+bool OpenWithDesktopServices(const QString& path)
 {
-    // The working folder only mattered to the launcher of old; xdg-open ignores it.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void ShowInformation(QWidget* parent, const QString& text, const QString& title)

@@ -1,4 +1,4 @@
-// The desktop's services: the program associated with a file, and a modal information box.
+// The desktop's services as Qt offers them on every OS: the program associated with a file, and a modal information box.
 #pragma once
 
 #include <QString>
@@ -7,7 +7,8 @@ class QWidget;
 
 namespace platform::qt {
 
-void OpenWithAssociatedProgram(const QString& path, const QString& workingFolder);
+// False when Qt found no way to hand the file over.
+bool OpenWithDesktopServices(const QString& path);
 void ShowInformation(QWidget* parent, const QString& text, const QString& title);
 
 }  // namespace platform::qt

@@ -47,9 +47,10 @@ std::unique_ptr<Ticker> QtPlatform::CreateTicker()
     return std::make_unique<QtTicker>();
 }
 
-void QtPlatform::OpenDocument(const QString& path, const QString& workingFolder)
+bool QtPlatform::OpenDocument(const QString& path, const QString&)
 {
-    OpenWithAssociatedProgram(path, workingFolder);
+    // The working folder only mattered to the launcher of old.
+    return OpenWithDesktopServices(path);
 }
 
 void QtPlatform::ShowMessage(QWidget* parent, const QString& text, const QString& title)

@@ -16,7 +16,7 @@ public:
     double MonotonicMs() override;
     void WaitForEvents(double maxMs) override;
     std::unique_ptr<Ticker> CreateTicker() override;
-    void OpenDocument(const QString& path, const QString& workingFolder) override;
+    bool OpenDocument(const QString& path, const QString& workingFolder) override;
     void ShowMessage(QWidget* parent, const QString& text, const QString& title) override;
     QString ProgramFolder() override;
     QString ReportFolder() override;

@@ -1,4 +1,4 @@
-// The help file's path: exactly one separator between the program's folder and the file name.
+// The help files' paths: exactly one separator between the program's folder and the file name.
 #include <gtest/gtest.h>
 
 #include "window/HelpPath.h"
@@ -7,13 +7,20 @@ namespace {
 
 TEST(HelpPath, JoinsWithExactlyOneSeparator)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"/opt/vindra", "/opt/vindra/vindra.chm"},
-        {"/opt/vindra/", "/opt/vindra/vindra.chm"},
-        {"/", "/vindra.chm"},
+    struct Case {
+        const char* folder;
+        const char* help;
+        const char* pages;
     };
-    for (const auto& [folder, path] : cases)
-        EXPECT_EQ(HelpPath(QString::fromUtf8(folder)), QString::fromUtf8(path)) << folder;
+    const Case cases[] = {
+        {"/opt/vindra", "/opt/vindra/vindra.chm", "/opt/vindra/ayuda/index.html"},
+        {"/opt/vindra/", "/opt/vindra/vindra.chm", "/opt/vindra/ayuda/index.html"},
+        {"/", "/vindra.chm", "/ayuda/index.html"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HelpPath(QString::fromUtf8(c.folder)), QString::fromUtf8(c.help)) << c.folder;
+        EXPECT_EQ(HelpPagesPath(QString::fromUtf8(c.folder)), QString::fromUtf8(c.pages)) << c.folder;
+    }
 }
 
 }  // namespace

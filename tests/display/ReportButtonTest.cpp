@@ -44,6 +44,22 @@ TEST_F(ReportButtonTest, OneHostIsWrittenNamedAndOpened)
     EXPECT_EQ(os.Opened, std::vector<std::string>{Path().toStdString()});
 }
 
+TEST_F(ReportButtonTest, AReportNoProgramOpensIsToldWhereItIs)
+{
+    os.Unopenable.insert(Path().toStdString());
+    AddRow("OFICINA-1", "192.168.1.10", "00-0C-29-3A-5B-7C");
+    window->cmdCopiar_Click();
+    EXPECT_EQ(os.Opened, std::vector<std::string>{Path().toStdString()});
+    ASSERT_EQ(os.Messages.size(), 2u);
+    EXPECT_EQ(os.Messages[0].Text, QStringLiteral("El reporte se ha creado como:\r\n\r\n") + Path());
+    EXPECT_EQ(os.Messages[1].Text,
+              QStringLiteral("No he podido abrir el reporte con ningún programa. Está en:\r\n\r\n") + Path() +
+                  QStringLiteral("\r\n\r\nÁbralo con cualquier editor de textos. Para que se abra desde aquí, "
+                                 "instale el paquete xdg-utils y un editor de textos."));
+    EXPECT_EQ(os.Messages[1].Title, QStringLiteral("   Vindra"));
+    EXPECT_TRUE(ReadAll(Path()).startsWith("PcName:  OFICINA-1\r\n"));
+}
+
 TEST_F(ReportButtonTest, TwoHostsWithAnEmptyMacReplaceAnEarlierReport)
 {
     WriteRaw(Path(), QByteArray(3000, 'x'));

@@ -1,4 +1,9 @@
 // Writing the report file: the new report replaces the old one whole, or the old one stays as it was.
+#include <unistd.h>
+
+#include <functional>
+#include <optional>
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -50,6 +55,41 @@ TEST(WriteReportFile, AFolderThatCannotTakeTheFileGivesAReason)
     EXPECT_TRUE(reason.startsWith(QStringLiteral("no se puede crear el archivo"))) << reason.toStdString();
     if (folder.HoldsOldReport()) {
         EXPECT_EQ(ReadAll(path), UnwritableFolder::OldReport());
+    }
+}
+
+// What stops the report, as the user reads it: the step and the system's cause, in Spanish.
+TEST(WriteReportFile, TheReasonNamesTheCauseInSpanish)
+{
+    struct Case {
+        const char* name;
+        std::function<QString(const QTemporaryDir&)> prepare;  // gives the report's path
+        rlim_t sizeCap;                                          // 0: none
+        QString reason;
+    };
+    const Case cases[] = {
+        {"missing folder", [](const QTemporaryDir& dir) { return dir.filePath(QStringLiteral("none/ip_macs.txt")); },
+         0, QStringLiteral("no se puede crear el archivo (la carpeta no existe)")},
+        {"a file where the folder should be",
+         [](const QTemporaryDir& dir) {
+             WriteRaw(dir.filePath(QStringLiteral("plain")), "x");
+             return dir.filePath(QStringLiteral("plain/ip_macs.txt"));
+         },
+         0, QStringLiteral("no se puede crear el archivo (una parte de la ruta no es una carpeta)")},
+        {"the disk takes no more", [](const QTemporaryDir& dir) { return dir.filePath(QStringLiteral("ip_macs.txt")); },
+         16, QStringLiteral("no se puede escribir en el archivo (el archivo supera el tamaño permitido)")},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = c.prepare(dir);
+        QString reason;
+        {
+            std::optional<FileSizeCap> cap;
+            if (c.sizeCap)
+                cap.emplace(c.sizeCap);
+            reason = WriteReportFile(path, QByteArray(4096, 'n'));
+        }
+        EXPECT_EQ(reason, c.reason) << c.name;
     }
 }
 

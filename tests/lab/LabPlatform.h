@@ -16,9 +16,10 @@ public:
         std::fflush(stdout);
     }
 
-    void OpenDocument(const QString& path, const QString&) override
+    bool OpenDocument(const QString& path, const QString&) override
     {
         std::printf("OPEN %s\n", path.toUtf8().constData());
         std::fflush(stdout);
+        return true;
     }
 };

@@ -56,7 +56,8 @@ def read_line(process, seconds):
 
 
 def scan(lab, scanner, mode, home):
-    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", os.path.join(BIN, "labwindow"),
+    program = os.path.join(lab.copy_for_anyone(BIN, "labwindow"), "labwindow")
+    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", program,
             "--mode", mode, "--limit-ms", str(SWEEP_LIMIT_MS), "--report"]
     result = lab.run(scanner, argv, user=USER, env={"HOME": home}, timeout=SWEEP_LIMIT_MS / 1000 + 30)
     if result.returncode != 0:

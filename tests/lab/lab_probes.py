@@ -40,6 +40,8 @@ class ProbesOnLan(unittest.TestCase):
             lab.set_hosts(cls.scanner, {f"{SUBNET}.21": "alpha.lab", f"{SUBNET}.22": "beta.lab",
                                         "127.0.1.1": SCANNER_NAME})
             lab.set_hostname(cls.scanner, SCANNER_NAME)
+            # Some probes run as nobody, who may not be able to reach the build folder.
+            cls.bin_dir = lab.copy_for_anyone(BIN_DIR, "labprobe")
         except BaseException:
             cls.lab.close()
             raise
@@ -49,7 +51,7 @@ class ProbesOnLan(unittest.TestCase):
         cls.lab.close()
 
     def probe(self, *args, user=None):
-        result = self.lab.run(self.scanner, [os.path.join(BIN_DIR, "labprobe"), *args], user=user, timeout=30)
+        result = self.lab.run(self.scanner, [os.path.join(self.bin_dir, "labprobe"), *args], user=user, timeout=30)
         self.assertEqual(result.returncode, 0, f"labprobe {' '.join(args)}: {result.stderr}")
         return parse(result.stdout)
 

@@ -27,9 +27,9 @@ OLD_REPORT = b"old report\r\n" * 100
 FOOTER = b"Quessel  ~  www.quessel.example/vindra\r\n"
 
 
-def run_window(lab, scanner, home, second_home):
+def run_window(lab, scanner, program, home, second_home):
     """What the window showed and opened before and after the switch to the second home folder."""
-    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", os.path.join(BIN, "labreport"), second_home]
+    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", program, second_home]
     result = lab.run(scanner, argv, user=USER, env={"HOME": home}, timeout=260)
     first = {"code": result.returncode, "stderr": result.stderr, "messages": [], "opened": [], "button": None}
     second = {"messages": [], "opened": []}
@@ -49,8 +49,8 @@ def run_window(lab, scanner, home, second_home):
     return first, second
 
 
-def check_help(out, failures, label):
-    chm = os.path.join(BIN, "vindra.chm")
+def check_help(out, failures, label, program_folder):
+    chm = os.path.join(program_folder, "vindra.chm")
     if os.path.isfile(chm):
         if chm not in out["opened"]:
             failures.append(f"{label}: help file {chm} was not opened: {out['opened']}")
@@ -97,8 +97,11 @@ def main():
             expected_records = (record("scanbox.lab", scanner) + record("alpha.lab", alpha) +
                                 record("Router/AP", plain))
 
+            # The program and its help files as the user can reach them, wherever the build folder is.
+            helps = [name for name in ("vindra.chm", "ayuda") if os.path.exists(os.path.join(BIN, name))]
+            program_folder = lab.copy_for_anyone(BIN, "labreport", *helps)
             # First a home folder the user owns, with an older report in it; then one the user cannot write to.
-            good, bad = run_window(lab, scanner, writable, locked)
+            good, bad = run_window(lab, scanner, os.path.join(program_folder, "labreport"), writable, locked)
             path = os.path.join(writable, "ip_macs.txt")
             if good["code"] != 0:
                 failures.append(f"run 1: labreport ended with {good['code']}: {good.get('timeout', '')} "
@@ -124,7 +127,7 @@ def main():
                 failures.append(f"run 1: report not opened: {good['opened']}")
             if [name for name in os.listdir(writable)] != ["ip_macs.txt"]:
                 failures.append(f"run 1: stray files beside the report: {os.listdir(writable)}")
-            check_help(good, failures, "run 1")
+            check_help(good, failures, "run 1", program_folder)
             print("run 1 messages:", good["messages"])
             print("run 1 opened:", good["opened"])
 

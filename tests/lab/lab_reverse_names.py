@@ -70,9 +70,10 @@ def wait_for_name(lab, scanner, address):
 
 def window_sweep(lab, scanner):
     """The rows (name, address, MAC) of one subnet sweep of the real window; None when labwindow is not built."""
-    program = os.path.join(BIN, "labwindow")
-    if not os.path.exists(program):
+    if not os.path.exists(os.path.join(BIN, "labwindow")):
         return None
+    # Run as nobody, who may not be able to reach the build folder.
+    program = os.path.join(lab.copy_for_anyone(BIN, "labwindow"), "labwindow")
     argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", program,
             "--mode", "ap", "--limit-ms", str(SWEEP_LIMIT_MS)]
     result = lab.run(scanner, argv, user="nobody", timeout=SWEEP_LIMIT_MS / 1000 + 30)

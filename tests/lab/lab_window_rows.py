@@ -50,7 +50,8 @@ def main():
         lab.set_hostname(scanner, "scanbox")
         lab.allow_ping_group(scanner)
 
-        argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", os.path.join(BIN, "labwindow"),
+        program = os.path.join(lab.copy_for_anyone(BIN, "labwindow"), "labwindow")
+        argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", program,
                 "--mode", "ap", "--stop-after-ms", str(STOP_AFTER_MS), "--limit-ms", str(LIMIT_MS), "--scroll"]
         result = lab.run(scanner, argv, user="nobody", timeout=LIMIT_MS / 1000 + 30)
         if result.returncode != 0:

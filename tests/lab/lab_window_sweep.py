@@ -22,7 +22,9 @@ SWEEP_LIMIT_MS = 200000
 
 
 def run_window(lab, scanner, *args, user=None):
-    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", os.path.join(BIN, "labwindow"),
+    # A copy that nobody can reach, wherever the build folder is.
+    program = os.path.join(lab.copy_for_anyone(BIN, "labwindow"), "labwindow")
+    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", program,
             "--mode", "ap", "--limit-ms", str(SWEEP_LIMIT_MS), *args]
     result = lab.run(scanner, argv, user=user, timeout=SWEEP_LIMIT_MS / 1000 + 30)
     out = {"rows": [], "messages": [], "times": {}, "code": result.returncode, "stderr": result.stderr}

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/RuntimeFolder.h"
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    ProvideRuntimeFolder();  // ctest lists these tests first: no warning in its output
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
