@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -72,11 +74,24 @@ TEST_F(OpenDocumentTest, ALauncherStillRunningAfterTheGraceHasFoundItsProgram)
 {
     const QByteArray fifo = QFile::encodeName(stubs.filePath(QStringLiteral("viewer-open")));
     ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
-    Stub("read line < \"$(dirname \"$0\")/viewer-open\"");
+    Stub("echo $$ > \"$(dirname \"$0\")/pid\"; read line < \"$(dirname \"$0\")/viewer-open\"");
     EXPECT_TRUE(platform::sys::OpenWithAssociatedProgram(QStringLiteral("/home/ana/ip_macs.txt"), QString(), 0));
     QFile viewer(QFile::decodeName(fifo));
     ASSERT_TRUE(viewer.open(QIODevice::WriteOnly));  // waits until the stub is reading
     viewer.write("closed\n");
+    viewer.close();
+    // The launcher left running deletes itself once it has ended; the test lets that happen, or the sanitizer
+    // build reports the QProcess as leaked. Its /proc entry goes only when QProcess has reaped it.
+    QFile pidFile(stubs.filePath(QStringLiteral("pid")));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const QString proc = QStringLiteral("/proc/") + QString::fromLatin1(pidFile.readAll().trimmed());
+    QElapsedTimer waited;
+    waited.start();
+    while (QFile::exists(proc) && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_FALSE(QFile::exists(proc));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
