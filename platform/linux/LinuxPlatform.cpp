@@ -9,7 +9,7 @@
 #include "platform/linux/Resolver.h"
 #include "platform/linux/Sockets.h"
 #include "platform/linux/XdgOpen.h"
-#include <cstring>
+#include "platform/net/Bytes.h"
 
 #include <QString>
 
@@ -45,33 +45,27 @@ namespace {
 // How long a browsed name without an address from the browse may take to answer over mDNS.
 constexpr int BrowsedNameMdnsMs = 500;
 
-std::vector<std::uint8_t> AddressBytes(std::uint32_t address)
-{
-    std::vector<std::uint8_t> bytes(4);
-    std::memcpy(bytes.data(), &address, 4);
-    return bytes;
-}
-
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> LinuxPlatform::ResolveBrowsed(const net::BrowsedName& name)
 {
     if (name.Address)
-        return AddressBytes(*name.Address);
+        return net::AddressBytes(*name.Address);
     // The SRV target exactly as announced, on the link it was announced on: a dotted label or a name of several
     // labels under .local is asked as itself, and nothing reaches unicast DNS.
     if (name.Source == NameSource::DnsSdBrowse && !name.MdnsName.empty())
         if (const auto address = net::MdnsAskAddress(ListInterfaces(), name.MdnsName, name.Interface, BrowsedNameMdnsMs))
-            return AddressBytes(*address);
+            return net::AddressBytes(*address);
     return std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> LinuxPlatform::ResolveName(const std::string& name)
 {
     const std::u16string asked = QString::fromUtf8(name).toStdU16String();
-    for (const auto& browsed : m_browsed)
-        if (!name.empty() && net::SameHostName(QString::fromStdU16String(browsed.Name).trimmed().toStdU16String(), asked))
-            return ResolveBrowsed(browsed);
+    if (!name.empty())
+        for (const auto& browsed : m_browsed)
+            if (net::SameHostName(QString::fromStdU16String(browsed.Name).trimmed().toStdU16String(), asked))
+                return ResolveBrowsed(browsed);
     if (auto address = ResolveFirstIPv4(name))
         return address;
     // Without nss-mdns the system resolver knows nothing of the names the neighbourhood browse lists.

@@ -10,18 +10,12 @@
 #include <cstring>
 
 #include "platform/linux/Interfaces.h"
+#include "platform/net/Bytes.h"
 #include "platform/net/OwnAddress.h"
 
 namespace platform::sys {
 
 namespace {
-
-std::vector<std::uint8_t> Bytes(std::uint32_t address)
-{
-    std::vector<std::uint8_t> bytes(4);
-    std::memcpy(bytes.data(), &address, 4);
-    return bytes;
-}
 
 std::optional<std::uint32_t> FirstIPv4(const std::string& name)
 {
@@ -62,7 +56,7 @@ std::optional<std::vector<std::uint8_t>> ResolveFirstIPv4(const std::string& nam
         net::ChooseAddress(FirstIPv4(query), net::IsOwnName(query, own), ListInterfaces(), DefaultRouteInterface());
     if (!address)
         return std::nullopt;
-    return Bytes(*address);
+    return net::AddressBytes(*address);
 }
 
 std::string SystemReverseName(std::uint32_t address)

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::net {
 
@@ -11,6 +13,14 @@ namespace platform::net {
 inline std::uint16_t Read16(const std::uint8_t* p)
 {
     return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+
+// An IPv4 address (network order) as the four bytes the resolver calls hand back.
+inline std::vector<std::uint8_t> AddressBytes(std::uint32_t address)
+{
+    std::vector<std::uint8_t> bytes(4);
+    std::memcpy(bytes.data(), &address, 4);
+    return bytes;
 }
 
 // DNS and host names compare without regard to ASCII case only (RFC 4343); std::tolower would follow the

@@ -3,8 +3,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <random>
+
+#include "platform/net/Bytes.h"
 
 namespace platform::net {
 
@@ -85,9 +86,7 @@ std::optional<std::vector<std::uint8_t>> MdnsResolveAddress(const InterfaceList&
     const auto address = MdnsAskAddress(interfaces, *asked, 0, timeoutMs);
     if (!address)
         return std::nullopt;
-    std::vector<std::uint8_t> bytes(4);
-    std::memcpy(bytes.data(), &*address, 4);
-    return bytes;
+    return AddressBytes(*address);
 }
 
 bool IsLinkLocalName(const std::string& name)
