@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <utility>
 
 namespace platform::net {
 
@@ -27,6 +28,11 @@ Descriptor OpenSocket(const MdnsLink& link, const LinkGroup& group)
     const int ttl = 255;
     const int multicastTtl = group.MulticastTtl;
     const int on = 1;
+    // A browse is answered by every responder of the link within a few milliseconds, a flood by hundreds of
+    // datagrams: the default buffer (about 200 KB) overflows long before the loop has read it. The kernel keeps
+    // what it may grant an unprivileged process (rmem_max), so a refusal is no reason to give up the socket.
+    const int receiveBuffer = ReceiveBufferBytes;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in any{};
     any.sin_family = AF_INET;
     any.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -133,14 +139,11 @@ bool UsableNeighbour(const MdnsLink& link, std::uint32_t address)
     return false;
 }
 
-bool FromLinkAnyPort(const MdnsDatagram& datagram, const MdnsLink& link)
+bool FromGroupLink(const MdnsDatagram& datagram, const MdnsLink& link, const LinkGroup& group)
 {
+    if (group.AnswersFromPort && datagram.SourcePort != group.Port)
+        return false;
     return datagram.ArrivalIndex == link.Index && OnLink(link, datagram.Source);
-}
-
-bool FromLink(const MdnsDatagram& datagram, const MdnsLink& link)
-{
-    return datagram.SourcePort == MdnsPort && FromLinkAnyPort(datagram, link);
 }
 
 MdnsSockets::MdnsSockets(std::vector<MdnsLink> links, LinkGroup group) : m_group(group)
@@ -176,23 +179,37 @@ std::optional<MdnsDatagram> MdnsSockets::Receive(std::chrono::steady_clock::time
     std::vector<pollfd> fds;
     for (const auto& open : m_sockets)
         fds.push_back({open.Socket.Get(), POLLIN, 0});
-    while (true) {
+    while (m_queue.empty()) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return std::nullopt;
         const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(left.count()));
         if (ready < 0 && errno != EINTR)
             return std::nullopt;
-        for (std::size_t i = 0; ready > 0 && i < fds.size(); ++i) {
-            if (!(fds[i].revents & (POLLIN | POLLERR)))  // reading clears a pending error too
-                continue;
-            auto datagram = ReadOne(fds[i].fd, m_group.MaxDatagram);
-            if (!datagram)
-                continue;
-            const auto& link = m_sockets[i].Link;
-            if ((!m_group.AnswersFromPort || datagram->SourcePort == m_group.Port) && FromLinkAnyPort(*datagram, link))
-                return datagram;
+        for (std::size_t i = 0; ready > 0 && i < fds.size(); ++i)
+            if (fds[i].revents & (POLLIN | POLLERR))  // reading clears a pending error too
+                Drain(fds[i].fd, m_sockets[i].Link);
+    }
+    MdnsDatagram datagram = std::move(m_queue.front());
+    m_queue.pop_front();
+    return datagram;
+}
+
+// Everything the socket holds is taken at once, before any of it is parsed: parsing a big answer takes longer
+// than the link needs to fill the buffer again.
+void MdnsSockets::Drain(int fd, const MdnsLink& link)
+{
+    for (std::size_t read = 0; read < MaxDrain; ++read) {
+        errno = 0;
+        auto datagram = ReadOne(fd, m_group.MaxDatagram);
+        if (datagram) {
+            if (FromGroupLink(*datagram, link, m_group))
+                m_queue.push_back(std::move(*datagram));
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            return;
         }
+        // Anything else (an ICMP error the socket had queued, which the read has cleared, or a datagram not
+        // from IPv4) is no reason to leave the rest unread.
     }
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,8 @@
 namespace platform::net {
 
 constexpr std::uint16_t MdnsPort = 5353;
+// Room for the answers of a busy link, asked for each socket; the kernel grants at most its rmem_max.
+constexpr int ReceiveBufferBytes = 1 << 20;
 
 // The addresses of one interface that queries go out on.
 struct MdnsLink {
@@ -51,11 +54,10 @@ bool OnLink(const MdnsLink& link, std::uint32_t address);
 // loopback, unspecified, multicast nor broadcast.
 bool UsableNeighbour(const MdnsLink& link, std::uint32_t address);
 
-// An answer counts only when it comes from a responder's port 5353 on the subnet of the interface it
-// arrived on (RFC 6762 section 11): anything else may be forged from off the link.
-bool FromLink(const MdnsDatagram& datagram, const MdnsLink& link);
-// The same test for a group whose answers may come from any port: the subnet and the arrival interface.
-bool FromLinkAnyPort(const MdnsDatagram& datagram, const MdnsLink& link);
+// An answer counts only when it comes from the subnet of the interface it arrived on, and for mDNS from a
+// responder's port 5353 (RFC 6762 section 11): anything else may be forged from off the link. The receive loop
+// applies it to every datagram.
+bool FromGroupLink(const MdnsDatagram& datagram, const MdnsLink& link, const LinkGroup& group);
 
 class MdnsSockets {
 public:
@@ -67,8 +69,7 @@ public:
     int SendToGroup(const std::vector<std::uint8_t>& message);
     // Sends to a host's group port through the first link; false when it could not be sent.
     bool SendToHost(std::uint32_t host, const std::vector<std::uint8_t>& message);
-    // The next datagram from the link it arrived on (FromLink, or FromLinkAnyPort for such a group), or nullopt
-    // once the deadline has passed.
+    // The next datagram that passes FromGroupLink, or nullopt once the deadline has passed.
     std::optional<MdnsDatagram> Receive(std::chrono::steady_clock::time_point deadline);
 
 private:
@@ -76,8 +77,12 @@ private:
         Descriptor Socket;
         MdnsLink Link;
     };
+    // One read of a socket takes at most this many datagrams, so a sender faster than the loop cannot hold it.
+    static constexpr std::size_t MaxDrain = 4096;
     std::vector<Open> m_sockets;
     LinkGroup m_group;
+    std::deque<MdnsDatagram> m_queue;  // read, not yet handed out
+    void Drain(int fd, const MdnsLink& link);
 };
 
 }  // namespace platform::net

@@ -57,6 +57,7 @@ TEST(MdnsAnswer, OnlyOnLinkResponderPortsCount)
         const char* what;
         MdnsDatagram datagram;
         bool counts;
+        LinkGroup group = MdnsGroup();
     };
     const Case cases[] = {
         {"neighbour", Datagram({}, "198.18.7.21"), true},
@@ -65,9 +66,12 @@ TEST(MdnsAnswer, OnlyOnLinkResponderPortsCount)
         {"routed from far away", Datagram({}, "203.0.113.5"), false},
         {"not from port 5353", Datagram({}, "198.18.7.21", 53), false},
         {"arrived on another interface", Datagram({}, "198.18.7.21", MdnsPort, 3), false},
+        {"WS-Discovery answers come from any port", Datagram({}, "198.18.7.21", 40000), true, WsdLinkGroup()},
+        {"but from the link all the same", Datagram({}, "198.18.8.21", 40000), false, WsdLinkGroup()},
+        {"and on the interface they arrived on", Datagram({}, "198.18.7.21", 3702, 3), false, WsdLinkGroup()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FromLink(c.datagram, link), c.counts) << c.what;
+        EXPECT_EQ(FromGroupLink(c.datagram, link, c.group), c.counts) << c.what;
 }
 
 TEST(MdnsAnswer, OnlyResponsesWithOurIdCount)
