@@ -91,6 +91,10 @@ public:
 
     // The machines of the network neighbourhood.
     virtual std::unique_ptr<ServerBuffer> EnumerateServers() = 0;
+    // The first IPv4 address (network order, as bytes) of a record's Entry in the last enumeration, learnt from
+    // the host that announced it and from nobody else; nullopt when it cannot be reached. Two hosts may claim one
+    // name, so a browsed name is never looked up again by its text.
+    virtual std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) = 0;
 
     // Environment and clock.
     virtual std::string Environment(const std::string& name) = 0;

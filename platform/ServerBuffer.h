@@ -19,6 +19,9 @@ struct ServerInfo100 {
     std::uint32_t PlatformId = 500;
     const char16_t* Name = nullptr;  // NUL-terminated, valid while the buffer lives
     NameSource Source = NameSource::DnsSdBrowse;  // the service that announced the name
+    // The browse's own entry behind the name, which Platform::ResolveServer answers for; nullopt for a name
+    // that only the system resolver can reach.
+    std::optional<std::uint32_t> Entry;
 };
 
 class ServerBuffer {
@@ -35,7 +38,8 @@ public:
     std::vector<ServerInfo100> Records;
 
     // Appends a record; nullopt gives a record whose name pointer is null.
-    void Add(const std::optional<std::u16string>& name, NameSource source = NameSource::DnsSdBrowse);
+    void Add(const std::optional<std::u16string>& name, NameSource source = NameSource::DnsSdBrowse,
+             std::optional<std::uint32_t> entry = std::nullopt);
 
 private:
     std::list<std::u16string> m_names;  // a list keeps every name's address stable

@@ -127,6 +127,15 @@ QString ResolveHostAddress(platform::Platform& os, const QString& name, QString&
     return address ? DottedFromBytes(*address) : QString();
 }
 
+QString ResolveServerAddress(platform::Platform& os, std::uint32_t entry)
+{
+    const SocketsSession sockets(os);
+    if (!sockets.Started())
+        return {};
+    const auto address = os.ResolveServer(entry);
+    return address ? DottedFromBytes(*address) : QString();
+}
+
 QString ResolveAddressName(platform::Platform& os, const QString& address)
 {
     platform::NameSource source;

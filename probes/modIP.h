@@ -19,6 +19,8 @@ int HighByte(std::uint16_t value);
 
 // Dotted address of name's first IPv4 address (the local host when name is empty), or empty.
 QString ResolveHostAddress(platform::Platform& os, const QString& name, QString& errorText);
+// Dotted address of an entry of the last neighbourhood enumeration, as the host that announced it gave it, or empty.
+QString ResolveServerAddress(platform::Platform& os, std::uint32_t entry);
 // The host name of a dotted address, or empty.
 QString ResolveAddressName(platform::Platform& os, const QString& address);
 // The same, telling which service gave the name (None when the result is empty).

@@ -30,6 +30,8 @@ std::int32_t ListNeighbourhood(platform::Platform& os, QListWidget& list)
             const platform::ServerInfo100 record = buffer->Records[i];
             auto* row = new QListWidgetItem(WideTextAt(record.Name));
             row->setData(NameSourceRole, static_cast<int>(record.Source));
+            if (record.Entry)
+                row->setData(EntryRole, QVariant::fromValue(*record.Entry));
             list.addItem(row);
         }
     }
@@ -40,6 +42,14 @@ platform::NameSource NameSourceOf(const QListWidgetItem& row, platform::NameSour
 {
     const QVariant source = row.data(NameSourceRole);
     return source.isValid() ? static_cast<platform::NameSource>(source.toInt()) : otherwise;
+}
+
+std::optional<std::uint32_t> EntryOf(const QListWidgetItem& row)
+{
+    const QVariant entry = row.data(EntryRole);
+    if (!entry.isValid())
+        return std::nullopt;
+    return entry.value<std::uint32_t>();
 }
 
 QString WideTextAt(const char16_t* pointer)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include <QString>
 
@@ -16,6 +17,10 @@ namespace modServer {
 constexpr int NameSourceRole = Qt::UserRole;
 // The source a row keeps under NameSourceRole, or otherwise for a row that keeps none.
 platform::NameSource NameSourceOf(const QListWidgetItem& row, platform::NameSource otherwise);
+// The item data role under which a row keeps the browse entry its name came from (ServerInfo100::Entry).
+constexpr int EntryRole = Qt::UserRole + 1;
+// The entry a row keeps under EntryRole; nullopt for a name only the resolver can reach.
+std::optional<std::uint32_t> EntryOf(const QListWidgetItem& row);
 
 // Appends one row per machine to list (never clearing it); returns the entries-read count.
 std::int32_t ListNeighbourhood(platform::Platform& os, QListWidget& list);

@@ -148,10 +148,14 @@ void principal::NeighbourhoodScan()
         // Rows a nested scan took away are not there to read: the run ends where the names end.
         if (i >= ListPC->count())
             break;
-        const QString name = ListPC->item(i)->text();
-        const platform::NameSource source = modServer::NameSourceOf(*ListPC->item(i), platform::NameSource::DnsSdBrowse);
+        const QListWidgetItem& row = *ListPC->item(i);
+        const QString name = row.text();
+        const platform::NameSource source = modServer::NameSourceOf(row, platform::NameSource::DnsSdBrowse);
+        // A browsed name is reached through the entry it came from: another host may claim the same text.
+        const std::optional<std::uint32_t> entry = modServer::EntryOf(row);
         QString errorText;
-        const QString address = modIP::ResolveHostAddress(m_os, name, errorText);
+        const QString address =
+            entry ? modIP::ResolveServerAddress(m_os, *entry) : modIP::ResolveHostAddress(m_os, name, errorText);
         lnrc::Pause(m_os, NamePauseMs);
         if (m_closed)
             return;

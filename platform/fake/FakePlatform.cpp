@@ -165,12 +165,21 @@ std::unique_ptr<ServerBuffer> FakePlatform::EnumerateServers()
 {
     Calls.push_back("enumerate");
     auto buffer = std::make_unique<ServerBuffer>();
-    for (const auto& name : Servers) {
+    for (std::uint32_t row = 0; row < Servers.size(); ++row) {
+        const auto& name = Servers[row];
         auto scripted = name ? ServerSources.find(*name) : ServerSources.end();
-        buffer->Add(name, scripted == ServerSources.end() ? NameSource::DnsSdBrowse : scripted->second);
+        buffer->Add(name, scripted == ServerSources.end() ? NameSource::DnsSdBrowse : scripted->second,
+                    BrowsedEntries.count(row) ? std::optional<std::uint32_t>(row) : std::nullopt);
     }
     buffer->Result = EnumResult;
     return buffer;
+}
+
+std::optional<std::vector<std::uint8_t>> FakePlatform::ResolveServer(std::uint32_t entry)
+{
+    Calls.push_back("resolve entry " + std::to_string(entry));
+    auto it = BrowsedEntries.find(entry);
+    return it == BrowsedEntries.end() ? std::nullopt : it->second;
 }
 
 std::string FakePlatform::Environment(const std::string& name)

@@ -45,6 +45,9 @@ public:
     std::uint32_t EnumResult = EnumSuccess;
     std::vector<std::optional<std::u16string>> Servers;
     std::map<std::u16string, NameSource> ServerSources;  // name -> source; else DnsSdBrowse
+    // Row of Servers -> what ResolveServer answers for it; the rows named here are browse entries, the others
+    // names only the resolver knows.
+    std::map<std::uint32_t, std::optional<std::vector<std::uint8_t>>> BrowsedEntries;
     std::map<std::string, std::string> Env;
     std::set<std::string> Unopenable;  // paths no program takes: OpenDocument answers false for them
     QString ProgramFolderPath = QStringLiteral("/opt/vindra");
@@ -56,7 +59,8 @@ public:
                  NameSource source = NameSource::HostsOrDns);
 
     // --- what happened ---
-    std::vector<std::string> Calls;  // "echo 1.2.3.4", "arp 1.2.3.4", "reverse 1.2.3.4", "resolve NAME", ...
+    // "echo 1.2.3.4", "arp 1.2.3.4", "reverse 1.2.3.4", "resolve NAME", "resolve entry N", ...
+    std::vector<std::string> Calls;
     std::vector<std::string> Logged;
     std::vector<Message> Messages;
     std::vector<std::string> Opened;  // paths handed to OpenDocument, also those it could not open
@@ -83,6 +87,7 @@ public:
     std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
                           std::uint32_t& length) override;
     std::unique_ptr<ServerBuffer> EnumerateServers() override;
+    std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) override;
     std::string Environment(const std::string& name) override;
     QDateTime Now() override;
     double MonotonicMs() override;

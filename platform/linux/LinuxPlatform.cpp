@@ -47,25 +47,25 @@ constexpr int BrowsedNameMdnsMs = 500;
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> LinuxPlatform::ResolveBrowsed(const net::BrowsedName& name)
+std::optional<std::vector<std::uint8_t>> LinuxPlatform::ResolveServer(std::uint32_t entry)
 {
+    if (entry >= m_browsed.size())
+        return std::nullopt;
+    const net::BrowsedName& name = m_browsed[entry];
     if (name.Address)
         return net::AddressBytes(*name.Address);
-    // The SRV target exactly as announced, on the link it was announced on: a dotted label or a name of several
-    // labels under .local is asked as itself, and nothing reaches unicast DNS.
+    // The SRV target exactly as announced, asked of the host that announced it on the link it was announced on:
+    // a dotted label or a name of several labels under .local is asked as itself, nothing reaches unicast DNS,
+    // and another host answering for the same name is not heard.
     if (name.Source == NameSource::DnsSdBrowse && !name.MdnsName.empty())
-        if (const auto address = net::MdnsAskAddress(ListInterfaces(), name.MdnsName, name.Interface, BrowsedNameMdnsMs))
+        if (const auto address = net::MdnsAskAddress(ListInterfaces(), name.MdnsName, name.Interface,
+                                                     BrowsedNameMdnsMs, name.Responder))
             return net::AddressBytes(*address);
     return std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> LinuxPlatform::ResolveName(const std::string& name)
 {
-    const std::u16string asked = QString::fromUtf8(name).toStdU16String();
-    if (!name.empty())
-        for (const auto& browsed : m_browsed)
-            if (net::SameHostName(QString::fromStdU16String(browsed.Name).trimmed().toStdU16String(), asked))
-                return ResolveBrowsed(browsed);
     if (auto address = ResolveFirstIPv4(name))
         return address;
     // Without nss-mdns the system resolver knows nothing of the names the neighbourhood browse lists.

@@ -21,16 +21,16 @@ public:
     std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
                           std::uint32_t& length) override;
     std::unique_ptr<ServerBuffer> EnumerateServers() override;
+    std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) override;
     QString ReportFolder() override;
     // xdg-open tells whether a program took the file, which Qt's launcher does not.
     bool OpenDocument(const QString& path, const QString& workingFolder) override;
 
 private:
-    // The last enumeration's names. The window resolves each listed name next; a browsed name is answered from
-    // what the browse learnt, never by the system resolver, which could reach another host of the same name
-    // through a search domain or wait on a dead DNS server.
+    // The last enumeration's names, by entry. A browsed name is answered from what the browse learnt, never by
+    // the system resolver, which could reach another host of the same name through a search domain or wait on a
+    // dead DNS server.
     std::vector<net::BrowsedName> m_browsed;
-    std::optional<std::vector<std::uint8_t>> ResolveBrowsed(const net::BrowsedName& name);
 };
 
 }  // namespace platform::sys

@@ -49,7 +49,8 @@ std::optional<std::string> PointerAnswer(const DnsMessage& message, std::string_
 }
 
 std::optional<std::uint32_t> MdnsAskAddress(const InterfaceList& interfaces, const std::string& presentation,
-                                            unsigned interfaceIndex, int timeoutMs)
+                                            unsigned interfaceIndex, int timeoutMs,
+                                            std::optional<std::uint32_t> responder)
 {
     auto links = QueryLinks(interfaces);
     if (interfaceIndex != 0)
@@ -58,10 +59,14 @@ std::optional<std::uint32_t> MdnsAskAddress(const InterfaceList& interfaces, con
                     links.end());
     const std::uint16_t id = NewQueryId();
     MdnsSockets sockets(links);
-    if (sockets.SendToGroup(BuildQuery(id, {{presentation, DnsTypeA}})) == 0)
+    const auto query = BuildQuery(id, {{presentation, DnsTypeA}});
+    const bool sentToHost = responder && sockets.SendToHost(*responder, query);
+    if (sockets.SendToGroup(query) == 0 && !sentToHost)
         return std::nullopt;
     const auto deadline = DeadlineAfter(timeoutMs);
     while (const auto datagram = sockets.Receive(deadline)) {
+        if (responder && datagram->Source != *responder)
+            continue;
         const auto message = ResponseTo(id, *datagram);
         if (!message)
             continue;

@@ -31,8 +31,9 @@ std::unique_ptr<ServerBuffer> ToServerBuffer(const Neighbourhood& neighbourhood)
 {
     auto buffer = std::make_unique<ServerBuffer>();
     buffer->Result = neighbourhood.Result;
+    std::uint32_t entry = 0;
     for (const auto& name : neighbourhood.Names)
-        buffer->Add(name.Name, name.Source);
+        buffer->Add(name.Name, name.Source, entry++);
     return buffer;
 }
 

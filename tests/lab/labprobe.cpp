@@ -135,7 +135,7 @@ int Neighbours(RecordingPlatform& os, const Args&)
     std::printf("result=%u\ncount=%u\nms=%.0f\n", buffer->Result, buffer->EntriesRead, elapsed);
     for (const auto& record : buffer->Records) {
         const std::string name = record.Name ? QString::fromUtf16(record.Name).toStdString() : std::string();
-        const auto address = os.ResolveName(name);
+        const auto address = record.Entry ? os.ResolveServer(*record.Entry) : os.ResolveName(name);
         std::string dotted;
         if (address && address->size() == 4)
             for (std::size_t i = 0; i < 4; ++i)

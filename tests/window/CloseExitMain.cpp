@@ -44,6 +44,10 @@ public:
         return Network.SendArp(destination, mac, length);
     }
     std::unique_ptr<platform::ServerBuffer> EnumerateServers() override { return Network.EnumerateServers(); }
+    std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) override
+    {
+        return Network.ResolveServer(entry);
+    }
 };
 
 }  // namespace

@@ -73,6 +73,28 @@ TEST_F(Neighbourhood, ListsANameAsOftenAsItIsEnumeratedAndKeepsItsBlanks)
     EXPECT_EQ(Rows(window->ListMAC), (std::vector<std::string>{MacA, "", MacA}));
 }
 
+TEST_F(Neighbourhood, EachBrowsedNameIsReachedThroughTheEntryItCameFrom)
+{
+    // A hostile host claims the real host's name, in other case and with a leading blank; the resolver would
+    // answer every one of them with the real host's address.
+    Host("198.18.0.66");
+    os.ForwardNames["alpha"] = {198, 18, 0, 10};
+    os.ForwardNames["ALPHA"] = {198, 18, 0, 10};
+    Names({u"alpha", u"ALPHA", u" alpha", u"alpha", u"gamma"});
+    os.BrowsedEntries = {{0, std::vector<std::uint8_t>{198, 18, 0, 10}},
+                         {1, std::vector<std::uint8_t>{198, 18, 0, 66}},
+                         {2, std::vector<std::uint8_t>{198, 18, 0, 66}},
+                         {3, std::nullopt}};  // announced, but its host gave no address
+    Press();
+    // gamma came from a service that gives no entry (the system's own browse list): the resolver answers it.
+    EXPECT_EQ(os.CallsStartingWith("resolve "),
+              (std::vector<std::string>{"resolve entry 0", "resolve entry 1", "resolve entry 2", "resolve entry 3",
+                                        "resolve gamma"}));
+    EXPECT_EQ(Rows(window->ListMACH), (std::vector<std::string>{"alpha", "ALPHA", " alpha", "gamma"}));
+    EXPECT_EQ(Rows(window->ListIP),
+              (std::vector<std::string>{"198.18.0.10", "198.18.0.66", "198.18.0.66", "198.18.0.30"}));
+}
+
 TEST_F(Neighbourhood, AnEmptyNameIsTheLocalHostListedWithoutAName)
 {
     Host("192.168.1.7");
