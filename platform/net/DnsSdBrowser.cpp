@@ -74,8 +74,6 @@ bool DnsSdBrowser::AddName(BrowsedName name)
 {
     if (name.Name.empty())
         return false;
-    if (!m_names.count(name.Responder) && m_names.size() >= MaxResponders)
-        return false;
     auto& names = m_names[name.Responder];
     auto same = names.find(name.Name);
     if (same != names.end()) {
@@ -94,34 +92,66 @@ bool DnsSdBrowser::AddName(BrowsedName name)
     return true;
 }
 
+bool DnsSdBrowser::MayAsk(std::uint32_t responder)
+{
+    std::size_t& asked = m_responders[responder].Questions;
+    if (asked >= MaxQuestionsPerResponder)
+        return false;
+    ++asked;
+    return true;
+}
+
 std::vector<DnsQuestion> DnsSdBrowser::Take(const DnsMessage& message, bool* learnt, const DnsSdOrigin& origin)
 {
     std::vector<DnsQuestion> questions;
     std::vector<std::string> newInstances;
     bool news = false;
+    if (!m_responders.count(origin.Source) && m_responders.size() >= MaxResponders) {
+        if (learnt)
+            *learnt = false;
+        return questions;
+    }
+    Responder& responder = m_responders[origin.Source];
     // Types first, then instances, then SRV targets: an answer may carry all three in any order.
-    for (const auto& record : message.Records)
-        if (record.Type == DnsTypePtr && SameName(record.Owner, ServicesName) && !record.Target.empty() &&
-            !SameName(record.Target, ServicesName) && m_types.size() < MaxServiceTypes &&
-            m_types.insert(AsciiLower(record.Target)).second) {
+    for (const auto& record : message.Records) {
+        if (record.Type != DnsTypePtr || !SameName(record.Owner, ServicesName) || record.Target.empty() ||
+            SameName(record.Target, ServicesName))
+            continue;
+        const std::string type = AsciiLower(record.Target);
+        if (responder.Types.count(type) || responder.Types.size() >= MaxTypesPerResponder)
+            continue;
+        // A type another host announced first has been asked already, of every host at once.
+        if (!m_types.count(type)) {
+            if (m_types.size() >= MaxServiceTypes || !MayAsk(origin.Source))
+                continue;
+            m_types.insert(type);
             questions.push_back({record.Target, DnsTypePtr});
-            news = true;
         }
-    for (const auto& record : message.Records)
-        if (record.Type == DnsTypePtr && m_types.count(AsciiLower(record.Owner)) && !record.Target.empty() &&
-            m_instances.size() < MaxInstances && m_instancesOf[origin.Source] < MaxInstancesPerResponder &&
-            m_instances.try_emplace(AsciiLower(record.Target), false).second) {
-            ++m_instancesOf[origin.Source];
-            newInstances.push_back(record.Target);
-            news = true;
-        }
+        responder.Types.emplace(type, record.Target);
+        news = true;
+    }
+    for (const auto& record : message.Records) {
+        if (record.Type != DnsTypePtr || record.Target.empty())
+            continue;
+        const std::string type = AsciiLower(record.Owner);
+        if (!m_types.count(type))
+            continue;
+        responder.TypesAnswered.insert(type);
+        if (m_instances.size() >= MaxInstances || responder.Instances >= MaxInstancesPerResponder)
+            continue;
+        if (!m_instances.try_emplace(AsciiLower(record.Target), Instance{record.Target, origin.Source}).second)
+            continue;
+        ++responder.Instances;
+        newInstances.push_back(record.Target);
+        news = true;
+    }
     for (const auto& record : message.Records) {
         if (record.Type != DnsTypeSrv)
             continue;
         auto instance = m_instances.find(AsciiLower(record.Owner));
         if (instance == m_instances.end())
             continue;
-        instance->second = true;
+        instance->second.SrvSeen = true;
         BrowsedName name{VisibleName16(HostNameOf(record.Target)), NameSource::DnsSdBrowse, origin.Source,
                          origin.Link ? origin.Link->Index : 0, LinkAddress(message, record.Target, origin),
                          record.Target};
@@ -129,11 +159,27 @@ std::vector<DnsQuestion> DnsSdBrowser::Take(const DnsMessage& message, bool* lea
             news = true;
     }
     for (const auto& instance : newInstances)
-        if (!m_instances[AsciiLower(instance)])
+        if (!m_instances[AsciiLower(instance)].SrvSeen && MayAsk(origin.Source))
             questions.push_back({instance, DnsTypeSrv});
     if (learnt)
         *learnt = news;
     return questions;
+}
+
+std::vector<DnsSdBrowser::Reask> DnsSdBrowser::AskAgain()
+{
+    std::vector<Reask> again;
+    for (auto& [address, responder] : m_responders)
+        for (const auto& [type, announced] : responder.Types)
+            if (!responder.TypesAnswered.count(type) && responder.TypesReasked.insert(type).second &&
+                MayAsk(address))
+                again.push_back({address, {announced, DnsTypePtr}});
+    for (auto& [key, instance] : m_instances)
+        if (!instance.SrvSeen && !instance.Reasked && MayAsk(instance.Responder)) {
+            instance.Reasked = true;
+            again.push_back({instance.Responder, {instance.Name, DnsTypeSrv}});
+        }
+    return again;
 }
 
 std::vector<BrowsedName> DnsSdBrowser::Names() const
@@ -148,7 +194,7 @@ std::vector<BrowsedName> DnsSdBrowser::Names() const
 std::vector<std::u16string> DnsSdBrowser::MachineNames() const
 {
     std::vector<std::u16string> names;
-    for (const auto& name : ShareOut(Names(), MaxNames))
+    for (const auto& name : Names())
         names.push_back(name.Name);
     return names;
 }
@@ -173,6 +219,7 @@ DnsSdBrowseResult BrowseDnsSd(const InterfaceList& interfaces, Clock::time_point
     result.Sent = ask(DnsSdBrowser::FirstQuestions()) > 0;
     if (!result.Sent)
         return result;
+    bool reasked = false;
     while (Clock::now() < deadline) {
         while (!repeats.empty() && repeats.front().Due <= Clock::now()) {
             Ask(sockets, id, {repeats.front().Question}, queriesLeft);
@@ -180,10 +227,22 @@ DnsSdBrowseResult BrowseDnsSd(const InterfaceList& interfaces, Clock::time_point
             lastEvent = Clock::now();
         }
         auto wake = std::min(deadline, lastEvent + QuietTime);
-        if (!repeats.empty())
+        if (!repeats.empty()) {
             wake = std::min(wake, repeats.front().Due);
-        else if (Clock::now() >= wake)
-            break;
+        } else if (Clock::now() >= wake) {
+            // Quiet: once, the hosts heard only in part are asked directly what they left open.
+            if (reasked)
+                break;
+            reasked = true;
+            for (const auto& again : browser.AskAgain()) {
+                if (queriesLeft == 0)
+                    break;
+                --queriesLeft;
+                sockets.SendToHost(again.Responder, BuildQuery(id, {again.Question}));
+                lastEvent = Clock::now();
+            }
+            continue;
+        }
         const auto datagram = sockets.Receive(wake);
         const auto message = datagram ? ResponseTo(id, *datagram) : std::nullopt;
         if (!message)

@@ -34,13 +34,18 @@ struct DnsSdOrigin {
 // What the browse has learnt and what it still has to ask, fed with the answers to our queries.
 class DnsSdBrowser {
 public:
-    // Bounds on what one browse keeps, so a flood of answers costs bounded memory and traffic. Names and
-    // instances are counted per responder, so one host's flood leaves room for the others.
+    // Bounds on what one browse keeps, so a flood of answers costs bounded memory and traffic. Names, service
+    // types, instances and the questions their answers make us ask are counted per responder, so one host's
+    // flood leaves room for the others.
     static constexpr std::size_t MaxNames = 1024;
     static constexpr std::size_t MaxResponders = 256;
     static constexpr std::size_t MaxServiceTypes = 256;
+    static constexpr std::size_t MaxTypesPerResponder = 32;
     static constexpr std::size_t MaxInstances = 16384;
     static constexpr std::size_t MaxInstancesPerResponder = 4096;
+    // A desktop announces a handful of services and puts their SRV records beside the PTRs; a printer or a NAS
+    // a dozen or two.
+    static constexpr std::size_t MaxQuestionsPerResponder = 64;
 
     static std::vector<DnsQuestion> FirstQuestions();
 
@@ -48,20 +53,44 @@ public:
     // Returns the questions it makes worth asking; true in learnt when it taught anything new.
     std::vector<DnsQuestion> Take(const DnsMessage& message, bool* learnt = nullptr, const DnsSdOrigin& origin = {});
 
+    // The questions to put once more, each to the responder that left it open: the service types it announced but
+    // gave no instance of, and the instances it announced without their SRV record. Its answers were lost or cut
+    // (a flood on the link, a full receive buffer, an answer truncated at 512 bytes). Each is handed out once.
+    struct Reask {
+        std::uint32_t Responder = 0;
+        DnsQuestion Question;
+    };
+    std::vector<Reask> AskAgain();
+
     // Every responder's names (at most MaxNames each, the first in sort order), with the address that came along.
     std::vector<BrowsedName> Names() const;
-    // Host names, unique and sorted ignoring case; at most MaxNames, shared between the responders.
+    // The names of Names() alone, in its order.
     std::vector<std::u16string> MachineNames() const;
 
 private:
     struct IgnoringCase {
         bool operator()(const std::u16string& a, const std::u16string& b) const;
     };
-    std::set<std::string> m_types;                      // lower-cased presentation names
-    std::map<std::string, bool> m_instances;            // lower-cased name -> its SRV has been seen
-    std::map<std::uint32_t, std::size_t> m_instancesOf; // responder -> instances it announced
+    struct Instance {
+        std::string Name;  // as announced
+        std::uint32_t Responder = 0;
+        bool SrvSeen = false;
+        bool Reasked = false;
+    };
+    struct Responder {
+        std::map<std::string, std::string> Types;  // lower-cased -> as announced
+        std::set<std::string> TypesAnswered;       // lower-cased types it gave an instance of
+        std::set<std::string> TypesReasked;
+        std::size_t Instances = 0;
+        std::size_t Questions = 0;
+    };
+    std::set<std::string> m_types;                  // lower-cased presentation names, whoever announced them
+    std::map<std::string, Instance> m_instances;    // lower-cased name -> what we know of it
+    std::map<std::uint32_t, Responder> m_responders;
     std::map<std::uint32_t, std::map<std::u16string, BrowsedName, IgnoringCase>> m_names;
     bool AddName(BrowsedName name);
+    // True, and the question counted, while responder may still make us ask.
+    bool MayAsk(std::uint32_t responder);
 };
 
 }  // namespace platform::net

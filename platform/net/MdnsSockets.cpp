@@ -169,7 +169,13 @@ int MdnsSockets::SendToGroup(const std::vector<std::uint8_t>& message)
 
 bool MdnsSockets::SendToHost(std::uint32_t host, const std::vector<std::uint8_t>& message)
 {
-    return !m_sockets.empty() && !message.empty() && SendOne(m_sockets.front().Socket.Get(), host, m_group.Port, message);
+    if (m_sockets.empty() || message.empty())
+        return false;
+    // The answer comes in on the host's link, and only that link's socket takes what arrives there.
+    auto open = std::find_if(m_sockets.begin(), m_sockets.end(), [host](const Open& o) { return OnLink(o.Link, host); });
+    if (open == m_sockets.end())
+        open = m_sockets.begin();
+    return SendOne(open->Socket.Get(), host, m_group.Port, message);
 }
 
 std::optional<MdnsDatagram> MdnsSockets::Receive(std::chrono::steady_clock::time_point deadline)

@@ -67,7 +67,8 @@ public:
 
     // Sends to the group on every link; the number of links it went out on.
     int SendToGroup(const std::vector<std::uint8_t>& message);
-    // Sends to a host's group port through the first link; false when it could not be sent.
+    // Sends to a host's group port through the link the host is on (else the first); false when it could not be
+    // sent.
     bool SendToHost(std::uint32_t host, const std::vector<std::uint8_t>& message);
     // The next datagram that passes FromGroupLink, or nullopt once the deadline has passed.
     std::optional<MdnsDatagram> Receive(std::chrono::steady_clock::time_point deadline);

@@ -45,11 +45,12 @@ bool SameHostName(const std::u16string& a, const std::u16string& b)
 
 std::vector<BrowsedName> ShareOut(std::vector<BrowsedName> names, std::size_t cap)
 {
-    std::map<QString, BrowsedName> unique;
+    std::map<std::pair<QString, std::uint32_t>, BrowsedName> unique;
     for (auto& name : names) {
         if (name.Name.empty())
             continue;
-        auto [it, added] = unique.try_emplace(Folded(name.Name), name);
+        const std::uint32_t reached = name.Address.value_or(name.Responder);
+        auto [it, added] = unique.try_emplace({Folded(name.Name), reached}, name);
         if (!added && Better(name, it->second))
             it->second = std::move(name);
     }
@@ -59,18 +60,17 @@ std::vector<BrowsedName> ShareOut(std::vector<BrowsedName> names, std::size_t ca
     for (auto& [responder, list] : byResponder)
         std::sort(list.begin(), list.end(), ListOrder);
     std::vector<BrowsedName> shared;
-    for (std::size_t round = 0; shared.size() < cap; ++round) {
-        bool any = false;
+    for (std::size_t round = 0; round < MaxNamesPerResponder && shared.size() < cap; ++round) {
+        const std::size_t roundStart = shared.size();
         for (auto& [responder, list] : byResponder) {
             if (round >= list.size() || shared.size() >= cap)
                 continue;
             shared.push_back(std::move(list[round]));
-            any = true;
         }
-        if (!any)
+        if (shared.size() == roundStart)
             break;
+        std::sort(shared.begin() + static_cast<std::ptrdiff_t>(roundStart), shared.end(), ListOrder);
     }
-    std::sort(shared.begin(), shared.end(), ListOrder);
     return shared;
 }
 

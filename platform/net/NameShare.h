@@ -14,9 +14,14 @@ bool NameBefore(const std::u16string& a, const std::u16string& b);
 // True when both are the same host name ignoring case.
 bool SameHostName(const std::u16string& a, const std::u16string& b);
 
-// One entry per name ignoring case (preferring one with an address, then a DNS-SD one, then the spelling that
-// sorts first); at most cap of them, taken from the responders in turn so one host's flood cannot push the
-// others out; sorted ignoring case.
+// A real host announces one host name, or a few; the window spends most of a second on each name it gets.
+constexpr std::size_t MaxNamesPerResponder = 4;
+
+// One entry per name ignoring case and host reached (the browse's address, else the responder that announced
+// it), preferring one with an address, then a DNS-SD one, then the spelling that sorts first: two hosts that
+// claim one name are both kept. At most MaxNamesPerResponder per responder and cap in all, handed out in rounds:
+// every responder's first name (sorted ignoring case), then every responder's second, and so on, so a host's
+// flood neither pushes the others out nor puts itself before them.
 std::vector<BrowsedName> ShareOut(std::vector<BrowsedName> names, std::size_t cap);
 
 }  // namespace platform::net

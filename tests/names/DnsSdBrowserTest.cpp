@@ -3,6 +3,9 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "platform/net/DnsSdBrowser.h"
 
 using namespace platform::net;
@@ -173,4 +176,115 @@ TEST(DnsSdBrowser, KeepsTheAnnouncedTargetAndOnlyAnOnLinkAddress)
         EXPECT_EQ(names[0].Responder, inet_addr("198.18.43.66")) << c.Label;
         EXPECT_EQ(names[0].Interface, 2u) << c.Label;
     }
+}
+
+namespace {
+
+const DnsSdOrigin Attacker{inet_addr("198.18.43.66"), nullptr};
+const DnsSdOrigin RealHost{inet_addr("198.18.43.21"), nullptr};
+
+std::size_t CountOf(const std::vector<DnsQuestion>& questions, std::uint16_t type)
+{
+    return static_cast<std::size_t>(
+        std::count_if(questions.begin(), questions.end(), [type](const DnsQuestion& q) { return q.Type == type; }));
+}
+
+}  // namespace
+
+TEST(DnsSdBrowser, OneHostsBogusServiceTypesLeaveTheOthersTheirs)
+{
+    DnsSdBrowser browser;
+    std::vector<DnsRecord> bogus;
+    for (int i = 0; i < 300; ++i)
+        bogus.push_back(Ptr(Services, "_bogus" + std::to_string(i) + "._tcp.local."));
+    const auto asked = browser.Take(Answer(bogus), nullptr, Attacker);
+    EXPECT_EQ(asked.size(), DnsSdBrowser::MaxTypesPerResponder);
+
+    // The real host's type is asked although the flood came first, and so is the SRV its instance lacks.
+    const auto real = browser.Take(Answer({Ptr(Services, "_workstation._tcp.local.")}), nullptr, RealHost);
+    ASSERT_EQ(real.size(), 1u);
+    EXPECT_EQ(real[0].Name, "_workstation._tcp.local.");
+    const auto srv = browser.Take(Answer({Ptr("_workstation._tcp.local.", "alpha._workstation._tcp.local.")}),
+                                  nullptr, RealHost);
+    ASSERT_EQ(srv.size(), 1u);
+    EXPECT_EQ(srv[0].Type, DnsTypeSrv);
+    browser.Take(Answer({Srv("alpha._workstation._tcp.local.", "alpha-ws.local.")}), nullptr, RealHost);
+    EXPECT_EQ(browser.MachineNames(), std::vector<std::u16string>{u"alpha-ws"});
+}
+
+TEST(DnsSdBrowser, OneHostsBareInstancesCannotSpendTheQuestionsOfTheOthers)
+{
+    DnsSdBrowser browser;
+    browser.Take(Answer({Ptr(Services, "_workstation._tcp.local.")}), nullptr, RealHost);
+    std::vector<DnsRecord> bare;
+    for (int i = 0; i < 600; ++i)
+        bare.push_back(Ptr("_workstation._tcp.local.", "flood" + std::to_string(i) + "._workstation._tcp.local."));
+    const auto flooded = browser.Take(Answer(bare), nullptr, Attacker);
+    EXPECT_EQ(CountOf(flooded, DnsTypeSrv), DnsSdBrowser::MaxQuestionsPerResponder);
+    // What the flood left unasked is not asked again either: its allowance is spent.
+    for (const auto& again : browser.AskAgain())
+        EXPECT_NE(again.Responder, Attacker.Source) << again.Question.Name;
+
+    const auto real = browser.Take(Answer({Ptr("_workstation._tcp.local.", "alpha._workstation._tcp.local.")}),
+                                   nullptr, RealHost);
+    EXPECT_EQ(CountOf(real, DnsTypeSrv), 1u);
+}
+
+TEST(DnsSdBrowser, AsksEachHostOnceMoreWhatItLeftOpen)
+{
+    DnsSdBrowser browser;
+    const DnsSdOrigin quiet{inet_addr("198.18.43.31"), nullptr};
+    browser.Take(Answer({Ptr(Services, "_workstation._tcp.local."), Ptr(Services, "_smb._tcp.local.")}), nullptr,
+                 RealHost);
+    browser.Take(Answer({Ptr(Services, "_workstation._tcp.local.")}), nullptr, quiet);
+    // The real host answers its workstation type with an instance whose SRV got lost; its _smb answer and
+    // everything the quiet host would have said were lost.
+    browser.Take(Answer({Ptr("_workstation._tcp.local.", "alpha._workstation._tcp.local.")}), nullptr, RealHost);
+
+    std::vector<std::tuple<std::uint32_t, std::string, std::uint16_t>> again;
+    for (const auto& reask : browser.AskAgain())
+        again.emplace_back(reask.Responder, reask.Question.Name, reask.Question.Type);
+    std::sort(again.begin(), again.end());
+    std::vector<std::tuple<std::uint32_t, std::string, std::uint16_t>> expected = {
+        {RealHost.Source, "_smb._tcp.local.", DnsTypePtr},
+        {RealHost.Source, "alpha._workstation._tcp.local.", DnsTypeSrv},
+        {quiet.Source, "_workstation._tcp.local.", DnsTypePtr},
+    };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(again, expected);
+    EXPECT_TRUE(browser.AskAgain().empty());  // once only
+}
+
+TEST(DnsSdBrowser, InstancesAndRespondersAreCappedPerResponder)
+{
+    DnsSdBrowser browser;
+    browser.Take(Answer({Ptr(Services, "_workstation._tcp.local.")}), nullptr, RealHost);
+    std::vector<DnsRecord> many;
+    for (std::size_t i = 0; i < DnsSdBrowser::MaxInstancesPerResponder + 10; ++i) {
+        const std::string instance = "h" + std::to_string(i) + "._workstation._tcp.local.";
+        many.push_back(Ptr("_workstation._tcp.local.", instance));
+        many.push_back(Srv(instance, "h" + std::to_string(i) + ".local."));
+    }
+    browser.Take(Answer(many), nullptr, Attacker);
+    // Every instance taken counts against the cap, but only MaxNames of its names are kept.
+    EXPECT_EQ(browser.Names().size(), DnsSdBrowser::MaxNames);
+    bool learnt = true;
+    browser.Take(Answer({Ptr("_workstation._tcp.local.", "one-more._workstation._tcp.local."),
+                         Srv("one-more._workstation._tcp.local.", "a-one-more.local.")}),
+                 &learnt, Attacker);
+    EXPECT_FALSE(learnt);
+    // Another host still gets its instance in.
+    browser.Take(Answer({Ptr("_workstation._tcp.local.", "alpha._workstation._tcp.local."),
+                         Srv("alpha._workstation._tcp.local.", "alpha-ws.local.")}),
+                 &learnt, RealHost);
+    EXPECT_TRUE(learnt);
+
+    // Past MaxResponders, a new responder's answers are not taken at all.
+    DnsSdBrowser crowded;
+    for (std::uint32_t i = 0; i < DnsSdBrowser::MaxResponders; ++i)
+        crowded.Take(Answer({Ptr(Services, "_workstation._tcp.local.")}), nullptr, {htonl(0xC6122B00u + i), nullptr});
+    const auto refused = crowded.Take(Answer({Ptr(Services, "_late._tcp.local.")}), &learnt,
+                                      {htonl(0xC6122C01u), nullptr});
+    EXPECT_TRUE(refused.empty());
+    EXPECT_FALSE(learnt);
 }

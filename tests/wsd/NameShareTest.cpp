@@ -26,22 +26,47 @@ std::vector<std::u16string> NamesOf(const std::vector<BrowsedName>& names)
 
 }  // namespace
 
-TEST(NameShare, OneFloodingHostCannotPushTheOthersOut)
+std::vector<BrowsedName> Flood(std::uint32_t responder, int count, char mark)
 {
     std::vector<BrowsedName> names;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < count; ++i) {
         char name[16];
-        std::snprintf(name, sizeof name, "!%04d", i);
-        names.push_back(Named(std::u16string(name, name + 5), 66));
+        std::snprintf(name, sizeof name, "%c%04d", mark, i);
+        names.push_back(Named(std::u16string(name, name + 5), responder));
     }
+    return names;
+}
+
+TEST(NameShare, AFloodingHostGetsAFewNamesAndTheRealHostsComeFirst)
+{
+    auto names = Flood(66, 3000, '!');
     names.push_back(Named(u"alpha-ws", 21));
     names.push_back(Named(u"Bèta", 22, NameSource::WsDiscovery, 22));
     const auto shared = ShareOut(names, 1024);
-    ASSERT_EQ(shared.size(), 1024u);
-    EXPECT_EQ(shared[1022].Name, u"alpha-ws");
-    EXPECT_EQ(shared[1023].Name, u"Bèta");
-    EXPECT_EQ(shared.front().Name, u"!0000");
-    EXPECT_EQ(shared[1021].Name, u"!1021");
+    // The first round holds every host's first name, sorted; the flood's next names follow, one round each.
+    EXPECT_EQ(NamesOf(shared),
+              (std::vector<std::u16string>{u"!0000", u"alpha-ws", u"Bèta", u"!0001", u"!0002", u"!0003"}));
+    EXPECT_EQ(MaxNamesPerResponder, 4u);
+}
+
+TEST(NameShare, TheCapIsSharedRoundByRoundWhateverTheAddressesAndNoRoundOvershoots)
+{
+    // Flooders on both sides of the real hosts' addresses, so filling in address order would not pass.
+    auto names = Flood(5, 50, '#');
+    for (auto& name : Flood(99, 50, '!'))
+        names.push_back(name);
+    for (auto& name : Flood(250, 50, '$'))
+        names.push_back(name);
+    names.push_back(Named(u"alpha", 21));
+    names.push_back(Named(u"omega", 60));
+    names.push_back(Named(u"omega2", 60));
+    const auto shared = ShareOut(names, 9);
+    EXPECT_EQ(NamesOf(shared), (std::vector<std::u16string>{u"!0000", u"#0000", u"$0000", u"alpha", u"omega",
+                                                            u"!0001", u"#0001", u"$0001", u"omega2"}));
+    // A round cut short by the cap takes its names in responder order, never more than the cap.
+    const auto cut = ShareOut(names, 7);
+    EXPECT_EQ(NamesOf(cut), (std::vector<std::u16string>{u"!0000", u"#0000", u"$0000", u"alpha", u"omega",
+                                                          u"#0001", u"omega2"}));
 }
 
 TEST(NameShare, OneRowPerNameIgnoringCaseAcrossBothSources)
@@ -61,9 +86,11 @@ TEST(NameShare, OneRowPerNameIgnoringCaseAcrossBothSources)
          {Named(u"alpha", 21, NameSource::DnsSdBrowse), Named(u"Alpha", 21, NameSource::WsDiscovery, 21)},
          u"Alpha", NameSource::WsDiscovery, 21},
         {"same source: the spelling that sorts first, in any order",
-         {Named(u"beta", 1), Named(u"BETA", 2)}, u"BETA", NameSource::DnsSdBrowse, std::nullopt},
-        {"same source, other order", {Named(u"BETA", 2), Named(u"beta", 1)}, u"BETA", NameSource::DnsSdBrowse,
+         {Named(u"beta", 1), Named(u"BETA", 1)}, u"BETA", NameSource::DnsSdBrowse, std::nullopt},
+        {"same source, other order", {Named(u"BETA", 1), Named(u"beta", 1)}, u"BETA", NameSource::DnsSdBrowse,
          std::nullopt},
+        {"another host announcing for one that has the name", {Named(u"nas", 7, NameSource::DnsSdBrowse, 9),
+         Named(u"NAS", 9, NameSource::WsDiscovery, 9)}, u"nas", NameSource::DnsSdBrowse, 9},
     };
     for (const auto& c : cases) {
         const auto shared = ShareOut(c.Names, 1024);
@@ -72,6 +99,20 @@ TEST(NameShare, OneRowPerNameIgnoringCaseAcrossBothSources)
         EXPECT_EQ(shared[0].Source, c.Source) << c.Label;
         EXPECT_EQ(shared[0].Address, c.Address) << c.Label;
     }
+}
+
+TEST(NameShare, TwoHostsClaimingOneNameAreBothKeptEachWithItsOwnAddress)
+{
+    const auto shared = ShareOut({Named(u"alpha-ws", 21, NameSource::DnsSdBrowse, 21),
+                                  Named(u"ALPHA-WS", 9, NameSource::DnsSdBrowse, 9),
+                                  Named(u"alpha-ws", 66, NameSource::WsDiscovery, 66),
+                                  Named(u"alpha-ws", 67)},  // no address: reached through its own responder
+                                 1024);
+    std::vector<std::pair<std::u16string, std::uint32_t>> rows;
+    for (const auto& name : shared)
+        rows.emplace_back(name.Name, name.Address.value_or(name.Responder));
+    EXPECT_EQ(rows, (std::vector<std::pair<std::u16string, std::uint32_t>>{
+                        {u"ALPHA-WS", 9}, {u"alpha-ws", 21}, {u"alpha-ws", 66}, {u"alpha-ws", 67}}));
 }
 
 TEST(NameShare, SortedIgnoringCaseWithoutEmptyNames)
