@@ -39,8 +39,22 @@ const Case Cases[] = {
     {"left-to-right override U+202D", "\xE2\x80\xAD", R},
     {"isolates U+2066..U+2069", "\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9", R + R + R + R},
     {"direction marks U+200E, U+200F, U+061C", "a\xE2\x80\x8E" "b\xE2\x80\x8F" "c\xD8\x9C", "a" + R + "b" + R + "c" + R},
-    {"zero-width joiner kept (emoji, Indic scripts)", "a\xE2\x80\x8D" "b", "a\xE2\x80\x8D" "b"},
-    {"U+2065 and U+206A, beside the isolates, kept", "\xE2\x81\xA5\xE2\x81\xAA", "\xE2\x81\xA5\xE2\x81\xAA"},
+    {"zero-width joiner between letters", "alpha\xE2\x80\x8D-ws", "alpha" + R + "-ws"},
+    {"zero-width space, word joiner, byte order mark", "al\xE2\x80\x8Bp\xE2\x81\xA0h\xEF\xBB\xBF" "a",
+     "al" + R + "p" + R + "h" + R + "a"},
+    {"soft hyphen", "alpha\xC2\xAD-ws", "alpha" + R + "-ws"},
+    {"tag characters, one replacement each", "ws\xF3\xA0\x80\xA1\xF3\xA0\x81\xBF", "ws" + R + R},
+    {"zero-width joiner inside an emoji sequence kept (woman, laptop)",
+     "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB-pc", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB-pc"},
+    {"and after an emoji presentation selector (eye in speech bubble)",
+     "\xF0\x9F\x91\x81\xEF\xB8\x8F\xE2\x80\x8D\xF0\x9F\x97\xA8", "\xF0\x9F\x91\x81\xEF\xB8\x8F\xE2\x80\x8D\xF0\x9F\x97\xA8"},
+    {"joiner at an emoji's edge", "\xF0\x9F\x91\xA9\xE2\x80\x8D", "\xF0\x9F\x91\xA9" + R},
+    {"zero-width non-joiner between Devanagari letters kept", "\xE0\xA4\x95\xE2\x80\x8C\xE0\xA4\xB7",
+     "\xE0\xA4\x95\xE2\x80\x8C\xE0\xA4\xB7"},
+    {"U+2065, unassigned beside the isolates, kept", "\xE2\x81\xA5", "\xE2\x81\xA5"},
+    {"no-break spaces only: no name", "\xC2\xA0\xC2\xA0", ""},
+    {"blanks only: no name", "   ", ""},
+    {"blanks around a name kept", " alpha-ws ", " alpha-ws "},
     {"byte that starts nothing", "bad\xFF", "bad" + R},
     {"sequence cut short", "cut\xC3", "cut" + R},
     {"lone continuation byte", "a\x80" "b", "a" + R + "b"},
@@ -82,7 +96,7 @@ TEST(VisibleName, Utf16TextFollowsTheSameRule)
         EXPECT_EQ(VisibleName(std::u16string_view(c.given)), c.shown) << c.what;
 }
 
-TEST(VisibleName, HiddenCharactersAreExactlyTheListedRanges)
+TEST(VisibleName, HiddenCharactersAreTheControlsSeparatorsAndFormatCharacters)
 {
     std::u32string hidden;
     for (char32_t c = 0; c < 0x3000; ++c)
@@ -93,6 +107,10 @@ TEST(VisibleName, HiddenCharactersAreExactlyTheListedRanges)
         expected += c;
     for (char32_t c = 0x7F; c <= 0x9F; ++c)
         expected += c;
-    expected += U"\u061C\u200E\u200F\u2028\u2029\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069";
+    expected += U"\u00AD\u0600\u0601\u0602\u0603\u0604\u0605\u061C\u06DD\u070F\u0890\u0891\u08E2\u180E";
+    expected += U"\u200B\u200C\u200D\u200E\u200F\u2028\u2029\u202A\u202B\u202C\u202D\u202E";
+    expected += U"\u2060\u2061\u2062\u2063\u2064\u2066\u2067\u2068\u2069\u206A\u206B\u206C\u206D\u206E\u206F";
     EXPECT_EQ(hidden, expected);
+    for (char32_t c : {U'\uFEFF', U'\uFFF9', U'\U000E0001', U'\U000E0020', U'\U000E007F'})
+        EXPECT_TRUE(IsHiddenInName(c)) << std::hex << static_cast<unsigned>(c);
 }
