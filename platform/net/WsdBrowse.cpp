@@ -34,7 +34,7 @@ struct Pending {
 };
 
 struct Fetched {
-    std::string Endpoint;
+    WsdBrowser::Fetch Fetch;
     std::string GetId;
     std::optional<std::string> Response;
 };
@@ -61,7 +61,7 @@ WsdBrowseResult BrowseWsDiscovery(const InterfaceList& interfaces, Clock::time_p
                 continue;
             }
             const Fetched done = it->get();
-            browser.Named(done.Endpoint, done.Response, done.GetId);
+            browser.Named(done.Fetch, done.Response, done.GetId);
             it = fetches.erase(it);
         }
     };
@@ -98,7 +98,7 @@ WsdBrowseResult BrowseWsDiscovery(const InterfaceList& interfaces, Clock::time_p
             const auto until = std::min(deadline, Clock::now() + FetchTime);
             fetches.push_back(std::async(std::launch::async, [fetch, until] {
                 const std::string getId = NewMessageId();
-                return Fetched{fetch.Endpoint, getId,
+                return Fetched{fetch, getId,
                                PostSoap(fetch.Responder, fetch.Target.Port, fetch.Target.Path,
                                         BuildGet(getId, fetch.Endpoint), until)};
             }));

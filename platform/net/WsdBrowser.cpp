@@ -1,6 +1,8 @@
-// Endpoints are keyed by their address URN; the first responder to name one owns it, so another host can neither
-// redirect its fetch nor rename it.
+// Endpoints are keyed by their responder and address URN: what one host says of an endpoint never changes
+// another host's.
 #include "platform/net/WsdBrowser.h"
+
+#include <algorithm>
 
 #include "platform/net/VisibleName.h"
 
@@ -8,17 +10,37 @@ namespace platform::net {
 
 WsdBrowser::WsdBrowser(std::string probeId) : m_probeId(std::move(probeId)) {}
 
-std::optional<WsdBrowser::Fetch> WsdBrowser::FetchFor(const std::string& key, Endpoint& endpoint,
-                                                      const WsdMatch& match)
+std::optional<WsdBrowser::Fetch> WsdBrowser::FetchFor(const Key& key, Endpoint& endpoint, const WsdMatch& match)
 {
     if (endpoint.Fetching)
         return std::nullopt;
     for (const auto& xaddr : match.XAddrs)
-        if (const auto target = FetchableXAddr(xaddr, endpoint.Responder)) {
+        if (const auto target = FetchableXAddr(xaddr, key.first)) {
             endpoint.Fetching = true;
-            return Fetch{key, endpoint.Responder, *target};
+            return Fetch{key.second, key.first, *target};
         }
     return std::nullopt;
+}
+
+bool WsdBrowser::MakeRoomFor(std::uint32_t responder)
+{
+    std::size_t& count = m_perResponder[responder];
+    if (count >= MaxEndpointsPerResponder)
+        return false;
+    if (m_endpoints.size() < MaxEndpoints)
+        return true;
+    // Full: the responder with most endpoints gives up its latest, unless it has no more than this one would.
+    auto richest = std::max_element(m_perResponder.begin(), m_perResponder.end(),
+                                    [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (richest->second <= count + 1)
+        return false;
+    auto latest = m_endpoints.end();
+    for (auto it = m_endpoints.begin(); it != m_endpoints.end(); ++it)
+        if (it->first.first == richest->first && (latest == m_endpoints.end() || it->second.Order > latest->second.Order))
+            latest = it;
+    m_endpoints.erase(latest);
+    --richest->second;
+    return true;
 }
 
 WsdBrowser::Steps WsdBrowser::Take(std::string_view xml, std::uint32_t source, unsigned arrivalIndex)
@@ -28,11 +50,11 @@ WsdBrowser::Steps WsdBrowser::Take(std::string_view xml, std::uint32_t source, u
     if (!answer)
         return steps;
     for (const auto& match : answer->Matches) {
-        auto known = m_endpoints.find(match.Endpoint);
+        const Key key{source, match.Endpoint};
+        auto known = m_endpoints.find(key);
         if (answer->Resolve) {
             // Only the responder that matched the probe may tell where its metadata is.
-            if (known == m_endpoints.end() || known->second.ResolveId != answer->RelatesTo ||
-                known->second.Responder != source)
+            if (known == m_endpoints.end() || known->second.ResolveId != answer->RelatesTo)
                 continue;
             known->second.ResolveId.clear();
             if (auto fetch = FetchFor(known->first, known->second, match))
@@ -42,13 +64,10 @@ WsdBrowser::Steps WsdBrowser::Take(std::string_view xml, std::uint32_t source, u
         if (answer->RelatesTo != m_probeId || !match.Computer)
             continue;
         if (known == m_endpoints.end()) {
-            std::size_t& count = m_perResponder[source];
-            if (m_endpoints.size() >= MaxEndpoints || count >= MaxEndpointsPerResponder)
+            if (!MakeRoomFor(source))
                 continue;
-            ++count;
-            known = m_endpoints.emplace(match.Endpoint, Endpoint{source, arrivalIndex, {}, false, {}}).first;
-        } else if (known->second.Responder != source) {
-            continue;
+            ++m_perResponder[source];
+            known = m_endpoints.emplace(key, Endpoint{arrivalIndex, {}, false, {}, m_arrivals++}).first;
         }
         Endpoint& endpoint = known->second;
         if (auto fetch = FetchFor(known->first, endpoint, match)) {
@@ -56,16 +75,15 @@ WsdBrowser::Steps WsdBrowser::Take(std::string_view xml, std::uint32_t source, u
         } else if (!endpoint.Fetching && endpoint.ResolveId.empty() && match.XAddrs.empty()) {
             // wsdd leaves the transport address out of its matches; a Resolve asks for it.
             endpoint.ResolveId = NewMessageId();
-            steps.Resolves.push_back({endpoint.ResolveId, known->first});
+            steps.Resolves.push_back({endpoint.ResolveId, key.second});
         }
     }
     return steps;
 }
 
-void WsdBrowser::Named(const std::string& endpoint, const std::optional<std::string>& getResponse,
-                       const std::string& getId)
+void WsdBrowser::Named(const Fetch& fetch, const std::optional<std::string>& getResponse, const std::string& getId)
 {
-    auto known = m_endpoints.find(endpoint);
+    auto known = m_endpoints.find({fetch.Responder, fetch.Endpoint});
     if (known == m_endpoints.end() || !getResponse)
         return;
     if (const auto computer = ParseComputer(*getResponse, getId))
@@ -77,8 +95,7 @@ std::vector<BrowsedName> WsdBrowser::Names() const
     std::vector<BrowsedName> names;
     for (const auto& [key, endpoint] : m_endpoints)
         if (!endpoint.Name.empty())
-            names.push_back({endpoint.Name, NameSource::WsDiscovery, endpoint.Responder, endpoint.Interface,
-                             endpoint.Responder, {}});
+            names.push_back({endpoint.Name, NameSource::WsDiscovery, key.first, endpoint.Interface, key.first, {}});
     return names;
 }
 

@@ -16,7 +16,9 @@ namespace platform::net {
 
 class WsdBrowser {
 public:
-    // Every endpoint costs a metadata fetch, so one browse asks at most this many, and a few per responder.
+    // Every endpoint costs a metadata fetch, so one browse asks at most this many, and a few per responder; a
+    // responder new to a full browse takes the place of the latest endpoint of the responder that has most, so
+    // every responder gets at least one.
     static constexpr std::size_t MaxEndpoints = 128;
     static constexpr std::size_t MaxEndpointsPerResponder = 4;
 
@@ -26,7 +28,7 @@ public:
     };
     struct Fetch {
         std::string Endpoint;
-        std::uint32_t Responder = 0;
+        std::uint32_t Responder = 0;  // the endpoint is this responder's own: both name it
         HttpTarget Target;
     };
     struct Steps {
@@ -40,22 +42,28 @@ public:
     // A datagram from an on-link responder (source, arrival interface). Unknown or unrelated messages teach nothing.
     Steps Take(std::string_view xml, std::uint32_t source, unsigned arrivalIndex);
     // The metadata answer of a fetch, nullopt when it failed.
-    void Named(const std::string& endpoint, const std::optional<std::string>& getResponse, const std::string& getId);
+    void Named(const Fetch& fetch, const std::optional<std::string>& getResponse, const std::string& getId);
 
     std::vector<BrowsedName> Names() const;
 
 private:
     struct Endpoint {
-        std::uint32_t Responder = 0;
         unsigned Interface = 0;
         std::string ResolveId;
         bool Fetching = false;
         std::u16string Name;
+        std::size_t Order = 0;  // when it came
     };
+    // An endpoint's address is only what its responder says it is: two responders naming the same address are
+    // two endpoints, so one cannot rename or hide the other.
+    using Key = std::pair<std::uint32_t, std::string>;  // responder, endpoint address
     std::string m_probeId;
-    std::map<std::string, Endpoint> m_endpoints;
+    std::map<Key, Endpoint> m_endpoints;
     std::map<std::uint32_t, std::size_t> m_perResponder;
-    std::optional<Fetch> FetchFor(const std::string& key, Endpoint& endpoint, const WsdMatch& match);
+    std::size_t m_arrivals = 0;
+    std::optional<Fetch> FetchFor(const Key& key, Endpoint& endpoint, const WsdMatch& match);
+    // Room for one more endpoint of responder; false when it has its share.
+    bool MakeRoomFor(std::uint32_t responder);
 };
 
 }  // namespace platform::net

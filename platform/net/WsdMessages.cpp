@@ -177,9 +177,12 @@ std::optional<HttpTarget> FetchableXAddr(std::string_view xaddr, std::uint32_t r
         authority = authority.substr(0, colon);
     }
     // The dotted text must be the responder's own, in canonical form, so no other host is ever asked.
-    if (authority != DottedText(responder))
+    if (authority != DottedText(responder) || target.Port != WsdHttpPort)
         return std::nullopt;
-    if (target.Path.find_first_of(" \r\n\t") != std::string::npos || target.Path.size() > 1024)
+    std::string_view id = std::string_view(target.Path).substr(1);
+    if (!id.empty() && id.back() == '/')
+        id.remove_suffix(1);
+    if (id.empty() || id.size() > 64 || id.find_first_not_of("0123456789abcdefABCDEF-") != std::string_view::npos)
         return std::nullopt;
     return target;
 }

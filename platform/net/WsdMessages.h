@@ -43,10 +43,16 @@ std::optional<std::string> ParseComputer(std::string_view xml, std::string_view 
 // The host name in a pub:Computer value: the text before the first "/", blanks around it dropped.
 std::string ComputerHostName(std::string_view computer);
 
-// An XAddr that may be fetched from responder: "http://<responder's dotted address>[:port]/path".
-// Returns the port and path; nullopt for any other scheme or host, names included (no lookup is made).
+// The port every WS-Discovery host serves its metadata on (Windows' function discovery, wsdd).
+constexpr std::uint16_t WsdHttpPort = 5357;
+
+// An XAddr that may be fetched from responder: "http://<responder's dotted address>:5357/<id>[/]", where id is
+// a UUID-like run of hex digits and dashes, as Windows and wsdd give it. A datagram's source can be forged by any
+// host on the link, so the fetch must be one that no other service of the host named could take for its own: its
+// metadata port, and no path of the attacker's choosing. Returns the port and path; nullopt for anything else,
+// names included (no lookup is made).
 struct HttpTarget {
-    std::uint16_t Port = 80;
+    std::uint16_t Port = WsdHttpPort;
     std::string Path;
 };
 std::optional<HttpTarget> FetchableXAddr(std::string_view xaddr, std::uint32_t responder);

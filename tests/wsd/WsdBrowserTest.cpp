@@ -3,6 +3,8 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
+
 #include "platform/net/WsdBrowser.h"
 #include "tests/wsd/Captured.h"
 
@@ -53,9 +55,10 @@ TEST(WsdBrowser, ProbeMatchThenResolveThenFetchThenName)
     EXPECT_TRUE(browser.Names().empty());
 
     // The metadata must answer our Get.
-    browser.Named(Endpoint, Captured("workgroup-getresponse.xml"), "urn:uuid:not-our-get");
+    const WsdBrowser::Fetch fetch = steps.Fetches[0];
+    browser.Named(fetch, Captured("workgroup-getresponse.xml"), "urn:uuid:not-our-get");
     EXPECT_TRUE(browser.Names().empty());
-    browser.Named(Endpoint, Captured("workgroup-getresponse.xml"), GetId);
+    browser.Named(fetch, Captured("workgroup-getresponse.xml"), GetId);
     const auto names = browser.Names();
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0].Name, u"WinBox");
@@ -67,16 +70,16 @@ TEST(WsdBrowser, ProbeMatchThenResolveThenFetchThenName)
 TEST(WsdBrowser, XAddrsInTheMatchAreFetchedOnlyFromTheResponder)
 {
     const std::string withXAddrs = Replaced(Captured("workgroup-probematches.xml"), "<wsd:MetadataVersion>",
-                                            "<wsd:XAddrs>http://198.18.45.99:5357/x http://198.18.45.21:5357/y"
+                                            "<wsd:XAddrs>http://198.18.45.99:5357/aa http://198.18.45.21:5357/bb"
                                             "</wsd:XAddrs><wsd:MetadataVersion>");
     WsdBrowser browser(ProbeId);
     auto steps = browser.Take(withXAddrs, WinBox, 2);
     ASSERT_EQ(steps.Fetches.size(), 1u);
-    EXPECT_EQ(steps.Fetches[0].Target.Path, "/y");
+    EXPECT_EQ(steps.Fetches[0].Target.Path, "/bb");
     EXPECT_TRUE(steps.Resolves.empty());
 
     // Only addresses elsewhere: neither fetched nor resolved (the responder chose to point away).
-    const std::string elsewhere = Replaced(withXAddrs, " http://198.18.45.21:5357/y", "");
+    const std::string elsewhere = Replaced(withXAddrs, " http://198.18.45.21:5357/bb", "");
     WsdBrowser second(ProbeId);
     steps = second.Take(elsewhere, WinBox, 2);
     EXPECT_TRUE(steps.Fetches.empty());
@@ -99,7 +102,52 @@ TEST(WsdBrowser, OneRespondersEndpointsAreCapped)
     for (int i = 0; i < 50; ++i)
         resolves += browser.Take(ProbeMatchWithEndpoint("urn:uuid:flood-" + std::to_string(i)), WinBox, 2).Resolves.size();
     EXPECT_EQ(resolves, WsdBrowser::MaxEndpointsPerResponder);
-    // Another responder still gets its turn; and nobody may take over an endpoint another one announced.
+    // Another responder still gets its turn.
     EXPECT_EQ(browser.Take(Captured("workgroup-probematches.xml"), Other, 2).Resolves.size(), 1u);
-    EXPECT_TRUE(browser.Take(Captured("workgroup-probematches.xml"), WinBox, 2).Resolves.empty());
+}
+
+TEST(WsdBrowser, AHostClaimingAnotherHostsEndpointFirstGetsOnlyItsOwnEntry)
+{
+    // The twin answers at once; the real computer waits its random delay and comes second.
+    WsdBrowser browser(ProbeId);
+    const auto twin = browser.Take(Captured("workgroup-probematches.xml"), Other, 2);
+    ASSERT_EQ(twin.Resolves.size(), 1u);
+    const auto real = browser.Take(Captured("workgroup-probematches.xml"), WinBox, 2);
+    ASSERT_EQ(real.Resolves.size(), 1u);
+    // Each responder's ResolveMatch counts only for its own entry, and each is fetched from itself.
+    const auto twinFetch = browser.Take(ResolveMatchFor(twin.Resolves[0].MessageId, "http://198.18.45.99:5357/ee"),
+                                        Other, 2);
+    EXPECT_TRUE(browser.Take(ResolveMatchFor(real.Resolves[0].MessageId, "http://198.18.45.99:5357/ee"), Other, 2)
+                    .Fetches.empty());
+    const auto realFetch = browser.Take(ResolveMatchFor(real.Resolves[0].MessageId, "http://198.18.45.21:5357/abc"),
+                                        WinBox, 2);
+    ASSERT_EQ(twinFetch.Fetches.size(), 1u);
+    ASSERT_EQ(realFetch.Fetches.size(), 1u);
+    EXPECT_EQ(realFetch.Fetches[0].Responder, WinBox);
+    const std::string evil =
+        Replaced(Captured("workgroup-getresponse.xml"), "<pub:Computer>WinBox", "<pub:Computer>EVIL-TWIN");
+    browser.Named(twinFetch.Fetches[0], evil, GetId);
+    browser.Named(realFetch.Fetches[0], Captured("workgroup-getresponse.xml"), GetId);
+    std::vector<std::pair<std::u16string, std::uint32_t>> names;
+    for (const auto& name : browser.Names())
+        names.emplace_back(name.Name, *name.Address);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::pair<std::u16string, std::uint32_t>>{{u"EVIL-TWIN", Other}, {u"WinBox", WinBox}}));
+}
+
+TEST(WsdBrowser, ManyFloodingAddressesLeaveEveryResponderAnEndpoint)
+{
+    WsdBrowser browser(ProbeId);
+    // 32 forged sources with 4 endpoints each fill the browse before the real computer answers.
+    for (std::uint32_t host = 0; host < 32; ++host)
+        for (int i = 0; i < 4; ++i)
+            browser.Take(ProbeMatchWithEndpoint("urn:uuid:flood-" + std::to_string(i)),
+                         htonl(0xC6122D00u + 100 + host), 2);
+    const auto real = browser.Take(Captured("workgroup-probematches.xml"), WinBox, 2);
+    ASSERT_EQ(real.Resolves.size(), 1u);
+    EXPECT_EQ(real.Resolves[0].Endpoint, Endpoint);
+    // A second new responder too; but one that already has its share gets no more.
+    EXPECT_EQ(browser.Take(ProbeMatchWithEndpoint("urn:uuid:late"), Other, 2).Resolves.size(), 1u);
+    EXPECT_EQ(browser.Take(ProbeMatchWithEndpoint("urn:uuid:flood-9"), htonl(0xC6122D00u + 100), 2).Resolves.size(),
+              0u);
 }

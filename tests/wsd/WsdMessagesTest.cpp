@@ -127,17 +127,26 @@ TEST(WsdMessages, RefusedMatches)
         EXPECT_FALSE(ParseMatches(text)) << label;
 }
 
-TEST(WsdMessages, OnlyTheRespondersOwnAddressIsFetched)
+TEST(WsdMessages, OnlyTheRespondersOwnMetadataPortAndAnIdPathAreFetched)
 {
     const std::uint32_t responder = inet_addr("198.18.45.21");
     struct Case {
-        const char* XAddr;
+        std::string XAddr;
         std::optional<std::pair<std::uint16_t, std::string>> Target;
     };
     const std::vector<Case> cases = {
         {"http://198.18.45.21:5357/11111111-2222", std::pair<std::uint16_t, std::string>{5357, "/11111111-2222"}},
-        {"http://198.18.45.21/", std::pair<std::uint16_t, std::string>{80, "/"}},
-        {"http://198.18.45.21:5357", std::pair<std::uint16_t, std::string>{5357, "/"}},
+        {"http://198.18.45.21:5357/6B6C1F37-2A8A-4A6D-B4C2-2F7D4B0E1F0A/",
+         std::pair<std::uint16_t, std::string>{5357, "/6B6C1F37-2A8A-4A6D-B4C2-2F7D4B0E1F0A/"}},
+        // A forged source aims the fetch at another service of the host it names.
+        {"http://198.18.45.21/", std::nullopt},
+        {"http://198.18.45.21:80/11111111-2222", std::nullopt},
+        {"http://198.18.45.21:5357", std::nullopt},
+        {"http://198.18.45.21:5357/", std::nullopt},
+        {"http://198.18.45.21:5357/cgi-bin/admin?x=1", std::nullopt},
+        {"http://198.18.45.21:5357/1111-2222?x=1", std::nullopt},
+        {"http://198.18.45.21:5357/1111//", std::nullopt},
+        {"http://198.18.45.21:5357/" + std::string(65, 'a'), std::nullopt},
         {"http://198.18.45.99:5357/x", std::nullopt},       // another host
         {"http://127.0.0.1:5357/x", std::nullopt},
         {"http://198.18.045.21:5357/x", std::nullopt},      // not the canonical text

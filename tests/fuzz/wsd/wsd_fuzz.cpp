@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WsdBrowser browser(probeId);
     const auto steps = browser.Take(bytes, 0x15122dc6u, 2);
     for (const auto& fetch : steps.Fetches)
-        browser.Named(fetch.Endpoint, bytes, getId);
+        browser.Named(fetch, bytes, getId);
     (void)browser.Names();
     if (const auto computer = ParseComputer(bytes, getId))
         (void)ComputerHostName(*computer);
