@@ -6,8 +6,10 @@ Hosts: an avahi workstation; a wsdd-only computer; a host announcing one name th
 a wsdd computer that ignores echo (listed by the browse, not by the window); a WS-Discovery responder whose XAddrs
 points at another host (that host must get no request, and its name no row); a scripted mDNS responder announcing
 localhost.local (A 127.0.0.1), a dotted label www\\.example\\.com.local (whose unicast DNS name the scanner's hosts
-file maps elsewhere), a name of two labels under .local, a name whose mDNS answer is 127.0.0.1 and one whose
-address is off-link; and a second scripted responder announcing 3000 names beginning with "!".
+file maps elsewhere) and a name of two labels under .local, and another announcing a name whose mDNS answer is
+127.0.0.1 and one whose address is off-link; and a third scripted responder announcing 3000 names beginning with "!",
+of which the browse keeps the few one host may have. The flood's burst overflows what a socket can hold, which is
+why a host heard only in part is asked again: every run must still find every name.
 The scanner runs `labprobe neighbours` (browse, then resolve each name as the window does) and the real window.
 """
 
@@ -28,6 +30,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SUBNET = "198.18.46"
 READY_SECONDS = 40
 MEASURED_RUNS = 5
+FLOOD_SHARE = 4  # the names one host may bring to the window
 WINDOW_LIMIT_MS = 120000
 
 
@@ -63,6 +66,7 @@ def main():
         victim = lab.add_host("victim", ip=26, mac="02:11:22:33:2e:26")
         odd = lab.add_host("odd", ip=31, mac="02:11:22:33:2e:31")
         flood = lab.add_host("flood", ip=32, mac="02:11:22:33:2e:32")
+        odder = lab.add_host("odder", ip=33, mac="02:11:22:33:2e:33")
         # Were www.example.com ever asked of the system resolver, this is the answer it would get.
         lab.set_hosts(scanner, {f"{SUBNET}.99": "www.example.com"})
 
@@ -82,6 +86,10 @@ def main():
                 {"target": "localhost.local.", "browse_a": "127.0.0.1", "asked_a": "127.0.0.1"},
                 {"target": "www\\.example\\.com.local.", "browse_a": None, "asked_a": odd.ip},
                 {"target": "deep.sub.local.", "browse_a": None, "asked_a": odd.ip},
+            ]}, out)
+        odder_config = os.path.join(folder, "odder.json")
+        with open(odder_config, "w", encoding="utf-8") as out:
+            json.dump({"targets": [
                 {"target": "loop.local.", "browse_a": None, "asked_a": "127.0.0.1"},
                 {"target": "far.local.", "browse_a": "198.18.143.30", "asked_a": "198.18.143.30"},
             ]}, out)
@@ -89,6 +97,7 @@ def main():
         with open(flood_config, "w", encoding="utf-8") as out:
             json.dump({"flood": 3000}, out)
         lab.popen(odd, ["/usr/bin/python3", os.path.join(HERE, "mdns_responder.py"), odd.ip, odd_config])
+        lab.popen(odder, ["/usr/bin/python3", os.path.join(HERE, "mdns_responder.py"), odder.ip, odder_config])
         flooder = lab.popen(flood, ["/usr/bin/python3", os.path.join(HERE, "mdns_responder.py"), flood.ip, flood_config])
 
         expected = {
@@ -111,13 +120,14 @@ def main():
                 break
             time.sleep(0.5)
 
-        # The flood's names are only browsed: resolving a thousand unresolvable names is the window's slow path.
+        # The flood's names are only browsed here; the window's check below runs once the flood has stopped.
         times = []
         for run in range(MEASURED_RUNS):
             result, ms, hosts = neighbours(lab, scanner, "browse")
             times.append(ms)
             flooded = sum(1 for name in hosts if name.startswith("!"))
-            if result != 0 or not set(expected) <= set(hosts) or len(hosts) != 1024 or flooded != 1024 - len(expected):
+            if result != 0 or not set(expected) <= set(hosts) or len(hosts) != len(expected) + FLOOD_SHARE \
+                    or flooded != FLOOD_SHARE:
                 failures.append(f"run {run}: result {result}, {len(hosts)} names ({flooded} from the flood), "
                                 f"missing {sorted(set(expected) - set(hosts))}")
             if any(name.casefold() == "both-pc" and name != "both-pc" for name in hosts) or "STOLEN" in hosts:
