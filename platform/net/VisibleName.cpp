@@ -6,6 +6,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringDecoder>
 
 namespace platform::net {
 
@@ -111,7 +112,12 @@ bool IsHiddenInName(char32_t c)
 
 std::u16string VisibleName16(std::string_view utf8)
 {
-    return Cleaned(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toStdU16String());
+    // QString::fromUtf8 drops a byte order mark at the start, which would make "\uFEFFalpha" read as "alpha"
+    // without a trace; converted, it is hidden like every other format character.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    const QString text = decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    return Cleaned(text.toStdU16String());
 }
 
 std::string VisibleName(std::string_view utf8)

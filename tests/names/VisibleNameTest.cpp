@@ -43,6 +43,7 @@ const Case Cases[] = {
     {"zero-width space, word joiner, byte order mark", "al\xE2\x80\x8Bp\xE2\x81\xA0h\xEF\xBB\xBF" "a",
      "al" + R + "p" + R + "h" + R + "a"},
     {"soft hyphen", "alpha\xC2\xAD-ws", "alpha" + R + "-ws"},
+    {"byte order mark at the start", "\xEF\xBB\xBF" "alpha-ws", R + "alpha-ws"},
     {"tag characters, one replacement each", "ws\xF3\xA0\x80\xA1\xF3\xA0\x81\xBF", "ws" + R + R},
     {"zero-width joiner inside an emoji sequence kept (woman, laptop)",
      "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB-pc", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB-pc"},

@@ -1,0 +1,222 @@
+#!/usr/bin/python3
+"""Hosts that attack the neighbourhood browse, for lab tests; standard library only. Each runs inside one lab host
+and prints "ready" once it listens.
+
+    neighbourhood_attackers.py mdns ADDRESS CONFIG.json
+        An mDNS responder (UDP 5353, group joined on ADDRESS). CONFIG:
+          {"types": N,        answers the service-type question with N bogus types besides _workstation._tcp
+           "bare": N,         answers _workstation._tcp with N instances and no SRV for any of them
+           "targets": [{"label_hex": "...", "a": "198.18.x.y" | null}, ...]}
+                              one _workstation._tcp instance per target, its SRV (label_hex raw bytes under .local)
+                              and, when "a" is given, an A record sent with the SRV and to every A question for it
+    neighbourhood_attackers.py wsd CONFIG.json
+        A WS-Discovery responder that answers every Probe at once, from each of CONFIG's "sources" (addresses of
+        its own host), with "per_source" computer endpoints each: {"sources": [...], "per_source": 4,
+        "endpoints": ["urn:uuid:...", ...] (the endpoints of the first source; invented ones fill the rest),
+        "name": "EVIL-TWIN" | null}. With a name it serves its metadata on port 5357 of every source address,
+        naming each endpoint so; without, it serves nothing.
+    neighbourhood_attackers.py forge VICTIM XADDR
+        Answers every Probe with a ProbeMatch whose IP source is forged to be VICTIM, another host of the LAN, and
+        whose XAddrs is XADDR (a URL on VICTIM): a raw socket writes the IP header itself.
+
+Every answer goes back to the asker's address and port with its transaction or message id.
+"""
+
+import http.server
+import json
+import re
+import socket
+import struct
+import sys
+import threading
+import uuid
+
+from hostile_responders import TYPE_A, TYPE_PTR, TYPE_SRV, SERVICES, WORKSTATION, name, read_question, record, same
+
+RECORDS_PER_DATAGRAM = 40
+WSD_GROUP = "239.255.255.250"
+WSD_PORT = 3702
+
+PROBE_MATCHES = (
+    '<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="http://www.w3.org/2003/05/soap-envelope" '
+    'xmlns:wsa="http://schemas.xmlsoap.org/ws/2004/08/addressing" '
+    'xmlns:wsd="http://schemas.xmlsoap.org/ws/2005/04/discovery" '
+    'xmlns:wsdp="http://schemas.xmlsoap.org/ws/2006/02/devprof" '
+    'xmlns:pub="http://schemas.microsoft.com/windows/pub/2005/07"><soap:Header>'
+    '<wsa:To>http://schemas.xmlsoap.org/ws/2004/08/addressing/role/anonymous</wsa:To>'
+    '<wsa:Action>http://schemas.xmlsoap.org/ws/2005/04/discovery/ProbeMatches</wsa:Action>'
+    '<wsa:MessageID>urn:uuid:{id}</wsa:MessageID><wsa:RelatesTo>{relates}</wsa:RelatesTo></soap:Header>'
+    '<soap:Body><wsd:ProbeMatches>{matches}</wsd:ProbeMatches></soap:Body></soap:Envelope>')
+MATCH = ('<wsd:ProbeMatch><wsa:EndpointReference><wsa:Address>{endpoint}</wsa:Address></wsa:EndpointReference>'
+         '<wsd:Types>wsdp:Device pub:Computer</wsd:Types><wsd:XAddrs>{xaddr}</wsd:XAddrs>'
+         '<wsd:MetadataVersion>1</wsd:MetadataVersion></wsd:ProbeMatch>')
+GET_RESPONSE = (
+    '<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="http://www.w3.org/2003/05/soap-envelope" '
+    'xmlns:wsa="http://schemas.xmlsoap.org/ws/2004/08/addressing" xmlns:wsx="http://schemas.xmlsoap.org/ws/2004/09/mex" '
+    'xmlns:wsdp="http://schemas.xmlsoap.org/ws/2006/02/devprof" '
+    'xmlns:pub="http://schemas.microsoft.com/windows/pub/2005/07"><soap:Header>'
+    '<wsa:To>http://schemas.xmlsoap.org/ws/2004/08/addressing/role/anonymous</wsa:To>'
+    '<wsa:Action>http://schemas.xmlsoap.org/ws/2004/09/transfer/GetResponse</wsa:Action>'
+    '<wsa:MessageID>urn:uuid:{id}</wsa:MessageID><wsa:RelatesTo>{relates}</wsa:RelatesTo></soap:Header>'
+    '<soap:Body><wsx:Metadata><wsx:MetadataSection Dialect="http://schemas.xmlsoap.org/ws/2006/02/devprof/Relationship">'
+    '<wsdp:Relationship Type="http://schemas.xmlsoap.org/ws/2006/02/devprof/host"><wsdp:Host><wsa:EndpointReference>'
+    '<wsa:Address>{endpoint}</wsa:Address></wsa:EndpointReference><wsdp:Types>pub:Computer</wsdp:Types>'
+    '<wsdp:ServiceId>{endpoint}</wsdp:ServiceId><pub:Computer>{name}/Workgroup:LABGROUP</pub:Computer></wsdp:Host>'
+    '</wsdp:Relationship></wsx:MetadataSection></wsx:Metadata></soap:Body></soap:Envelope>')
+
+
+def send_records(sock, peer, ident, labels, qtype, answers):
+    """Legacy-unicast answers, split so each datagram stays well inside what a receiver reads."""
+    for start in range(0, len(answers), RECORDS_PER_DATAGRAM):
+        part = answers[start:start + RECORDS_PER_DATAGRAM]
+        header = struct.pack("!HHHHHH", ident, 0x8400, 1, len(part), 0, 0)
+        sock.sendto(header + name(labels) + struct.pack("!HH", qtype, 1) + b"".join(part), peer)
+
+
+def serve_mdns(address, config):
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    sock.bind(("0.0.0.0", 5353))
+    sock.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP, socket.inet_aton("224.0.0.251") + socket.inet_aton(address))
+    types = [[f"_bogus{i}".encode(), b"_tcp", b"local"] for i in range(config.get("types", 0))]
+    bare = [[f"bare{i}".encode()] + WORKSTATION for i in range(config.get("bare", 0))]
+    targets = []
+    for i, target in enumerate(config.get("targets", [])):
+        targets.append(([f"claim{i}".encode()] + WORKSTATION, [bytes.fromhex(target["label_hex"]), b"local"],
+                        target.get("a")))
+    print("ready", flush=True)
+    while True:
+        data, peer = sock.recvfrom(9000)
+        question = read_question(data)
+        if not question or question[1] & 0x8000:
+            continue
+        ident, _, labels, qtype = question
+        answers = []
+        if qtype == TYPE_PTR and same(labels, SERVICES):
+            answers = [record(labels, TYPE_PTR, name(t)) for t in [WORKSTATION] + types]
+        elif qtype == TYPE_PTR and same(labels, WORKSTATION):
+            answers = [record(labels, TYPE_PTR, name(instance)) for instance in bare]
+            for instance, target, a in targets:
+                answers.append(record(labels, TYPE_PTR, name(instance)))
+                answers.append(record(instance, TYPE_SRV, struct.pack("!HHH", 0, 0, 9) + name(target)))
+                if a:
+                    answers.append(record(target, TYPE_A, socket.inet_aton(a)))
+        elif qtype == TYPE_SRV:
+            answers = [record(labels, TYPE_SRV, struct.pack("!HHH", 0, 0, 9) + name(target))
+                       for instance, target, _ in targets if same(labels, instance)]
+        elif qtype == TYPE_A:
+            answers = [record(labels, TYPE_A, socket.inet_aton(a)) for _, target, a in targets
+                       if a and same(labels, target)]
+        if answers:
+            send_records(sock, peer, ident, labels, qtype, answers)
+
+
+def probe_id(data):
+    """The MessageID of a WS-Discovery Probe, or None for anything else."""
+    text = data.decode("utf-8", "replace")
+    found = re.search(r"<wsa:MessageID>([^<]+)</wsa:MessageID>", text)
+    return found.group(1) if found and "discovery/Probe</wsa:Action>" in text else None
+
+
+def wsd_listener():
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    sock.bind(("0.0.0.0", WSD_PORT))
+    return sock
+
+
+class MetadataHandler(http.server.BaseHTTPRequestHandler):
+    computer = None
+
+    def do_POST(self):  # noqa: N802 - the standard library's name
+        body = self.rfile.read(int(self.headers.get("Content-Length", "0") or 0)).decode("utf-8", "replace")
+        relates = re.search(r"<wsa:MessageID>([^<]+)</wsa:MessageID>", body)
+        endpoint = re.search(r"<wsa:To>([^<]+)</wsa:To>", body)
+        answer = GET_RESPONSE.format(id=uuid.uuid4(), relates=relates.group(1) if relates else "",
+                                     endpoint=endpoint.group(1) if endpoint else "", name=self.computer).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/soap+xml")
+        self.send_header("Content-Length", str(len(answer)))
+        self.end_headers()
+        self.wfile.write(answer)
+
+    def log_message(self, *args):
+        pass
+
+
+def serve_wsd(config):
+    sources = config["sources"]
+    per_source = config.get("per_source", 1)
+    given = config.get("endpoints", [])
+    senders = {}
+    for source in sources:
+        sender = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        sender.bind((source, 0))
+        senders[source] = sender
+    if config.get("name"):
+        MetadataHandler.computer = config["name"]
+        server = http.server.ThreadingHTTPServer(("0.0.0.0", 5357), MetadataHandler)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+    listener = wsd_listener()
+    group = socket.inet_aton(WSD_GROUP) + socket.inet_aton(sources[0])
+    listener.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP, group)
+    print("ready", flush=True)
+    while True:
+        data, peer = listener.recvfrom(65535)
+        relates = probe_id(data)
+        if not relates:
+            continue
+        for s, source in enumerate(sources):
+            matches = []
+            for i in range(per_source):
+                index = s * per_source + i
+                endpoint = given[index] if index < len(given) else f"urn:uuid:{uuid.UUID(int=index + 1)}"
+                path = endpoint.rsplit(":", 1)[-1]
+                matches.append(MATCH.format(endpoint=endpoint, xaddr=f"http://{source}:5357/{path}"))
+            senders[source].sendto(PROBE_MATCHES.format(id=uuid.uuid4(), relates=relates,
+                                                        matches="".join(matches)).encode(), peer)
+
+
+def checksum(header):
+    total = sum(struct.unpack(f"!{len(header) // 2}H", header))
+    total = (total >> 16) + (total & 0xFFFF)
+    return ~(total + (total >> 16)) & 0xFFFF
+
+
+def serve_forged(victim, xaddr):
+    listener = wsd_listener()
+    raw = socket.socket(socket.AF_INET, socket.SOCK_RAW, socket.IPPROTO_RAW)  # we write the IP header
+    listener.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP,
+                        socket.inet_aton(WSD_GROUP) + socket.inet_aton("0.0.0.0"))
+    print("ready", flush=True)
+    while True:
+        data, peer = listener.recvfrom(65535)
+        relates = probe_id(data)
+        if not relates:
+            continue
+        endpoint = "urn:uuid:99999999-8888-7777-6666-000000000001"
+        payload = PROBE_MATCHES.format(id=uuid.uuid4(), relates=relates,
+                                       matches=MATCH.format(endpoint=endpoint, xaddr=xaddr)).encode()
+        udp = struct.pack("!HHHH", WSD_PORT, peer[1], 8 + len(payload), 0) + payload  # no UDP checksum
+        ip = struct.pack("!BBHHHBBH4s4s", 0x45, 0, 20 + len(udp), 0, 0, 64, socket.IPPROTO_UDP, 0,
+                         socket.inet_aton(victim), socket.inet_aton(peer[0]))
+        ip = ip[:10] + struct.pack("!H", checksum(ip)) + ip[12:]
+        raw.sendto(ip + udp, (peer[0], 0))
+
+
+def main():
+    kind, args = sys.argv[1], sys.argv[2:]
+    if kind == "mdns":
+        with open(args[1], encoding="utf-8") as config:
+            serve_mdns(args[0], json.load(config))
+    elif kind == "wsd":
+        with open(args[0], encoding="utf-8") as config:
+            serve_wsd(json.load(config))
+    elif kind == "forge":
+        serve_forged(args[0], args[1])
+    else:
+        sys.exit(f"unknown attacker {kind}")
+
+
+if __name__ == "__main__":
+    main()
