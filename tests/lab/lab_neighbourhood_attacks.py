@@ -16,7 +16,6 @@ Every real computer must be listed with its own address; every claim stays with 
 it; no name reads as another; the victim gets no request; the slow host brings the window no more than a few names.
 """
 
-import json
 import os
 import sys
 import tempfile
@@ -26,28 +25,15 @@ import unicodedata
 SOURCE = os.environ.get("VINDRA_SOURCE_DIR", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
 BIN = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE, "build", "bin"))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
-from labdaemons import start_avahi, start_wsdd  # noqa: E402
+from labattackers import ATTACKS, CLAIMS, LOOKALIKES, start_attack, start_real_hosts  # noqa: E402
 from labwindowrows import neighbourhood_rows, window_row  # noqa: E402
 from netlab import Lab, require_root  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ATTACKERS = os.path.join(HERE, "neighbourhood_attackers.py")
 SUBNET = "198.18.47"
 READY_SECONDS = 40
 WINDOW_LIMIT_MS = 150000
 FEW_NAMES = 4
 R = "\ufffd"
-LOOKALIKES = ["alpha\u200b-ws", "alpha\u200d-ws", "\ufeffalpha-ws", "alpha\u2060-ws", "alpha\u00ad-ws",
-              "alpha-ws\U000e0041"]
-NO_BREAK_ONLY = "\u00a0\u00a0\u00a0"
-
-
-def attacker(lab, host, folder, kind, config):
-    path = os.path.join(folder, f"{host.name}.json")
-    with open(path, "w", encoding="utf-8") as out:
-        json.dump(config, out)
-    args = [host.ip, path] if kind == "mdns" else [path]
-    return lab.popen(host, ["/usr/bin/python3", ATTACKERS, kind, *args])
 
 
 def browse(lab, scanner):
@@ -75,42 +61,10 @@ def main():
     with tempfile.TemporaryDirectory(prefix="lab-attacks-") as folder, Lab(subnet=SUBNET) as lab:
         os.chmod(folder, 0o755)
         scanner = lab.add_host("scan", ip=10, mac="02:00:00:00:2f:0a")
-        claim = lab.add_host("claim", ip=5, mac="02:11:22:33:2f:05")
-        alpha = lab.add_host("alpha", ip=21, mac="02:11:22:33:2f:21")
-        win = lab.add_host("win", ip=22, mac="02:11:22:33:2f:22")
-        victim = lab.add_host("victim", ip=23, mac="02:11:22:33:2f:23")
-        types = lab.add_host("types", ip=61, mac="02:11:22:33:2f:61")
-        bare = lab.add_host("bare", ip=62, mac="02:11:22:33:2f:62")
-        twin = lab.add_host("twin", ip=64, mac="02:11:22:33:2f:64")
-        many = lab.add_host("many", ip=65, mac="02:11:22:33:2f:65")
-        forge = lab.add_host("forge", ip=66, mac="02:11:22:33:2f:66")
-        slow = lab.add_host("slow", ip=67, mac="02:11:22:33:2f:67")
-        look1 = lab.add_host("look1", ip=68, mac="02:11:22:33:2f:68")
-        look2 = lab.add_host("look2", ip=69, mac="02:11:22:33:2f:69")
-
-        start_avahi(lab, alpha, folder, "alpha-ws", publish_workstation=True)
-        start_wsdd(lab, win, "WIN-PC", "LABGROUP", 22)
-        victim_log = os.path.join(folder, "victim.log")
-        lab.popen(victim, ["sh", "-c", f'exec /usr/bin/python3 -m http.server 80 --bind {victim.ip} 2>"$0"',
-                           victim_log])
-
-        attacker(lab, types, folder, "mdns", {"types": 256})
-        attacker(lab, bare, folder, "mdns", {"bare": 600})
-        attacker(lab, claim, folder, "mdns", {"targets": [
-            {"label_hex": name.encode().hex(), "a": claim.ip} for name in (" alpha-ws", "ALPHA-WS", "alpha-ws")]})
-        attacker(lab, twin, folder, "wsd", {"sources": [twin.ip], "per_source": 1, "name": "EVIL-TWIN",
-                                            "endpoints": ["urn:uuid:11111111-2222-3333-4444-000000000022"]})
-        extra = [f"{SUBNET}.{100 + i}" for i in range(32)]
-        for address in extra:
-            lab.run(many, ["ip", "addr", "add", f"{address}/24", "dev", "eth0"]).check_returncode()
-        attacker(lab, many, folder, "wsd", {"sources": [many.ip] + extra, "per_source": 4, "name": None})
-        lab.popen(forge, ["/usr/bin/python3", ATTACKERS, "forge", victim.ip, f"http://{victim.ip}:80/cgi-bin/admin?x=1"])
-        attacker(lab, slow, folder, "mdns", {"targets": [
-            {"label_hex": f"!{i:04d}".encode().hex(), "a": None} for i in range(1022)]})
-        attacker(lab, look1, folder, "mdns", {"targets": [
-            {"label_hex": name.encode().hex(), "a": look1.ip} for name in LOOKALIKES[:4]]})
-        attacker(lab, look2, folder, "mdns", {"targets": [
-            {"label_hex": name.encode().hex(), "a": look2.ip} for name in LOOKALIKES[4:] + [NO_BREAK_ONLY]]})
+        real = start_real_hosts(lab, folder)
+        alpha, win = real.alpha, real.win
+        attackers = {name: start_attack(lab, folder, name, real) for name in ATTACKS}
+        claim, twin, look1, look2 = (attackers[name] for name in ("claim", "twin", "look1", "look2"))
 
         # Ready once the real computers and the last attackers to start are heard.
         deadline = time.monotonic() + READY_SECONDS
@@ -150,7 +104,7 @@ def main():
         print(f"window: {len(rows)} rows, scan {times.get('scan-ms', '?')} ms")
         expected = [window_row("alpha-ws", alpha), window_row("WIN-PC", win), window_row("EVIL-TWIN", twin)]
         # One host's "ALPHA-WS" and "alpha-ws" are one name: the row keeps the spelling that sorts first.
-        expected += [window_row(name, claim) for name in (" alpha-ws", "ALPHA-WS")]
+        expected += [window_row(name, claim) for name in CLAIMS[:2]]
         shown = [name.replace("\u200b", R).replace("\u200d", R).replace("\ufeff", R).replace("\u2060", R)
                  .replace("\u00ad", R).replace("\U000e0041", R) for name in LOOKALIKES]
         expected += [window_row(name, look1) for name in shown[:4]] + [window_row(name, look2) for name in shown[4:]]
@@ -159,7 +113,7 @@ def main():
         if code != 0 or sorted(rows) != expected:
             failures.append(f"window: expected {expected}, got {sorted(rows)} (exit {code}: {stderr[-300:]})")
 
-        with open(victim_log, encoding="utf-8", errors="replace") as log:
+        with open(real.victim_log, encoding="utf-8", errors="replace") as log:
             requests = log.read().strip()
         if requests:
             failures.append(f"the victim was asked: {requests}")

@@ -206,6 +206,15 @@ int main(int argc, char** argv)
 
     bool scanReturned = false;
     qint64 stopPressedAt = -1;
+    qint64 pressedAt = -1;
+
+    // A host's row is whole once its MAC cell is added, the last of its three; when that happened tells how long a
+    // user waited for it.
+    QObject::connect(window.ListMAC->model(), &QAbstractItemModel::rowsInserted, &window,
+                     [&](const QModelIndex&, int first, int) {
+                         std::printf("SHOWN %s|%lld\n", window.ListIP->item(first)->text().toUtf8().constData(),
+                                     static_cast<long long>(clock.elapsed() - pressedAt));
+                     });
 
     // The press runs the whole scan inside it, so it must come from within the running event loop.
     QTimer::singleShot(0, &window, [&] {
@@ -214,7 +223,7 @@ int main(int argc, char** argv)
                 stopPressedAt = clock.elapsed();
                 window.cmdMac->click();
             });
-        const qint64 pressedAt = clock.elapsed();
+        pressedAt = clock.elapsed();
         window.cmdMac->click();
         const qint64 returnedAt = clock.elapsed();
         scanReturned = true;
