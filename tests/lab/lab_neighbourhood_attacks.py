@@ -17,6 +17,7 @@ it; no name reads as another; the victim gets no request; the slow host brings t
 """
 
 import os
+import subprocess
 import sys
 import tempfile
 import time
@@ -38,7 +39,10 @@ R = "\ufffd"
 
 def browse(lab, scanner):
     """(name, source, address) of every record of one enumeration, each resolved as the window resolves it."""
-    result = lab.run(scanner, [os.path.join(BIN, "labprobe"), "neighbours"], timeout=120)
+    try:
+        result = lab.run(scanner, [os.path.join(BIN, "labprobe"), "neighbours"], timeout=120)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("resolving the browsed names took over 120 s: a flood costs the window minutes")
     if result.returncode != 0:
         raise AssertionError(f"labprobe neighbours failed ({result.returncode}): {result.stderr}")
     entries = []
