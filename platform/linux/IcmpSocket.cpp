@@ -67,7 +67,7 @@ struct Incoming {
 
 }  // namespace
 
-std::unique_ptr<IcmpSocket> IcmpSocket::Open(std::uint32_t& failure)
+std::unique_ptr<IcmpSocket> IcmpSocket::Open(std::uint32_t& failure, const SocketOpener& open)
 {
     // The ping socket first; which errno means "no ping socket here, a raw one may do", as iputils' ping has
     // collected them:
@@ -79,12 +79,12 @@ std::unique_ptr<IcmpSocket> IcmpSocket::Open(std::uint32_t& failure)
     //   Debian 9 container on a 4.10 kernel.
     // Beyond iputils' list, EPERM: a seccomp filter or security module that refuses the ping socket may still
     // allow the raw one. Any other errno (EMFILE, ENOBUFS, ...) is not about ping sockets at all.
-    net::Descriptor socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
+    net::Descriptor socket(open(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
     Kind kind = Kind::Ping;
     int error = errno;
     if (!socket.IsOpen()
         && (error == EACCES || error == EAFNOSUPPORT || error == EPROTONOSUPPORT || error == EPERM)) {
-        socket = net::Descriptor(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
+        socket = net::Descriptor(open(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
         kind = Kind::Raw;
         error = errno;
     }
