@@ -106,6 +106,29 @@ TEST(DnsMessage, SkipsAnUndecodableRecordAndKeepsTheRest)
     }
 }
 
+TEST(DnsMessage, AnOwnerNameOverTheLimitCostsOnlyItsRecord)
+{
+    const std::string l63(63, 'a');
+    for (const bool throughAPointer : {false, true}) {
+        Wire w;
+        w.Header(7, true, 0, 3);
+        const std::size_t firstOwner = w.Here();
+        w.Name({l63, l63, "local"}).Fixed(DnsTypeA, 4).U8(198).U8(18).U8(0).U8(1);
+        if (throughAPointer)
+            w.Name({l63, l63}, static_cast<int>(firstOwner));  // 128 + 134 bytes once the pointer is followed
+        else
+            w.Name({l63, l63, l63, std::string(62, 'b')});  // 256 bytes
+        w.Fixed(DnsTypeA, 4).U8(198).U8(18).U8(0).U8(9);
+        w.Name({"after", "local"}).Fixed(DnsTypeA, 4).U8(198).U8(18).U8(0).U8(2);
+        const auto message = Parse(w);
+        ASSERT_TRUE(message) << throughAPointer;
+        ASSERT_EQ(message->Records.size(), 2u) << throughAPointer;
+        EXPECT_EQ(message->Records[0].Address, inet_addr("198.18.0.1")) << throughAPointer;
+        EXPECT_EQ(message->Records[1].Owner, "after.local.") << throughAPointer;
+        EXPECT_EQ(message->Records[1].Address, inet_addr("198.18.0.2")) << throughAPointer;
+    }
+}
+
 TEST(DnsMessage, BrokenPointersAndTruncationNeitherCrashNorHang)
 {
     struct Case {
