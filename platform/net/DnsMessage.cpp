@@ -3,7 +3,6 @@
 
 #include <ldns/ldns.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -184,12 +183,20 @@ int DecimalByte(std::string_view digits)
     return (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0');
 }
 
-// Every byte but a letter, digit, hyphen or underscore goes as \DDD; ldns reads it back and spells the name its own way.
+// ASCII only: std::isalnum follows the process locale, which Qt sets from the environment, and takes bytes of
+// accented letters for letters in 8-bit locales.
+bool IsAsciiLetterOrDigit(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Every byte but an ASCII letter, digit, hyphen or underscore goes as \DDD; ldns reads it back and spells the name its
+// own way.
 std::string EscapeLabel(std::string_view label)
 {
     std::string out;
     for (unsigned char c : label) {
-        if (std::isalnum(c) || c == '-' || c == '_') {
+        if (IsAsciiLetterOrDigit(c) || c == '-' || c == '_') {
             out += static_cast<char>(c);
         } else {
             char escaped[5];

@@ -1,4 +1,6 @@
 // Reading and writing DNS messages: well-formed answers, the broken ones responders and attackers send, and names.
+#include <clocale>
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -127,6 +129,30 @@ TEST(DnsMessage, AnOwnerNameOverTheLimitCostsOnlyItsRecord)
         EXPECT_EQ(message->Records[1].Owner, "after.local.") << throughAPointer;
         EXPECT_EQ(message->Records[1].Address, inet_addr("198.18.0.2")) << throughAPointer;
     }
+}
+
+// Which bytes of a typed name are kept as they are must not follow the process locale, which Qt sets from the
+// environment: in an 8-bit locale, bytes of accented letters would pass for letters.
+TEST(DnsMessage, TypedNamesAreSpelledTheSameInEveryLocale)
+{
+    const std::string typed = "caf\xE9-\xC1rbol_\xB5\xAA.local";
+    const auto inC = PresentationName(typed);
+    ASSERT_TRUE(inC);
+    EXPECT_EQ(*inC, "caf\\233-\\193rbol_\\181\\170.local.");
+    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    bool tried = false;
+    for (const char* latin1 : {"es_ES.ISO-8859-1", "es_ES.iso88591", "es_ES", "de_DE.ISO-8859-1", "en_US.ISO-8859-1",
+                               "fr_FR.ISO-8859-1", "pt_BR.ISO-8859-1"}) {
+        if (!std::setlocale(LC_CTYPE, latin1))
+            continue;
+        tried = true;
+        const auto inLatin1 = PresentationName(typed);
+        std::setlocale(LC_CTYPE, previous.c_str());
+        EXPECT_EQ(inLatin1, inC) << latin1;
+        break;
+    }
+    if (!tried)
+        GTEST_SKIP() << "no 8-bit Latin-1 locale installed (localedef -i es_ES -f ISO-8859-1 makes one)";
 }
 
 TEST(DnsMessage, BrokenPointersAndTruncationNeitherCrashNorHang)
