@@ -13,6 +13,11 @@
 
 namespace platform::sys {
 
+// Lets the kernel queue on a raw ICMP socket (fd) only what can answer one request: an echo reply from destination
+// (network order) carrying identifier and sequence, and any other ICMP message (the errors, which quote a request).
+// Every packet the socket receives starts with its IP header. False when the filter could not be attached.
+bool AttachReplyFilter(int fd, std::uint32_t destination, std::uint16_t identifier, std::uint16_t sequence);
+
 class IcmpSocket : public net::EchoSocket {
 public:
     // Opens a socket as ::socket does: a descriptor, or -1 with errno set.
