@@ -172,8 +172,8 @@ void principal::BuildForm()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     PaintBack(this, QColor(0xD3, 0xD8, 0xDC));
-    // A row's hover text is read while the user works in another window beside this one, as on the system the
-    // form comes from; Qt shows tips of inactive windows only when asked.
+    // A row's hover text is read also while the user works in another window beside this one; Qt shows the tips of
+    // an inactive window only when asked.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     // The controls were laid out for the small sans-serif dialog font of the system they were designed on; the
     // toolkit's own default here is larger and would clip the captions and the MAC column. Arial's metric twin at
