@@ -3,6 +3,7 @@
 #include "window/CardMakers.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include <csv.h>
@@ -64,7 +65,13 @@ CardMakers CardMakers::FromFolder(const std::string& folder)
 {
     CardMakers makers;
     for (const char* file : {"oui.csv", "mam.csv", "oui36.csv", "iab.csv"}) {
-        std::ifstream in(folder + "/" + file, std::ios::binary);
+        // Only a regular file (or a link to one) is read: opening a FIFO would wait for a writer, at the first
+        // hover, with the window frozen.
+        const std::string path = folder + "/" + file;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error))
+            continue;
+        std::ifstream in(path, std::ios::binary);
         if (in)
             makers.Read(in);
     }

@@ -12,7 +12,7 @@
 class CardMakers {
 public:
     // The registry files Debian's ieee-data package installs, read from one folder. Files that are missing are
-    // skipped, so without the package the result is empty.
+    // skipped, so without the package the result is empty; so is a name that is not a regular file.
     static CardMakers FromFolder(const std::string& folder);
 
     // Takes every assignment of one registry file in its CSV form (Registry,Assignment,Organization Name,...).

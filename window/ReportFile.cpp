@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -60,6 +61,10 @@ QString ReportPath(const QString& folder)
 
 QString WriteReportFile(const QString& path, const QByteArray& bytes)
 {
+    // A folder of that name would take the temporary file inside it and only refuse the final rename, whose errno
+    // by then tells something else; it is named as what it is.
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("no se puede crear el archivo (") + SpanishCause(EISDIR) + QLatin1Char(')');
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         const int error = errno;

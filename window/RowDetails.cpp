@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "platform/net/VisibleName.h"
 #include "window/CardMakers.h"
 
 namespace {
@@ -47,6 +48,9 @@ QString CardMakerText(const QString& macText, const CardMakers* makers)
     const auto mac = MacBytes(macText);
     if (!mac)
         return {};
+    // A group address is what a frame is sent to, never what a card answers from: no maker to name.
+    if ((*mac)[0] & 0x01)
+        return QStringLiteral("ninguno: es una dirección de grupo (multicast), no la de una tarjeta");
     // Phones and laptops pick such an address at random for each network; the few old registry blocks that
     // carry this bit say nothing about them.
     if ((*mac)[0] & 0x02)
@@ -59,7 +63,16 @@ QString CardMakerText(const QString& macText, const CardMakers* makers)
         return QStringLiteral("desconocido");
     if (maker == "Private")
         return QStringLiteral("privado (el registro no publica su nombre)");
-    return QString::fromUtf8(maker.data(), static_cast<qsizetype>(maker.size()));
+    // The registry file is read as it is found: a line break or a direction override in it must not forge a line
+    // of the hover text, nor a runaway field fill the screen.
+    QString text = QString::fromStdU16String(platform::net::VisibleName16(maker));
+    if (text.size() > MaxMakerText) {
+        qsizetype cut = MaxMakerText - 1;
+        if (text[cut - 1].isHighSurrogate())
+            --cut;
+        text = text.left(cut) + QChar(0x2026);
+    }
+    return text;
 }
 
 QString RowDetails(const RowFacts& row, const CardMakers* makers)

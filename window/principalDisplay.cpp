@@ -14,11 +14,15 @@ const QColor BlinkOdd(0, 255, 0);
 const QColor Resting(224, 224, 224);
 constexpr int FinalTick = 8;
 
+// Only the viewport, which the rows are drawn on, takes the colour. A palette set on the list itself would reach its
+// scroll bars too, each time as a new palette; the style keys the scroll bars' cached pictures by palette, so every
+// blink of a long list would leave new pictures in Qt's pixmap cache, about 60 KB a scan until the cache is full.
 void SetBackColour(QListWidget* list, const QColor& colour)
 {
-    QPalette palette = list->palette();
+    QWidget* rows = list->viewport();
+    QPalette palette = rows->palette();
     palette.setColor(QPalette::Base, colour);
-    list->setPalette(palette);
+    rows->setPalette(palette);
 }
 
 // Holds the busy flag for the length of one tick, whichever way the tick ends.

@@ -19,36 +19,45 @@ namespace {
 // Positions are in twips, from the top-left of the window's client area or of Frame1 for the two options.
 // The order is the stacking order, topmost first; child windows (lists, buttons, the frame) lie above
 // everything drawn on the window itself (labels, images, lines), whatever their place in the table.
+// Each row reaches its control through the member that holds it, so a misspelt member fails the build rather than a
+// lookup by name failing at start.
+template <auto Member>
+QWidget* ControlOf(principal& form)
+{
+    return form.*Member;
+}
+
 struct Placement {
-    const char* name;
+    const char* name;  // the control's object name
+    QWidget* (*control)(principal&);
     bool childWindow;
     int left, top, width, height;  // for a line: its end points x1, y1, x2, y2
     bool line = false;
 };
 
 constexpr Placement Places[] = {
-    {"ListMAC", true, 2925, 1200, 1605, 1815},
-    {"ListMACH", true, 75, 1200, 1545, 1815},
-    {"cmdCopiar", true, 4725, 1690, 690, 615},
-    {"Command1", true, 4725, 2400, 690, 615},
-    {"Frame1", true, 3525, 75, 1815, 690},
-    {"opc_ap", true, 75, 375, 1590, 240},
-    {"opc_pc", true, 75, 75, 1590, 240},
-    {"ListPC", true, 300, 4650, 2205, 255},
-    {"ListIP", true, 1620, 1200, 1305, 1815},
-    {"cmdMac", true, 4725, 1000, 690, 615},
-    {"Line4", false, 5335, 75, 5335, 760, true},
-    {"Line3", false, 3510, 760, 5325, 760, true},
-    {"Line2", false, 3510, 60, 3510, 750, true},
-    {"Line1", false, 3510, 60, 5325, 60, true},
-    {"bpara", false, 1500, 4500, 480, 480},
-    {"bbusca", false, 825, 4500, 480, 480},
-    {"lblIP", false, 1875, 150, 1440, 240},
-    {"hPc", false, 495, 1000, 705, 195},
-    {"hIp", false, 2152, 1000, 240, 195},
-    {"hMac", false, 3510, 1000, 435, 195},
-    {"xheader", false, 90, 975, 4440, 255},
-    {"Label2", false, 0, 930, 5580, 2265},
+    {"ListMAC", &ControlOf<&principal::ListMAC>, true, 2925, 1200, 1605, 1815},
+    {"ListMACH", &ControlOf<&principal::ListMACH>, true, 75, 1200, 1545, 1815},
+    {"cmdCopiar", &ControlOf<&principal::cmdCopiar>, true, 4725, 1690, 690, 615},
+    {"Command1", &ControlOf<&principal::Command1>, true, 4725, 2400, 690, 615},
+    {"Frame1", &ControlOf<&principal::Frame1>, true, 3525, 75, 1815, 690},
+    {"opc_ap", &ControlOf<&principal::opc_ap>, true, 75, 375, 1590, 240},
+    {"opc_pc", &ControlOf<&principal::opc_pc>, true, 75, 75, 1590, 240},
+    {"ListPC", &ControlOf<&principal::ListPC>, true, 300, 4650, 2205, 255},
+    {"ListIP", &ControlOf<&principal::ListIP>, true, 1620, 1200, 1305, 1815},
+    {"cmdMac", &ControlOf<&principal::cmdMac>, true, 4725, 1000, 690, 615},
+    {"Line4", &ControlOf<&principal::Line4>, false, 5335, 75, 5335, 760, true},
+    {"Line3", &ControlOf<&principal::Line3>, false, 3510, 760, 5325, 760, true},
+    {"Line2", &ControlOf<&principal::Line2>, false, 3510, 60, 3510, 750, true},
+    {"Line1", &ControlOf<&principal::Line1>, false, 3510, 60, 5325, 60, true},
+    {"bpara", &ControlOf<&principal::bpara>, false, 1500, 4500, 480, 480},
+    {"bbusca", &ControlOf<&principal::bbusca>, false, 825, 4500, 480, 480},
+    {"lblIP", &ControlOf<&principal::lblIP>, false, 1875, 150, 1440, 240},
+    {"hPc", &ControlOf<&principal::hPc>, false, 495, 1000, 705, 195},
+    {"hIp", &ControlOf<&principal::hIp>, false, 2152, 1000, 240, 195},
+    {"hMac", &ControlOf<&principal::hMac>, false, 3510, 1000, 435, 195},
+    {"xheader", &ControlOf<&principal::xheader>, false, 90, 975, 4440, 255},
+    {"Label2", &ControlOf<&principal::Label2>, false, 0, 930, 5580, 2265},
 };
 
 constexpr int ClientWidth = 5550;
@@ -163,6 +172,9 @@ void principal::BuildForm()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     PaintBack(this, QColor(0xD3, 0xD8, 0xDC));
+    // A row's hover text is read also while the user works in another window beside this one; Qt shows the tips of
+    // an inactive window only when asked.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     // The controls were laid out for the small sans-serif dialog font of the system they were designed on; the
     // toolkit's own default here is larger and would clip the captions and the MAC column. Arial's metric twin at
     // 8 points takes its place as the default every control but lblIP inherits.
@@ -253,25 +265,18 @@ void principal::BuildForm()
     for (QWidget* w : std::initializer_list<QWidget*>{ListMAC, ListMACH, ListIP, opc_ap, opc_pc})
         w->setStyle(style);
 
-    const std::pair<const char*, QWidget*> named[] = {
-        {"ListMAC", ListMAC}, {"ListMACH", ListMACH}, {"cmdCopiar", cmdCopiar}, {"Command1", Command1},
-        {"Frame1", Frame1},   {"opc_ap", opc_ap},     {"opc_pc", opc_pc},       {"ListPC", ListPC},
-        {"ListIP", ListIP},   {"cmdMac", cmdMac},     {"Line4", Line4},         {"Line3", Line3},
-        {"Line2", Line2},     {"Line1", Line1},       {"bpara", bpara},         {"bbusca", bbusca},
-        {"lblIP", lblIP},     {"hPc", hPc},           {"hIp", hIp},             {"hMac", hMac},
-        {"xheader", xheader}, {"Label2", Label2}};
-    for (const auto& [name, widget] : named)
-        widget->setObjectName(QString::fromLatin1(name));
+    for (const Placement& p : Places)
+        p.control(*this)->setObjectName(QString::fromLatin1(p.name));
 
     const int dpiX = logicalDpiX();
     const int dpiY = logicalDpiY();
     for (const Placement& p : Places)
-        findChild<QWidget*>(QString::fromLatin1(p.name))->setGeometry(PixelRect(p, dpiX, dpiY));
+        p.control(*this)->setGeometry(PixelRect(p, dpiX, dpiY));
     // Raising from the bottom of the table up leaves its first row on top: drawn controls first, then windows.
     for (bool windows : {false, true})
         for (auto p = std::rbegin(Places); p != std::rend(Places); ++p)
             if (p->childWindow == windows)
-                findChild<QWidget*>(QString::fromLatin1(p->name))->raise();
+                p->control(*this)->raise();
 
     setFixedSize(Px(ClientWidth, dpiX), Px(ClientHeight, dpiY));
 

@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <linux/errqueue.h>
+#include <linux/filter.h>
 #include <linux/icmp.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -67,7 +68,27 @@ struct Incoming {
 
 }  // namespace
 
-std::unique_ptr<IcmpSocket> IcmpSocket::Open(std::uint32_t& failure)
+bool AttachReplyFilter(int fd, std::uint32_t destination, std::uint16_t identifier, std::uint16_t sequence)
+{
+    const std::uint32_t ours = std::uint32_t{identifier} << 16 | sequence;
+    // Classic BPF loads fields in network order as numbers.
+    const std::uint32_t from = ntohl(destination);
+    sock_filter code[] = {
+        BPF_STMT(BPF_LDX | BPF_B | BPF_MSH, 0),                  // X = the IP header's length
+        BPF_STMT(BPF_LD | BPF_B | BPF_IND, 0),                   // A = ICMP type
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kEchoReply, 0, 4),   // not a reply: keep it
+        BPF_STMT(BPF_LD | BPF_W | BPF_IND, 4),                   // A = identifier and sequence
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, ours, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, 12),                  // A = source address
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, from, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, 0xFFFFFFFF),                   // keep the whole packet
+        BPF_STMT(BPF_RET | BPF_K, 0),                            // drop it
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
+    return ::setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) == 0;
+}
+
+std::unique_ptr<IcmpSocket> IcmpSocket::Open(std::uint32_t& failure, const SocketOpener& open)
 {
     // The ping socket first; which errno means "no ping socket here, a raw one may do", as iputils' ping has
     // collected them:
@@ -79,12 +100,12 @@ std::unique_ptr<IcmpSocket> IcmpSocket::Open(std::uint32_t& failure)
     //   Debian 9 container on a 4.10 kernel.
     // Beyond iputils' list, EPERM: a seccomp filter or security module that refuses the ping socket may still
     // allow the raw one. Any other errno (EMFILE, ENOBUFS, ...) is not about ping sockets at all.
-    net::Descriptor socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
+    net::Descriptor socket(open(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
     Kind kind = Kind::Ping;
     int error = errno;
     if (!socket.IsOpen()
         && (error == EACCES || error == EAFNOSUPPORT || error == EPROTONOSUPPORT || error == EPERM)) {
-        socket = net::Descriptor(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
+        socket = net::Descriptor(open(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
         kind = Kind::Raw;
         error = errno;
     }
@@ -101,6 +122,16 @@ IcmpSocket::IcmpSocket(net::Descriptor socket, Kind kind) : m_socket(std::move(s
 
 int IcmpSocket::Send(std::uint32_t destination, const std::vector<std::uint8_t>& message)
 {
+    // A raw socket sees every ICMP message of the host. Left to queue them all, a burst of other echo replies in one
+    // probe window (a flood, another program's pings) fills its receive buffer, about 350 short packets by default,
+    // and the kernel drops our reply with the rest. What queued before the filter took hold is read away here.
+    if (m_kind == Kind::Raw && message.size() >= 8
+        && AttachReplyFilter(m_socket.Get(), destination, static_cast<std::uint16_t>(message[4] << 8 | message[5]),
+                             static_cast<std::uint16_t>(message[6] << 8 | message[7]))) {
+        Incoming stale;
+        while (stale.Read(m_socket.Get(), 0) >= 0) {
+        }
+    }
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = destination;

@@ -3,7 +3,6 @@
 
 #include <ldns/ldns.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -107,6 +106,29 @@ bool SkipName(const std::uint8_t* data, std::size_t size, std::size_t& pos, std:
     return true;
 }
 
+// Steps over a name by its structure alone, whatever its length once its pointers are followed: labels up to the root
+// label or a compression pointer. False when it runs past the datagram or meets a reserved label type.
+bool StepOverName(const std::uint8_t* data, std::size_t size, std::size_t& pos)
+{
+    for (std::size_t at = pos; at < size;) {
+        const std::uint8_t length = data[at];
+        if (length == 0) {
+            pos = at + 1;
+            return true;
+        }
+        if ((length & 0xC0) == 0xC0) {
+            if (size - at < 2)
+                return false;
+            pos = at + 2;
+            return true;
+        }
+        if (length & 0xC0)
+            return false;
+        at += 1 + std::size_t{length};
+    }
+    return false;
+}
+
 // ldns refuses a whole packet over one record it cannot decode; responders do send such records (broken NSEC),
 // so split the sections by each record's length and let ldns decode the records one at a time.
 std::optional<DnsMessage> ParseRecordByRecord(const std::uint8_t* data, std::size_t size)
@@ -131,8 +153,10 @@ std::optional<DnsMessage> ParseRecordByRecord(const std::uint8_t* data, std::siz
     for (const auto& section : sections) {
         const std::uint16_t count = Read16(data + section.countAt);
         for (std::uint16_t i = 0; i < count; ++i) {
+            // The owner is only stepped over here: one that ldns cannot read (longer than 255 bytes once expanded)
+            // costs only its own record, which ldns refuses below.
             const std::size_t start = pos;
-            if (!SkipName(data, size, pos) || pos > size || size - pos < 10)
+            if (!StepOverName(data, size, pos) || pos > size || size - pos < 10)
                 return message;  // a truncated tail: what came before still counts
             const std::size_t end = pos + 10 + Read16(data + pos + 8);
             if (end > size)
@@ -159,12 +183,20 @@ int DecimalByte(std::string_view digits)
     return (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0');
 }
 
-// Every byte but a letter, digit, hyphen or underscore goes as \DDD; ldns reads it back and spells the name its own way.
+// ASCII only: std::isalnum follows the process locale, which Qt sets from the environment, and takes bytes of
+// accented letters for letters in 8-bit locales.
+bool IsAsciiLetterOrDigit(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Every byte but an ASCII letter, digit, hyphen or underscore goes as \DDD; ldns reads it back and spells the name its
+// own way.
 std::string EscapeLabel(std::string_view label)
 {
     std::string out;
     for (unsigned char c : label) {
-        if (std::isalnum(c) || c == '-' || c == '_') {
+        if (IsAsciiLetterOrDigit(c) || c == '-' || c == '_') {
             out += static_cast<char>(c);
         } else {
             char escaped[5];

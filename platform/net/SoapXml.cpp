@@ -8,9 +8,7 @@ namespace platform::net {
 
 namespace {
 
-constexpr int MaxDepth = 24;
 constexpr std::size_t MaxElements = 4096;
-constexpr qsizetype MaxText = 8192;  // per element; no discovery field comes near it
 
 }  // namespace
 
@@ -64,7 +62,7 @@ std::optional<XmlElement> ParseSoap(std::string_view bytes)
         case QXmlStreamReader::EntityReference:
             return std::nullopt;
         case QXmlStreamReader::StartElement: {
-            if (++elements > MaxElements || static_cast<int>(open.size()) >= MaxDepth)
+            if (++elements > MaxElements || static_cast<int>(open.size()) >= MaxSoapDepth)
                 return std::nullopt;
             XmlElement element;
             element.Namespace = reader.namespaceUri().toString();
@@ -95,7 +93,7 @@ std::optional<XmlElement> ParseSoap(std::string_view bytes)
             break;
         case QXmlStreamReader::Characters:
             if (!open.empty()) {
-                if (open.back()->Text.size() + reader.text().size() > MaxText)
+                if (open.back()->Text.size() + reader.text().size() > MaxSoapText)
                     return std::nullopt;
                 open.back()->Text += reader.text();
             }

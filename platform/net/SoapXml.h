@@ -30,6 +30,11 @@ struct XmlElement {
 
 // Largest SOAP message read from a datagram or an HTTP body.
 constexpr std::size_t MaxSoapBytes = 64 * 1024;
+// Deepest element nesting, the root counting as 1; discovery messages need about 8.
+constexpr int MaxSoapDepth = 24;
+// Most character data directly inside one element, in UTF-16 units, comments and child elements between its pieces
+// or not; no discovery field comes near it.
+constexpr qsizetype MaxSoapText = 8192;
 
 // The document's root element. nullopt for malformed XML, for any DTD (so no entity is ever declared or
 // expanded), for more than MaxSoapBytes, or for a tree deeper or wider than any discovery message needs.

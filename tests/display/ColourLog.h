@@ -8,7 +8,7 @@
 #include <QEvent>
 #include <QListWidget>
 
-// Records, in order, every back-colour change of the three result lists.
+// Records, in order, every back-colour change of the three result lists: of the viewport each list draws its rows on.
 class ColourLog : public QObject {
 public:
     struct Change {
@@ -19,13 +19,13 @@ public:
 
     void Watch(QListWidget* list)
     {
-        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::PaletteChange) {
-            auto* list = static_cast<QListWidget*>(watched);
-            Changes.push_back({list->objectName().toStdString(), list->palette().color(QPalette::Base)});
+            auto* rows = static_cast<QWidget*>(watched);
+            Changes.push_back({rows->parent()->objectName().toStdString(), rows->palette().color(QPalette::Base)});
         }
         return false;
     }

@@ -3,6 +3,7 @@
 #include "tests/window/WindowTest.h"
 
 #include <QRadioButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
             colours.Watch(list);
     }
 
-    static QColor Back(const QListWidget* list) { return list->palette().color(QPalette::Base); }
+    static QColor Back(const QListWidget* list) { return list->viewport()->palette().color(QPalette::Base); }
 
     // A subnet sweep over 198.18.0.1-255 from the local address 198.18.0.7.
     void UseSweep()
@@ -98,6 +99,32 @@ TEST_F(DisplayTest, AScanWithRowsBlinksSevenTimesThenRestsAndTellsTheDuration)
     os.Advance(10 * Tick);
     EXPECT_EQ(os.Messages.size(), 1u);
     EXPECT_EQ(colours.Changes, expected);
+}
+
+// The style keeps the scroll bars' pictures in Qt's pixmap cache under their palette: a blink that gave them a new
+// palette each tick would fill that cache a little more with every scan of a long list.
+TEST_F(DisplayTest, TheBlinkLeavesTheScrollBarsTheirPalette)
+{
+    principal& w = *window;
+    for (int i = 1; i <= 20; ++i)
+        AddRow(QStringLiteral("PC-%1").arg(i), QStringLiteral("192.168.1.%1").arg(i), "00-0C-29-3A-5B-7C");
+    w.show();
+    lnrc::ScanStarted = lnrc::ScanEnded = os.Now();
+    std::vector<qint64> before;
+    for (QListWidget* list : {w.ListMACH, w.ListIP, w.ListMAC})
+        before.push_back(list->verticalScrollBar()->palette().cacheKey());
+    w.cmdMac->setIcon(w.bparaPicture);
+    w.TimerShow->SetEnabled(true);
+
+    for (int tick = 1; tick <= 8; ++tick) {
+        os.Advance(Tick);
+        std::vector<qint64> now;
+        for (QListWidget* list : {w.ListMACH, w.ListIP, w.ListMAC})
+            now.push_back(list->verticalScrollBar()->palette().cacheKey());
+        EXPECT_EQ(now, before) << "tick " << tick;
+    }
+    EXPECT_FALSE(w.TimerShow->Enabled());
+    EXPECT_EQ(Back(w.ListIP), Grey);
 }
 
 TEST_F(DisplayTest, TheReportButtonFollowsTheAddressListAlone)

@@ -76,6 +76,19 @@ TEST(WriteReportFile, TheReasonNamesTheCauseInSpanish)
              return dir.filePath(QStringLiteral("plain/ip_macs.txt"));
          },
          0, QStringLiteral("no se puede crear el archivo (una parte de la ruta no es una carpeta)")},
+        {"a folder where the report should be",
+         [](const QTemporaryDir& dir) {
+             QDir(dir.path()).mkdir(QStringLiteral("ip_macs.txt"));
+             return dir.filePath(QStringLiteral("ip_macs.txt"));
+         },
+         0, QStringLiteral("no se puede crear el archivo (en su lugar hay una carpeta)")},
+        {"a folder with files where the report should be",
+         [](const QTemporaryDir& dir) {
+             QDir(dir.path()).mkpath(QStringLiteral("ip_macs.txt/inside"));
+             WriteRaw(dir.filePath(QStringLiteral("ip_macs.txt/kept")), "x");
+             return dir.filePath(QStringLiteral("ip_macs.txt"));
+         },
+         0, QStringLiteral("no se puede crear el archivo (en su lugar hay una carpeta)")},
         {"the disk takes no more", [](const QTemporaryDir& dir) { return dir.filePath(QStringLiteral("ip_macs.txt")); },
          16, QStringLiteral("no se puede escribir en el archivo (el archivo supera el tamaño permitido)")},
     };

@@ -215,3 +215,19 @@ TEST(EchoExchange, RawSocketsSendAFinishedRequestAndReadWholePackets)
     EXPECT_EQ(ExchangeEcho(rawError, r, reply, 200), 0u);
     EXPECT_EQ(reply.Status, platform::EchoHostUnreachable);
 }
+
+// A ping socket hands ICMP errors over on its error queue, type and code already parsed: every one maps as on a raw
+// socket.
+TEST(EchoExchange, EveryIcmpErrorOnEitherSocketEndsTheWaitWithItsStatus)
+{
+    const auto r = Request();
+    for (const auto& c : IcmpErrors) {
+        ScriptedSocket ping(EchoSocket::Kind::Ping, {QueuedIcmpError(r, c.Type, c.Code)});
+        ScriptedSocket raw(EchoSocket::Kind::Raw, {RawMessage(Error(inet_addr("198.18.7.1"), c.Type, c.Code, r))});
+        for (EchoSocket* socket : {static_cast<EchoSocket*>(&ping), static_cast<EchoSocket*>(&raw)}) {
+            EchoReplyBuffer reply{};
+            EXPECT_EQ(ExchangeEcho(*socket, r, reply, 200), 0u) << int(c.Type) << "/" << int(c.Code);
+            EXPECT_EQ(reply.Status, c.Status) << int(c.Type) << "/" << int(c.Code);
+        }
+    }
+}

@@ -76,10 +76,21 @@ TEST(RawSocketMatch, ReplyCarriesSenderTtlAndData)
 TEST(RawSocketMatch, ErrorsMapToEchoStatuses)
 {
     const auto r = Request();
-    EXPECT_EQ(Raw(Error(Scanner, 3, 0, r)).Status, platform::EchoNetUnreachable);
-    EXPECT_EQ(Raw(Error(Scanner, 3, 1, r)).Status, platform::EchoHostUnreachable);
-    EXPECT_EQ(Raw(Error(Scanner, 3, 13, r)).Status, platform::EchoHostUnreachable);
-    EXPECT_EQ(Raw(Error(Scanner, 11, 0, r)).Status, platform::EchoGeneralFailure);
+    for (const auto& c : IcmpErrors) {
+        const auto verdict = Raw(Error(Scanner, c.Type, c.Code, r));
+        EXPECT_EQ(verdict.What, EchoVerdict::Error) << int(c.Type) << "/" << int(c.Code);
+        EXPECT_EQ(verdict.Status, c.Status) << int(c.Type) << "/" << int(c.Code);
+        EXPECT_EQ(platform::net::StatusOfIcmpError(c.Type, c.Code), c.Status) << int(c.Type) << "/" << int(c.Code);
+    }
+}
+
+TEST(RawSocketMatch, AnErrorQuotingAPacketThatIsNotIcmpIsNotOurs)
+{
+    // A UDP datagram to the probed host whose first bytes happen to read as our request.
+    const auto r = Request();
+    for (const std::uint8_t protocol : {std::uint8_t(IPPROTO_UDP), std::uint8_t(IPPROTO_TCP), std::uint8_t(0)})
+        EXPECT_EQ(Raw(Error(Scanner, 3, 3, r, protocol)).What, EchoVerdict::Ignore) << int(protocol);
+    EXPECT_EQ(Raw(Error(Scanner, 3, 3, r, IPPROTO_ICMP)).What, EchoVerdict::Error);
 }
 
 TEST(RawSocketMatch, TruncatedOrMalformedPacketsAreIgnored)

@@ -2,6 +2,7 @@
 """The real Linux probes on a namespace LAN: echo (both socket kinds), hardware addresses, reverse and forward names."""
 
 import os
+import subprocess
 import sys
 import time
 import unittest
@@ -94,6 +95,40 @@ class ProbesOnLan(unittest.TestCase):
     def test_echo_through_raw_socket_as_root(self):
         self.lab.close_ping_group(self.scanner)
         self.check_echoes("raw", None)
+
+    def test_a_flood_of_other_replies_leaves_the_raw_echo_its_answer(self):
+        # A raw socket sees every echo reply that reaches the host: bursts of other replies, more than a receive
+        # buffer holds in one probe window, must not push the probed host's reply out.
+        flood = ("import socket, struct, sys, time\n"
+                 "s = socket.socket(socket.AF_INET, socket.SOCK_RAW, socket.IPPROTO_ICMP)\n"
+                 "def packet(i):\n"
+                 "    body = struct.pack('!BBHHH', 0, 0, 0, (0x5000 + i) & 0xffff, i & 0xffff) + b'EchoThis'\n"
+                 "    words = sum(struct.unpack('!%dH' % (len(body) // 2), body))\n"
+                 "    words = (words & 0xffff) + (words >> 16)\n"
+                 "    return body[:2] + struct.pack('!H', ~((words & 0xffff) + (words >> 16)) & 0xffff) + body[4:]\n"
+                 "packets = [packet(i) for i in range(2000)]\n"
+                 "end = time.monotonic() + float(sys.argv[2])\n"
+                 "print('ready', flush=True)\n"
+                 "while time.monotonic() < end:\n"
+                 "    for p in packets:\n"
+                 "        try:\n"
+                 "            s.sendto(p, (sys.argv[1], 0))\n"
+                 "        except OSError:\n"
+                 "            pass\n")
+        self.lab.close_ping_group(self.scanner)
+        flooder = self.lab.popen(self.beta, ["/usr/bin/python3", "-c", flood, self.scanner.ip, "6"],
+                                 stdout=subprocess.PIPE, text=True)
+        try:
+            self.assertEqual(flooder.stdout.readline().strip(), "ready")
+            for attempt in range(5):
+                with self.subTest(attempt=attempt):
+                    out = self.probe("echo", self.alpha.ip)
+                    self.assertEqual(out["path"], "raw")
+                    self.assertEqual(out["result"], "0")
+                    self.assertEqual(out["from"], self.alpha.ip)
+        finally:
+            flooder.terminate()
+            flooder.wait()
 
     def test_silent_hosts_stay_silent_after_an_answer_in_the_same_record(self):
         # A sweep passes one echo record from host to host; a silent host must not inherit an answer.

@@ -2,6 +2,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -138,9 +143,54 @@ TEST(CardMakers, FolderGivesEveryRegistryFileItHolds)
     EXPECT_EQ(makers.Count(), 2u);
     EXPECT_EQ(makers.MakerOf({0x70, 0xB3, 0xD5, 0xF2, 0xF0, 0x01}), "TELEPLATFORMS");
     EXPECT_EQ(makers.MakerOf({0x70, 0xB3, 0xD5, 0x00, 0x00, 0x01}), "IEEE Registration Authority");
+
+    // The IAB blocks (00-50-C2-...) share the 36-bit table with MA-S but are read after it and sort before it:
+    // both files' blocks must still be found.
+    std::ofstream(folder / "iab.csv") << "Registry,Assignment,Organization Name,Organization Address\r\n"
+                                         "IAB,0050C2FFE,Last Iab Ltd,x\r\n"
+                                         "IAB,0050C27D5,DEUTA-WERKE GmbH,x\r\n";
+    std::ofstream(folder / "mam.csv") << "Registry,Assignment,Organization Name,Organization Address\r\n"
+                                         "MA-M,208593B,IOG Products LLC,x\r\n";
+    const CardMakers all = CardMakers::FromFolder(folder.string());
+    EXPECT_EQ(all.Count(), 5u);
+    EXPECT_EQ(all.MakerOf({0x00, 0x50, 0xC2, 0x7D, 0x50, 0x42}), "DEUTA-WERKE GmbH");
+    EXPECT_EQ(all.MakerOf({0x00, 0x50, 0xC2, 0xFF, 0xE0, 0x01}), "Last Iab Ltd");
+    EXPECT_EQ(all.MakerOf({0x70, 0xB3, 0xD5, 0xF2, 0xF0, 0x01}), "TELEPLATFORMS");
+    EXPECT_EQ(all.MakerOf({0x20, 0x85, 0x93, 0xB1, 0x23, 0x45}), "IOG Products LLC");
     std::filesystem::remove_all(folder);
 
     EXPECT_TRUE(CardMakers::FromFolder(folder.string()).Empty());  // the package is not installed
+}
+
+TEST(CardMakers, RegistryFilesThatAreNoRegularFilesAreSkipped)
+{
+    // A FIFO in the registry's place would block the first hover until someone writes to it; a folder has
+    // nothing to read.
+    const auto folder = std::filesystem::temp_directory_path() / ("card-makers-fifo-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "mam.csv");
+    std::ofstream(folder / "oui.csv") << "MA-L,001A2B,Ayecom Technology Co. Ltd.,x\r\n";
+    const std::string fifo = (folder / "iab.csv").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A writer that opens the FIFO once a reader does, then ends it with one row: a reader that opened it reads
+    // that row instead of hanging. Released below if the reader never comes.
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        if (fd < 0)
+            return;
+        const std::string row = "IAB,001A2B3C4,Through The Fifo Ltd,x\r\n";
+        [[maybe_unused]] const auto written = ::write(fd, row.data(), row.size());
+        ::close(fd);
+    });
+
+    const CardMakers makers = CardMakers::FromFolder(folder.string());
+
+    const int release = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (release >= 0)
+        ::close(release);
+    EXPECT_EQ(makers.Count(), 1u);
+    EXPECT_EQ(makers.MakerOf({0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}), "Ayecom Technology Co. Ltd.");
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // Reading and writing DNS messages: well-formed answers, the broken ones responders and attackers send, and names.
+#include <clocale>
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -104,6 +106,53 @@ TEST(DnsMessage, SkipsAnUndecodableRecordAndKeepsTheRest)
         EXPECT_EQ(message->Records[1].Owner, "after.local.") << c.what;
         EXPECT_EQ(message->Records[1].Address, inet_addr("198.18.0.2")) << c.what;
     }
+}
+
+TEST(DnsMessage, AnOwnerNameOverTheLimitCostsOnlyItsRecord)
+{
+    const std::string l63(63, 'a');
+    for (const bool throughAPointer : {false, true}) {
+        Wire w;
+        w.Header(7, true, 0, 3);
+        const std::size_t firstOwner = w.Here();
+        w.Name({l63, l63, "local"}).Fixed(DnsTypeA, 4).U8(198).U8(18).U8(0).U8(1);
+        if (throughAPointer)
+            w.Name({l63, l63}, static_cast<int>(firstOwner));  // 128 + 134 bytes once the pointer is followed
+        else
+            w.Name({l63, l63, l63, std::string(62, 'b')});  // 256 bytes
+        w.Fixed(DnsTypeA, 4).U8(198).U8(18).U8(0).U8(9);
+        w.Name({"after", "local"}).Fixed(DnsTypeA, 4).U8(198).U8(18).U8(0).U8(2);
+        const auto message = Parse(w);
+        ASSERT_TRUE(message) << throughAPointer;
+        ASSERT_EQ(message->Records.size(), 2u) << throughAPointer;
+        EXPECT_EQ(message->Records[0].Address, inet_addr("198.18.0.1")) << throughAPointer;
+        EXPECT_EQ(message->Records[1].Owner, "after.local.") << throughAPointer;
+        EXPECT_EQ(message->Records[1].Address, inet_addr("198.18.0.2")) << throughAPointer;
+    }
+}
+
+// Which bytes of a typed name are kept as they are must not follow the process locale, which Qt sets from the
+// environment: in an 8-bit locale, bytes of accented letters would pass for letters.
+TEST(DnsMessage, TypedNamesAreSpelledTheSameInEveryLocale)
+{
+    const std::string typed = "caf\xE9-\xC1rbol_\xB5\xAA.local";
+    const auto inC = PresentationName(typed);
+    ASSERT_TRUE(inC);
+    EXPECT_EQ(*inC, "caf\\233-\\193rbol_\\181\\170.local.");
+    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    bool tried = false;
+    for (const char* latin1 : {"es_ES.ISO-8859-1", "es_ES.iso88591", "es_ES", "de_DE.ISO-8859-1", "en_US.ISO-8859-1",
+                               "fr_FR.ISO-8859-1", "pt_BR.ISO-8859-1"}) {
+        if (!std::setlocale(LC_CTYPE, latin1))
+            continue;
+        tried = true;
+        const auto inLatin1 = PresentationName(typed);
+        std::setlocale(LC_CTYPE, previous.c_str());
+        EXPECT_EQ(inLatin1, inC) << latin1;
+        break;
+    }
+    if (!tried)
+        GTEST_SKIP() << "no 8-bit Latin-1 locale installed (localedef -i es_ES -f ISO-8859-1 makes one)";
 }
 
 TEST(DnsMessage, BrokenPointersAndTruncationNeitherCrashNorHang)

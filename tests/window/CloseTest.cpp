@@ -61,6 +61,43 @@ INSTANTIATE_TEST_SUITE_P(Modes, CloseDuringScan,
                                            CloseCase{"Neighbourhood", false, WindowTest::InNamePause(1)}),
                          [](const auto& info) { return std::string(info.param.mode); });
 
+// The start pause comes before the mode is read: a close there leaves both modes before their first probe.
+class CloseInStartPause : public WindowTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseInStartPause, NothingIsProbedOrShown)
+{
+    if (GetParam().sweep)
+        ChooseSweep();
+    os.ForwardNames["alpha"] = {198, 18, 0, 10};
+    os.Servers = {u"alpha"};
+    Host("198.18.0.10");
+    Host("192.168.1.2");
+    window->show();
+    int waitsAtClose = -1;
+    os.At(GetParam().closeAt, [&] {
+        window->close();
+        waitsAtClose = os.WaitCount;
+    });
+
+    Press();
+
+    ASSERT_EQ(waitsAtClose, 1);  // the close came in the start pause's first wait
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(os.Calls, std::vector<std::string>{});  // no lookup, browse, echo or address asked
+    EXPECT_EQ(os.WaitCount, waitsAtClose);
+    EXPECT_TRUE(writes.empty());
+    EXPECT_FALSE(window->lblIP->isVisibleTo(window.get()));
+    EXPECT_EQ(window->lblIP->text(), QStringLiteral("192.168.1.198"));  // the caption the form was built with
+    EXPECT_TRUE(os.Messages.empty());
+    EXPECT_TRUE(lnrc::ScanEnded.isNull());
+    EXPECT_FALSE(window->TimerShow->Enabled());
+    EXPECT_TRUE(ShowsStopFace());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CloseInStartPause,
+                         ::testing::Values(CloseCase{"Sweep", true, 10}, CloseCase{"Neighbourhood", false, 10}),
+                         [](const auto& info) { return std::string(info.param.mode); });
+
 TEST_F(WindowTest, ClosingDuringANestedScanEndsBothRuns)
 {
     ChooseSweep();

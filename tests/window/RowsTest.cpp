@@ -119,6 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Scroll{"ListIP", "toTheEnd"}),
     [](const auto& info) { return std::string(info.param.List) + "By" + info.param.How; });
 
+// Qt asks the hover text of a widget only while its window is active, unless the window says otherwise: resting the
+// pointer on a row must tell its host also while the user types in another window.
+TEST_F(ResultRows, HoverTextIsAskedAlsoWhileAnotherWindowHasTheFocus)
+{
+    EXPECT_TRUE(window->testAttribute(Qt::WA_AlwaysShowToolTips));
+    for (QListWidget* list : {window->ListMACH, window->ListIP, window->ListMAC})
+        EXPECT_TRUE(list->window()->testAttribute(Qt::WA_AlwaysShowToolTips)) << list->objectName().toStdString();
+}
+
 TEST_F(ResultRows, ListsThatScrolledTogetherStayTogetherWhenRowsCome)
 {
     Fill(30);

@@ -1,4 +1,7 @@
 // The HTTP reader on wsdd's own answer and on the forms and faults a peer may send.
+#include <algorithm>
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "platform/net/HttpResponse.h"
@@ -53,5 +56,82 @@ TEST(HttpResponse, ReadsEveryBodyFormUnderItsCaps)
         EXPECT_EQ(ReadHttpResponse(c.Bytes, c.Closed, body), c.State) << c.Label;
         if (c.State == HttpState::Done)
             EXPECT_EQ(body, c.Body) << c.Label;
+    }
+}
+
+namespace {
+
+// A 200 head of exactly size bytes, blank line included, padded in one header's value.
+std::string HeadOfSize(std::size_t size, const std::string& fields = "")
+{
+    const std::string start = "HTTP/1.1 200 OK\r\n" + fields + "X-Pad: ";
+    const std::string end = "\r\n\r\n";
+    return start + std::string(size - start.size() - end.size(), 'p') + end;
+}
+
+// Chunks of at most 0x1000 bytes that add up to total, then the last chunk.
+std::string ChunksOf(std::size_t total)
+{
+    std::string text;
+    while (total > 0) {
+        const std::size_t size = std::min<std::size_t>(total, 0x1000);
+        char line[16];
+        std::snprintf(line, sizeof line, "%zx\r\n", size);
+        text += line + std::string(size, 'c') + "\r\n";
+        total -= size;
+    }
+    return text + "0\r\n\r\n";
+}
+
+std::string OneChunk(std::size_t size)
+{
+    char line[16];
+    std::snprintf(line, sizeof line, "%zx\r\n", size);
+    return line + std::string(size, 'c') + "\r\n0\r\n\r\n";
+}
+
+}  // namespace
+
+TEST(HttpResponse, EveryCapHoldsAtItsEdgeAndFailsOneByteBeyond)
+{
+    const std::string chunked = "Transfer-Encoding: chunked\r\n";
+    struct Edge {
+        std::string Label;
+        std::string Bytes;
+        bool Closed;
+        HttpState State;
+        std::size_t BodySize = 0;
+    };
+    std::vector<Edge> cases;
+    for (const std::size_t delta : {std::size_t{1}, std::size_t{0}}) {
+        const std::string below = delta ? " one below" : " at the cap";
+        const std::size_t head = MaxHttpHead - delta, body = MaxHttpBody - delta;
+        cases.push_back({"head" + below, HeadOfSize(head) + "ab", true, HttpState::Done, 2});
+        cases.push_back({"unended head" + below, HeadOfSize(head).substr(0, head - 1), false,
+                         HttpState::Incomplete});
+        cases.push_back({"length" + below, HeadOfSize(200, "Content-Length: " + std::to_string(body) + "\r\n") +
+                                               std::string(body, 'b'),
+                         false, HttpState::Done, body});
+        cases.push_back({"until close" + below, HeadOfSize(200) + std::string(body, 'b'), true, HttpState::Done, body});
+        cases.push_back({"chunk total" + below, HeadOfSize(200, chunked) + ChunksOf(body), false, HttpState::Done, body});
+        cases.push_back({"one chunk" + below, HeadOfSize(200, chunked) + OneChunk(body), false, HttpState::Done, body});
+    }
+    const std::size_t overHead = MaxHttpHead + 1, overBody = MaxHttpBody + 1;
+    cases.push_back({"head one above", HeadOfSize(overHead) + "ab", true, HttpState::Failed});
+    // Without its blank line, a head that has reached the cap can only end beyond it.
+    cases.push_back({"unended head at the cap", HeadOfSize(overHead).substr(0, MaxHttpHead), false, HttpState::Failed});
+    cases.push_back({"length one above",
+                     HeadOfSize(200, "Content-Length: " + std::to_string(overBody) + "\r\n") + std::string(overBody, 'b'),
+                     false, HttpState::Failed});
+    cases.push_back({"until close one above", HeadOfSize(200) + std::string(overBody, 'b'), true, HttpState::Failed});
+    cases.push_back({"until close one above, still open", HeadOfSize(200) + std::string(overBody, 'b'), false,
+                     HttpState::Failed});
+    cases.push_back({"chunk total one above", HeadOfSize(200, chunked) + ChunksOf(overBody), false, HttpState::Failed});
+    cases.push_back({"one chunk one above", HeadOfSize(200, chunked) + OneChunk(overBody), false, HttpState::Failed});
+    for (const auto& c : cases) {
+        std::string body;
+        EXPECT_EQ(ReadHttpResponse(c.Bytes, c.Closed, body), c.State) << c.Label;
+        if (c.State == HttpState::Done)
+            EXPECT_EQ(body.size(), c.BodySize) << c.Label;
     }
 }
