@@ -31,7 +31,8 @@ import sys
 import threading
 import uuid
 
-from hostile_responders import TYPE_A, TYPE_PTR, TYPE_SRV, SERVICES, WORKSTATION, name, read_question, record, same
+from hostile_responders import (TYPE_A, TYPE_PTR, TYPE_SRV, SERVICES, WORKSTATION, name, read_question, record,
+                                same, udp_socket)
 
 RECORDS_PER_DATAGRAM = 40
 WSD_GROUP = "239.255.255.250"
@@ -74,17 +75,13 @@ def send_records(sock, peer, ident, labels, qtype, answers):
 
 
 def serve_mdns(address, config):
-    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    sock.bind(("0.0.0.0", 5353))
-    sock.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP, socket.inet_aton("224.0.0.251") + socket.inet_aton(address))
     types = [[f"_bogus{i}".encode(), b"_tcp", b"local"] for i in range(config.get("types", 0))]
     bare = [[f"bare{i}".encode()] + WORKSTATION for i in range(config.get("bare", 0))]
     targets = []
     for i, target in enumerate(config.get("targets", [])):
         targets.append(([f"claim{i}".encode()] + WORKSTATION, [bytes.fromhex(target["label_hex"]), b"local"],
                         target.get("a")))
-    print("ready", flush=True)
+    sock = udp_socket(5353, group_on=address)
     while True:
         data, peer = sock.recvfrom(9000)
         question = read_question(data)
@@ -118,11 +115,19 @@ def probe_id(data):
     return found.group(1) if found and "discovery/Probe</wsa:Action>" in text else None
 
 
-def wsd_listener():
+def probes(on_address):
+    """(message id, asker) of every WS-Discovery Probe heard on the group, joined through on_address; prints
+    "ready" once it listens."""
     sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     sock.bind(("0.0.0.0", WSD_PORT))
-    return sock
+    sock.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP, socket.inet_aton(WSD_GROUP) + socket.inet_aton(on_address))
+    print("ready", flush=True)
+    while True:
+        data, peer = sock.recvfrom(65535)
+        relates = probe_id(data)
+        if relates:
+            yield relates, peer
 
 
 class MetadataHandler(http.server.BaseHTTPRequestHandler):
@@ -157,15 +162,7 @@ def serve_wsd(config):
         MetadataHandler.computer = config["name"]
         server = http.server.ThreadingHTTPServer(("0.0.0.0", 5357), MetadataHandler)
         threading.Thread(target=server.serve_forever, daemon=True).start()
-    listener = wsd_listener()
-    group = socket.inet_aton(WSD_GROUP) + socket.inet_aton(sources[0])
-    listener.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP, group)
-    print("ready", flush=True)
-    while True:
-        data, peer = listener.recvfrom(65535)
-        relates = probe_id(data)
-        if not relates:
-            continue
+    for relates, peer in probes(sources[0]):
         for s, source in enumerate(sources):
             matches = []
             for i in range(per_source):
@@ -184,16 +181,8 @@ def checksum(header):
 
 
 def serve_forged(victim, xaddr):
-    listener = wsd_listener()
     raw = socket.socket(socket.AF_INET, socket.SOCK_RAW, socket.IPPROTO_RAW)  # we write the IP header
-    listener.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP,
-                        socket.inet_aton(WSD_GROUP) + socket.inet_aton("0.0.0.0"))
-    print("ready", flush=True)
-    while True:
-        data, peer = listener.recvfrom(65535)
-        relates = probe_id(data)
-        if not relates:
-            continue
+    for relates, peer in probes("0.0.0.0"):
         endpoint = "urn:uuid:99999999-8888-7777-6666-000000000001"
         payload = PROBE_MATCHES.format(id=uuid.uuid4(), relates=relates,
                                        matches=MATCH.format(endpoint=endpoint, xaddr=xaddr)).encode()
