@@ -1,0 +1,34 @@
+// The neighbourhood on Windows: the browse master's list (NetServerEnum) joined with the DNS-SD and
+// WS-Discovery browse, as plain data.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/net/Neighbourhood.h"
+
+namespace platform::win {
+
+// NetServerEnum's return and the names of its SERVER_INFO_100 records, in the buffer's order.
+struct ServerEnumRecord {
+    std::uint32_t Result = 0;
+    std::vector<std::u16string> Names;
+};
+
+constexpr std::uint32_t NerrSuccess = 0;
+// ERROR_NO_BROWSER_SERVERS_FOUND: no browse master on the LAN, the usual case since SMB1 went away, and what
+// wine's NetServerEnum always answers.
+constexpr std::uint32_t NoBrowserServers = 6118;
+
+// One list for the window:
+// - it fails only when neither source delivered: 6118 (or any other failure of NetServerEnum) next to a browse
+//   that went out is a success, with the browse's names;
+// - NetServerEnum's names count only when it succeeded (ERROR_MORE_DATA's part of a list is dropped), their
+//   source NetBIOS, empty ones left out;
+// - a name both give, ignoring case, is listed once, as the browse gave it: the browse knows how to reach the
+//   host without DNS;
+// - at most net::MaxNeighbourhoodNames, the browse's first; sorted ignoring case, as the browse's list is.
+net::Neighbourhood JoinNeighbourhood(const ServerEnumRecord& servers, const net::Neighbourhood& browse);
+
+}  // namespace platform::win
