@@ -122,7 +122,8 @@ TEST(EchoReplyRecord, SilenceWritesOnlyTheStatus)
         std::uint32_t LastError;
         std::uint32_t Status;
     } cases[] = {
-        {"time-out", true, 11010, EchoTimedOut},
+        {"time-out, as wine 8 reports silence after its 200 ms", true, 11010, EchoTimedOut},
+        {"no route, as wine 8 reports it", true, 11050, EchoGeneralFailure},
         {"no handle: refused", false, 5, EchoNoPermission},
         {"no handle: no reason", false, 0, EchoGeneralFailure},
     };

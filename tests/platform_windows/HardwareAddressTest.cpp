@@ -156,3 +156,36 @@ TEST(HardwareAddress, NoRoomIsRefusedBeforeAnythingIsAsked)
     EXPECT_EQ(LookupHardwareAddress(service, Interfaces(), Ip("198.18.60.20"), mac, length), ArpInvalidParameter);
     EXPECT_TRUE(service.Asked.empty());
 }
+
+TEST(HardwareAddress, TheTableWine8GaveInALab)
+{
+    // GetIpNetTable2 in a namespace LAN under wine 8, after echoes to .21 (answers), .22 (answers ARP, not echo)
+    // and .99 (absent): the absent host's row is kept with an all-zero address and the unreachable flag, and the
+    // multicast groups have rows without any address. SendARP answered ERROR_NOT_SUPPORTED for every host.
+    const Bytes alpha = {0x02, 0x11, 0x22, 0x33, 0x44, 0x21};
+    const Bytes quiet = {0x02, 0x11, 0x22, 0x33, 0x44, 0x22};
+    const std::vector<NeighbourRow> rows = {
+        Row("198.18.60.22", Lan, quiet),         Row("198.18.60.21", Lan, alpha),
+        Row("198.18.60.99", Lan, Zero, true),    Row("224.0.0.22", 1, {}),
+        Row("239.255.255.250", 1, {}),           Row("224.0.0.22", Lan, {}),
+        Row("239.255.255.250", Lan, {}),
+    };
+    const struct {
+        const char* Destination;
+        std::uint32_t Result;
+        Bytes Mac;
+    } cases[] = {
+        {"198.18.60.21", ArpNoError, alpha},
+        {"198.18.60.22", ArpNoError, quiet},
+        {"198.18.60.99", ArpBadNetName, {}},
+        {"198.18.60.10", ArpNoError, Bytes(OwnMac.begin(), OwnMac.end())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Destination);
+        ScriptedArp service({platform::win::ErrorNotSupported, {}, rows});
+        std::array<std::uint8_t, 8> mac{};
+        std::uint32_t length = 6;
+        EXPECT_EQ(LookupHardwareAddress(service, Interfaces(), Ip(c.Destination), mac, length), c.Result);
+        EXPECT_EQ(Bytes(mac.begin(), mac.begin() + (c.Result == ArpNoError ? length : 0)), c.Mac);
+    }
+}

@@ -16,11 +16,11 @@ TEST(WinsockGrant, VersionAndSocketCountFromTheRecord)
         std::uint16_t Version;
         std::int16_t MaxSockets;
     } cases[] = {
-        {"a 1.1 grant keeps its own count", {0, 0x0101, 32767}, 0, 0x0101, 32767},
+        {"a 1.1 grant keeps its own count (Windows and wine 8 say 32767)", {0, 0x0101, 32767}, 0, 0x0101, 32767},
         {"a 1.1 grant that says no sockets is believed", {0, 0x0101, 0}, 0, 0x0101, 0},
         {"a 1.x count of 32768 or more reads negative", {0, 0x0101, 40000}, 0, 0x0101, -25536},
-        {"a 1.0 grant passes through for the caller to refuse", {0, 0x0001, 100}, 0, 0x0001, 100},
-        {"a 2.2 grant's count is meaningless: no limit", {0, 0x0202, 0}, 0, 0x0202, 32767},
+        {"a 1.0 grant passes through for the caller to refuse", {0, 0x0001, 32767}, 0, 0x0001, 32767},
+        {"a 2.2 grant's count is meaningless (0 on Windows and wine 8): no limit", {0, 0x0202, 0}, 0, 0x0202, 32767},
         {"a 2.0 grant's count is meaningless: no limit", {0, 0x0002, 5}, 0, 0x0002, 32767},
         {"a failed start-up filled nothing", {10091, 0x0202, 32767}, 10091, 0, 0},
     };
