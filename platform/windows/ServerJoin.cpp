@@ -7,7 +7,9 @@
 
 namespace platform::win {
 
-net::Neighbourhood JoinNeighbourhood(const ServerEnumRecord& servers, const net::Neighbourhood& browse)
+namespace {
+
+net::Neighbourhood Listed(const ServerEnumRecord& servers, const net::Neighbourhood& browse)
 {
     net::Neighbourhood joined;
     const bool listed = servers.Result == NerrSuccess;
@@ -38,6 +40,13 @@ net::Neighbourhood JoinNeighbourhood(const ServerEnumRecord& servers, const net:
     std::stable_sort(joined.Names.begin(), joined.Names.end(),
                      [](const net::BrowsedName& a, const net::BrowsedName& b) { return net::NameBefore(a.Name, b.Name); });
     return joined;
+}
+
+}  // namespace
+
+JoinedNeighbourhood JoinNeighbourhood(const ServerEnumRecord& servers, const net::Neighbourhood& browse)
+{
+    return JoinedNeighbourhood{Listed(servers, browse), browse.Names};
 }
 
 }  // namespace platform::win

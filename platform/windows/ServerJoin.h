@@ -29,6 +29,13 @@ constexpr std::uint32_t NoBrowserServers = 6118;
 // - a name both give, ignoring case, is listed once, as the browse gave it: the browse knows how to reach the
 //   host without DNS;
 // - at most net::MaxNeighbourhoodNames, the browse's first; sorted ignoring case, as the browse's list is.
-net::Neighbourhood JoinNeighbourhood(const ServerEnumRecord& servers, const net::Neighbourhood& browse);
+// The names the window lists, and those the name lookups answer from the browse (HostNames::Remember): the
+// browse's alone, so a name only the browse master knows goes to the resolver, which asks NetBIOS itself.
+struct JoinedNeighbourhood {
+    net::Neighbourhood Listed;
+    std::vector<net::BrowsedName> Browsed;
+};
+
+JoinedNeighbourhood JoinNeighbourhood(const ServerEnumRecord& servers, const net::Neighbourhood& browse);
 
 }  // namespace platform::win

@@ -75,11 +75,9 @@ std::unique_ptr<ServerBuffer> WindowsPlatform::EnumerateServers()
     // The browse master may take its time to answer; it does so while the browse waits for its own answers.
     auto servers = std::async(std::launch::async, ReadServerList);
     const auto browse = net::BrowseNeighbourhood(ListInterfaces(), BrowseBudgetMs);
-    const auto joined = JoinNeighbourhood(servers.get(), browse);
-    // Only the browse's names are answered from the browse; the browse master's go to the resolver, which on
-    // Windows asks NetBIOS itself.
-    m_names.Remember(browse.Names);
-    return net::ToServerBuffer(joined);
+    auto joined = JoinNeighbourhood(servers.get(), browse);
+    m_names.Remember(std::move(joined.Browsed));
+    return net::ToServerBuffer(joined.Listed);
 }
 
 std::string WindowsPlatform::Environment(const std::string& name)

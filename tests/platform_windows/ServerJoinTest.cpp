@@ -60,7 +60,7 @@ TEST(ServerJoin, WhenTheEnumerationFails)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        const auto joined = JoinNeighbourhood(c.Servers, c.Browse);
+        const auto joined = JoinNeighbourhood(c.Servers, c.Browse).Listed;
         EXPECT_EQ(joined.Result, c.Result);
         EXPECT_EQ(Names(joined), c.Names);
     }
@@ -72,7 +72,8 @@ TEST(ServerJoin, OneRowPerNameIgnoringCaseAsTheBrowseGaveIt)
     const auto browse = Browse({Browsed(u"portatil", NameSource::DnsSdBrowse, "198.18.60.42"),
                                 Browsed(u"sobremesa", NameSource::WsDiscovery, "198.18.60.57"),
                                 Browsed(u"café-ñandú", NameSource::DnsSdBrowse)});
-    const auto joined = JoinNeighbourhood(servers, browse);
+    const auto both = JoinNeighbourhood(servers, browse);
+    const auto& joined = both.Listed;
     EXPECT_EQ(joined.Result, EnumSuccess);
     EXPECT_EQ(Names(joined), (std::vector<std::u16string>{u"café-ñandú", u"NASSALON", u"portatil", u"sobremesa"}));
     // The browse's entries keep what they know; the browse master's names are NetBIOS names without an address.
@@ -81,6 +82,10 @@ TEST(ServerJoin, OneRowPerNameIgnoringCaseAsTheBrowseGaveIt)
     EXPECT_FALSE(joined.Names[1].Address);
     EXPECT_EQ(joined.Names[2].Address, Ip("198.18.60.42"));
     EXPECT_EQ(joined.Names[3].Source, NameSource::WsDiscovery);
+    // The lookups answer the browse's names from the browse; NASSALON, which only the browse master gave, goes to
+    // the resolver.
+    EXPECT_EQ(Names(net::Neighbourhood{EnumSuccess, both.Browsed}),
+              (std::vector<std::u16string>{u"portatil", u"sobremesa", u"café-ñandú"}));
 }
 
 TEST(ServerJoin, TheListStaysWithinItsBoundTheBrowsesNamesFirst)
@@ -90,7 +95,7 @@ TEST(ServerJoin, TheListStaysWithinItsBoundTheBrowsesNamesFirst)
         const std::string text = "b" + std::to_string(1000 + i);
         many.push_back(Browsed(std::u16string(text.begin(), text.end()).c_str(), NameSource::DnsSdBrowse));
     }
-    const auto joined = JoinNeighbourhood({0, {u"A-FIRST", u"A-SECOND"}}, Browse(many));
+    const auto joined = JoinNeighbourhood({0, {u"A-FIRST", u"A-SECOND"}}, Browse(many)).Listed;
     EXPECT_EQ(joined.Names.size(), net::MaxNeighbourhoodNames);
     EXPECT_EQ(joined.Names.front().Name, u"A-FIRST");
     EXPECT_NE(joined.Names[1].Name, u"A-SECOND");
