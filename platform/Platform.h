@@ -72,7 +72,7 @@ public:
     virtual int SocketsCleanup() = 0;  // 0 on success
     virtual void LogError(const std::string& text) = 0;
 
-    // Names. Texts are the resolver's bytes (UTF-8 on Linux).
+    // Names. Texts are UTF-8: the resolver's bytes on Linux, its UTF-16 converted on Windows.
     virtual bool LocalHostName(std::string& name) = 0;
     // The first IPv4 address of a name, in network order, as bytes; nullopt when it does not resolve.
     virtual std::optional<std::vector<std::uint8_t>> ResolveName(const std::string& name) = 0;

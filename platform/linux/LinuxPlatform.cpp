@@ -9,13 +9,6 @@
 #include "platform/linux/Resolver.h"
 #include "platform/linux/Sockets.h"
 #include "platform/linux/XdgOpen.h"
-#include "platform/net/Bytes.h"
-
-#include <QString>
-
-#include "platform/net/LinkNames.h"
-#include "platform/net/MdnsQuery.h"
-#include "platform/net/NameShare.h"
 #include "platform/net/Neighbourhood.h"
 
 namespace platform::sys {
@@ -40,49 +33,14 @@ bool LinuxPlatform::LocalHostName(std::string& name)
     return sys::LocalHostName(name);
 }
 
-namespace {
-
-// How long a browsed name without an address from the browse may take to answer over mDNS.
-constexpr int BrowsedNameMdnsMs = 500;
-
-}  // namespace
-
-std::optional<std::vector<std::uint8_t>> LinuxPlatform::ResolveServer(std::uint32_t entry)
-{
-    if (entry >= m_browsed.size())
-        return std::nullopt;
-    const net::BrowsedName& name = m_browsed[entry];
-    if (name.Address)
-        return net::AddressBytes(*name.Address);
-    // The SRV target exactly as announced, asked of the host that announced it on the link it was announced on:
-    // a dotted label or a name of several labels under .local is asked as itself, nothing reaches unicast DNS,
-    // and another host answering for the same name is not heard.
-    if (name.Source == NameSource::DnsSdBrowse && !name.MdnsName.empty())
-        if (const auto address = net::MdnsAskAddress(ListInterfaces(), name.MdnsName, name.Interface,
-                                                     BrowsedNameMdnsMs, name.Responder))
-            return net::AddressBytes(*address);
-    return std::nullopt;
-}
-
 std::optional<std::vector<std::uint8_t>> LinuxPlatform::ResolveName(const std::string& name)
 {
-    if (auto address = ResolveFirstIPv4(name))
-        return address;
-    // Without nss-mdns the system resolver knows nothing of the names the neighbourhood browse lists.
-    if (net::IsLinkLocalName(name))
-        if (auto address = net::MdnsResolveAddress(ListInterfaces(), name, 500))
-            return address;
-    return std::nullopt;
+    return m_names.Resolve(name);
 }
 
 std::string LinuxPlatform::ReverseName(std::uint32_t address, NameSource& source)
 {
-    std::string name = SystemReverseName(address);
-    if (!name.empty()) {
-        source = NameSource::HostsOrDns;
-        return name;
-    }
-    return net::LinkLocalReverseName(ListInterfaces(), address, source);
+    return m_names.Reverse(address, source);
 }
 
 std::uint32_t LinuxPlatform::SendEcho(std::uint32_t destination, const std::string& requestData,
@@ -100,8 +58,13 @@ std::uint32_t LinuxPlatform::SendArp(std::uint32_t destination, std::array<std::
 std::unique_ptr<ServerBuffer> LinuxPlatform::EnumerateServers()
 {
     auto neighbourhood = net::BrowseNeighbourhood(ListInterfaces(), 1500);
-    m_browsed = neighbourhood.Names;
+    m_names.Remember(neighbourhood.Names);
     return net::ToServerBuffer(neighbourhood);
+}
+
+std::optional<std::vector<std::uint8_t>> LinuxPlatform::ResolveServer(std::uint32_t entry)
+{
+    return m_names.ResolveEntry(entry);
 }
 
 // Qt falls back to "/" without HOME, where the report could not be written.

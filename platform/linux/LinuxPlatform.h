@@ -1,9 +1,8 @@
 // The real platform on Linux: the Qt desktop base plus one Linux mechanism per file.
 #pragma once
 
-#include <vector>
-
-#include "platform/net/BrowsedName.h"
+#include "platform/linux/LinuxNames.h"
+#include "platform/net/HostNames.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace platform::sys {
@@ -27,10 +26,9 @@ public:
     bool OpenDocument(const QString& path, const QString& workingFolder) override;
 
 private:
-    // The last enumeration's names, by entry. A browsed name is answered from what the browse learnt, never by
-    // the system resolver, which could reach another host of the same name through a search domain or wait on a
-    // dead DNS server.
-    std::vector<net::BrowsedName> m_browsed;
+    LinuxNames m_system;
+    // Remembers the last enumeration's names for the lookups that follow it.
+    net::HostNames m_names{m_system};
 };
 
 }  // namespace platform::sys

@@ -1,4 +1,4 @@
-// The system resolver through getaddrinfo/getnameinfo; the own name's answer is checked against the interfaces.
+// The system resolver through getaddrinfo/getnameinfo.
 #include "platform/linux/Resolver.h"
 
 #include <arpa/inet.h>
@@ -9,13 +9,7 @@
 
 #include <cstring>
 
-#include "platform/linux/Interfaces.h"
-#include "platform/net/Bytes.h"
-#include "platform/net/OwnAddress.h"
-
 namespace platform::sys {
-
-namespace {
 
 std::optional<std::uint32_t> FirstIPv4(const std::string& name)
 {
@@ -33,8 +27,6 @@ std::optional<std::uint32_t> FirstIPv4(const std::string& name)
     return result;
 }
 
-}  // namespace
-
 bool LocalHostName(std::string& name)
 {
     char buffer[256] = {};
@@ -42,21 +34,6 @@ bool LocalHostName(std::string& name)
         return false;
     name.assign(buffer, ::strnlen(buffer, sizeof buffer));
     return true;
-}
-
-std::optional<std::vector<std::uint8_t>> ResolveFirstIPv4(const std::string& name)
-{
-    std::string own;
-    LocalHostName(own);
-    // An empty name means this machine, as the classic resolver took it.
-    const std::string query = name.empty() ? own : name;
-    if (query.empty())
-        return std::nullopt;
-    const auto address =
-        net::ChooseAddress(FirstIPv4(query), net::IsOwnName(query, own), ListInterfaces(), DefaultRouteInterface());
-    if (!address)
-        return std::nullopt;
-    return net::AddressBytes(*address);
 }
 
 std::string SystemReverseName(std::uint32_t address)

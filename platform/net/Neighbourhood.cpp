@@ -27,13 +27,14 @@ Neighbourhood BrowseNeighbourhood(const InterfaceList& interfaces, int budgetMs)
     return neighbourhood;
 }
 
-std::unique_ptr<ServerBuffer> ToServerBuffer(const Neighbourhood& neighbourhood)
+std::unique_ptr<ServerBuffer> ToServerBuffer(const Neighbourhood& neighbourhood, std::size_t browsedCount)
 {
     auto buffer = std::make_unique<ServerBuffer>();
     buffer->Result = neighbourhood.Result;
-    std::uint32_t entry = 0;
-    for (const auto& name : neighbourhood.Names)
-        buffer->Add(name.Name, name.Source, entry++);
+    for (std::uint32_t entry = 0; entry < neighbourhood.Names.size(); ++entry) {
+        const auto& name = neighbourhood.Names[entry];
+        buffer->Add(name.Name, name.Source, entry < browsedCount ? std::optional<std::uint32_t>(entry) : std::nullopt);
+    }
     return buffer;
 }
 

@@ -21,7 +21,9 @@ constexpr std::size_t MaxNeighbourhoodNames = 1024;
 // Blocks for at most budgetMs.
 Neighbourhood BrowseNeighbourhood(const InterfaceList& interfaces, int budgetMs);
 
-// The records the enumeration hands to its caller, in the list's order.
-std::unique_ptr<ServerBuffer> ToServerBuffer(const Neighbourhood& neighbourhood);
+// The records the enumeration hands to its caller, in the list's order. The first browsedCount names (all, by
+// default) are the browse's own and carry their index as the record's Entry; the rest only the resolver can reach.
+std::unique_ptr<ServerBuffer> ToServerBuffer(const Neighbourhood& neighbourhood,
+                                             std::size_t browsedCount = MaxNeighbourhoodNames);
 
 }  // namespace platform::net

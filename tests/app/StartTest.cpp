@@ -15,6 +15,7 @@
 
 #include "app/RuntimeFolder.h"
 #include "app/SpanishQtTexts.h"
+#include "platform/CrashExit.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ TEST(SpanishQtTexts, StandardButtonsReadInSpanish)
 
 int main(int argc, char** argv)
 {
+    platform::ExitNonZeroOnCrash();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ProvideRuntimeFolder();  // the build lists these tests: no warning in its output
     QApplication app(argc, argv);

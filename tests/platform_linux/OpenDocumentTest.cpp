@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/CrashExit.h"
 #include "platform/linux/XdgOpen.h"
 
 namespace {
@@ -98,6 +99,7 @@ TEST_F(OpenDocumentTest, ALauncherStillRunningAfterTheGraceHasFoundItsProgram)
 
 int main(int argc, char** argv)
 {
+    platform::ExitNonZeroOnCrash();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

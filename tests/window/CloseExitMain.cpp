@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "lnrc/lnrc.h"
+#include "platform/CrashExit.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/qt/QtPlatform.h"
 #include "window/principal.h"
@@ -54,6 +55,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    platform::ExitNonZeroOnCrash();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/RuntimeFolder.h"
+#include "platform/CrashExit.h"
 
 int main(int argc, char** argv)
 {
+    platform::ExitNonZeroOnCrash();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ProvideRuntimeFolder();  // ctest lists these tests first: no warning in its output

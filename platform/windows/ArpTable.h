@@ -1,0 +1,12 @@
+// Hardware addresses through IP Helper: SendARP, else the IP neighbour table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace platform::win {
+
+// The hardware address of destination (network order), as LookupHardwareAddress decides over the real calls.
+std::uint32_t LookupNeighbour(std::uint32_t destination, std::array<std::uint8_t, 8>& mac, std::uint32_t& length);
+
+}  // namespace platform::win

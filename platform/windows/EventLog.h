@@ -1,0 +1,10 @@
+// The application event log, under the source "Vindra".
+#pragma once
+
+#include <string>
+
+namespace platform::win {
+
+void LogErrorEvent(const std::string& text);
+
+}  // namespace platform::win

@@ -1,0 +1,94 @@
+// The neighbour table lists absent hosts too: the stack keeps a row with an all-zero address while it asks.
+#include "platform/windows/HardwareAddress.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Platform.h"
+
+namespace platform::win {
+
+namespace {
+
+constexpr std::uint32_t ErrorBufferOverflow = 111;
+constexpr std::uint32_t ErrorInvalidUserBuffer = 1784;
+
+std::uint32_t AnswerWith(const std::vector<std::uint8_t>& hardware, std::array<std::uint8_t, 8>& mac,
+                         std::uint32_t& length)
+{
+    if (hardware.empty() || length < hardware.size() || hardware.size() > mac.size())
+        return ArpInvalidParameter;
+    std::memcpy(mac.data(), hardware.data(), hardware.size());
+    length = static_cast<std::uint32_t>(hardware.size());
+    return ArpNoError;
+}
+
+bool AllZero(const std::vector<std::uint8_t>& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+}
+
+// SendARP's failures in the seam's terms; they are Win32 codes already, but for the two about the buffer.
+std::uint32_t ArpFailure(std::uint32_t result)
+{
+    switch (result) {
+    case ArpGenFailure:
+    case ArpBadNetName:
+    case ArpInvalidParameter:
+    case ArpNotFound:
+        return result;
+    case ErrorBufferOverflow:
+    case ErrorInvalidUserBuffer:
+        return ArpInvalidParameter;
+    default:
+        return ArpGenFailure;
+    }
+}
+
+std::uint32_t FromNeighbourTable(ArpService& service, const net::InterfaceList& interfaces,
+                                 std::uint32_t destination, std::array<std::uint8_t, 8>& mac, std::uint32_t& length)
+{
+    const auto link = net::InterfaceForNeighbour(interfaces, destination);
+    if (!link)
+        return ArpNotFound;
+    const auto rows = service.NeighbourRows();
+    if (!rows)
+        return ArpGenFailure;
+    for (const auto& row : *rows) {
+        // The same address may have a row on another interface, about another host.
+        if (row.Address != destination || row.InterfaceIndex != link->Index)
+            continue;
+        if (row.Unreachable || row.Mac.empty() || AllZero(row.Mac))
+            continue;
+        return AnswerWith(row.Mac, mac, length);
+    }
+    return ArpBadNetName;
+}
+
+}  // namespace
+
+std::uint32_t LookupHardwareAddress(ArpService& service, const net::InterfaceList& interfaces,
+                                    std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
+                                    std::uint32_t& length)
+{
+    if (length == 0)
+        return ArpInvalidParameter;
+    // No ARP exchange ever names this machine's own addresses, yet it is on the LAN too.
+    for (const auto& info : interfaces)
+        if (info.Address == destination && info.Mac)
+            return AnswerWith(std::vector<std::uint8_t>(info.Mac->begin(), info.Mac->end()), mac, length);
+
+    std::array<std::uint8_t, 8> asked{};
+    std::uint32_t askedLength = length;
+    const std::uint32_t result = service.SendArp(destination, asked, askedLength);
+    if (result == ArpNoError) {
+        mac = asked;
+        length = askedLength;
+        return ArpNoError;
+    }
+    if (result != ErrorNotSupported)
+        return ArpFailure(result);
+    return FromNeighbourTable(service, interfaces, destination, mac, length);
+}
+
+}  // namespace platform::win

@@ -1,0 +1,42 @@
+// The hardware-address lookup's decisions over SendARP and the IP neighbour table, as plain data.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/net/InterfaceInfo.h"
+
+namespace platform::win {
+
+// The fields of one MIB_IPNET_ROW2 the lookup reads.
+struct NeighbourRow {
+    std::uint32_t Address = 0;  // IPv4, network order
+    unsigned InterfaceIndex = 0;
+    std::vector<std::uint8_t> Mac;  // PhysicalAddressLength bytes of PhysicalAddress
+    bool Unreachable = false;       // State NlnsUnreachable, or the IsUnreachable flag
+};
+
+// What the lookup needs of IP Helper: the program's adaptor, or a script in tests.
+class ArpService {
+public:
+    virtual ~ArpService() = default;
+    // SendARP without a source address; mac and length as it leaves them.
+    virtual std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
+                                  std::uint32_t& length) = 0;
+    // GetIpNetTable2's IPv4 rows; nullopt when the table could not be read.
+    virtual std::optional<std::vector<NeighbourRow>> NeighbourRows() = 0;
+};
+
+// SendARP's answer for a stack that has no ARP request of its own to send (wine's stub).
+constexpr std::uint32_t ErrorNotSupported = 50;
+
+// The hardware address of destination (network order), in SendArp's terms (an ArpResult; mac and length):
+// one of our own addresses answers with its adapter's address; otherwise SendARP, and where that is not
+// supported the neighbour table the echo before it has filled, on the interface whose subnet holds destination.
+std::uint32_t LookupHardwareAddress(ArpService& service, const net::InterfaceList& interfaces,
+                                    std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
+                                    std::uint32_t& length);
+
+}  // namespace platform::win

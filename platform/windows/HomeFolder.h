@@ -1,0 +1,12 @@
+// The user's profile folder, where the report goes: a user can't write the root of C: on today's Windows.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform::win {
+
+// SHGetKnownFolderPath(FOLDERID_Profile); nullopt when the shell can't say.
+std::optional<std::u16string> ProfileFolder();
+
+}  // namespace platform::win

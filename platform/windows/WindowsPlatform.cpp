@@ -1,0 +1,112 @@
+// Wires the network operations to the Windows mechanisms and the portable protocol code.
+#include "platform/windows/WindowsPlatform.h"
+
+#include <future>
+
+#include <QDir>
+#include <QString>
+
+#include "platform/net/Neighbourhood.h"
+#include "platform/windows/Adapters.h"
+#include "platform/windows/ArpTable.h"
+#include "platform/windows/Environment.h"
+#include "platform/windows/EventLog.h"
+#include "platform/windows/HomeFolder.h"
+#include "platform/windows/IcmpEcho.h"
+#include "platform/windows/ProgramFolder.h"
+#include "platform/windows/Resolver.h"
+#include "platform/windows/ServerEnum.h"
+#include "platform/windows/ServerJoin.h"
+#include "platform/windows/ShellOpen.h"
+
+namespace platform::win {
+
+namespace {
+
+// As long as the browse may take on every OS.
+constexpr int BrowseBudgetMs = 1500;
+
+}  // namespace
+
+SocketsGrant WindowsPlatform::SocketsStartup(std::uint16_t requestedVersion)
+{
+    return StartupSockets(requestedVersion);
+}
+
+int WindowsPlatform::SocketsCleanup()
+{
+    return CleanupSockets();
+}
+
+void WindowsPlatform::LogError(const std::string& text)
+{
+    LogErrorEvent(text);
+}
+
+bool WindowsPlatform::LocalHostName(std::string& name)
+{
+    return win::LocalHostName(name);
+}
+
+std::optional<std::vector<std::uint8_t>> WindowsPlatform::ResolveName(const std::string& name)
+{
+    return m_names.Resolve(name);
+}
+
+std::string WindowsPlatform::ReverseName(std::uint32_t address, NameSource& source)
+{
+    return m_names.Reverse(address, source);
+}
+
+std::uint32_t WindowsPlatform::SendEcho(std::uint32_t destination, const std::string& requestData,
+                                        EchoReplyBuffer& reply, int timeoutMs)
+{
+    return win::SendEcho(destination, requestData, reply, timeoutMs);
+}
+
+std::uint32_t WindowsPlatform::SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
+                                       std::uint32_t& length)
+{
+    return LookupNeighbour(destination, mac, length);
+}
+
+std::unique_ptr<ServerBuffer> WindowsPlatform::EnumerateServers()
+{
+    // The browse master may take its time to answer; it does so while the browse waits for its own answers.
+    auto servers = std::async(std::launch::async, ReadServerList);
+    const auto browse = net::BrowseNeighbourhood(ListInterfaces(), BrowseBudgetMs);
+    auto joined = JoinNeighbourhood(servers.get(), browse);
+    m_names.Remember(std::move(joined.Browsed));
+    return net::ToServerBuffer(joined.Listed, joined.BrowsedCount);
+}
+
+std::optional<std::vector<std::uint8_t>> WindowsPlatform::ResolveServer(std::uint32_t entry)
+{
+    return m_names.ResolveEntry(entry);
+}
+
+std::string WindowsPlatform::Environment(const std::string& name)
+{
+    return EnvironmentVariable(name);
+}
+
+bool WindowsPlatform::OpenDocument(const QString& path, const QString& workingFolder)
+{
+    return OpenWithShell(path, workingFolder);
+}
+
+QString WindowsPlatform::ProgramFolder()
+{
+    if (const auto folder = ProgramFolderPath(); folder && !folder->empty())
+        return QString::fromStdU16String(*folder);
+    return QDir::toNativeSeparators(QtPlatform::ProgramFolder());
+}
+
+QString WindowsPlatform::ReportFolder()
+{
+    if (const auto folder = ProfileFolder())
+        return QString::fromStdU16String(*folder);
+    return QDir::toNativeSeparators(QtPlatform::ReportFolder());
+}
+
+}  // namespace platform::win
