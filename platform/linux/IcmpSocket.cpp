@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/net/DeadlineWait.h"
+
 namespace platform::sys {
 
 namespace {
@@ -112,25 +114,23 @@ int IcmpSocket::Send(std::uint32_t destination, const std::vector<std::uint8_t>&
 
 net::EchoSocket::Ready IcmpSocket::Wait(Clock::time_point deadline)
 {
-    for (;;) {
-        const auto now = Clock::now();
-        if (now >= deadline)
-            return Ready::Deadline;
-        const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+    Ready ready = Ready::Deadline;
+    net::WaitUntil(deadline, [&](int milliseconds) {
         pollfd watch{m_socket.Get(), POLLIN, 0};
-        const int ready = ::poll(&watch, 1, static_cast<int>(remaining));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready < 0)
-            return Ready::Failed;
-        if (ready == 0)
-            continue;
-        if (m_kind == Kind::Ping && (watch.revents & POLLERR))
-            return Ready::QueuedError;
-        if (watch.revents & POLLIN)
-            return Ready::Message;
-        return Ready::Failed;
-    }
+        const int polled = ::poll(&watch, 1, milliseconds);
+        if (polled == 0 || (polled < 0 && errno == EINTR))
+            return net::WaitResult::Deadline;  // not yet: waited again with what is left
+        if (polled < 0)
+            ready = Ready::Failed;
+        else if (m_kind == Kind::Ping && (watch.revents & POLLERR))
+            ready = Ready::QueuedError;
+        else if (watch.revents & POLLIN)
+            ready = Ready::Message;
+        else
+            ready = Ready::Failed;
+        return ready == Ready::Failed ? net::WaitResult::Failed : net::WaitResult::Ready;
+    });
+    return ready;
 }
 
 std::optional<net::EchoArrival> IcmpSocket::Receive(int& error)
