@@ -25,10 +25,10 @@ constexpr std::uint8_t kEchoReply = 0;
 constexpr std::uint8_t kDestinationUnreachable = 3;
 constexpr std::uint8_t kTimeExceeded = 11;
 
-void Configure(int fd, net::EchoSocket::Kind kind)
+void Configure(int fd, EchoSocket::Kind kind)
 {
     const int on = 1;
-    if (kind == net::EchoSocket::Kind::Ping) {
+    if (kind == EchoSocket::Kind::Ping) {
         // ICMP errors about our request arrive on the error queue; the TTL comes as ancillary data.
         ::setsockopt(fd, IPPROTO_IP, IP_RECVERR, &on, sizeof on);
         ::setsockopt(fd, IPPROTO_IP, IP_RECVTTL, &on, sizeof on);
@@ -112,7 +112,7 @@ int IcmpSocket::Send(std::uint32_t destination, const std::vector<std::uint8_t>&
     return 0;
 }
 
-net::EchoSocket::Ready IcmpSocket::Wait(Clock::time_point deadline)
+EchoSocket::Ready IcmpSocket::Wait(Clock::time_point deadline)
 {
     Ready ready = Ready::Deadline;
     net::WaitUntil(deadline, [&](int milliseconds) {
@@ -133,7 +133,7 @@ net::EchoSocket::Ready IcmpSocket::Wait(Clock::time_point deadline)
     return ready;
 }
 
-std::optional<net::EchoArrival> IcmpSocket::Receive(int& error)
+std::optional<EchoArrival> IcmpSocket::Receive(int& error)
 {
     Incoming in;
     const ssize_t size = in.Read(m_socket.Get(), 0);
@@ -141,7 +141,7 @@ std::optional<net::EchoArrival> IcmpSocket::Receive(int& error)
         error = errno;
         return std::nullopt;
     }
-    net::EchoArrival arrival;
+    EchoArrival arrival;
     arrival.Bytes.assign(in.Data, in.Data + size);
     arrival.Source = in.From.sin_addr.s_addr;
     for (cmsghdr* c = CMSG_FIRSTHDR(&in.Header); c; c = CMSG_NXTHDR(&in.Header, c)) {
@@ -158,7 +158,7 @@ std::optional<net::EchoArrival> IcmpSocket::Receive(int& error)
     return arrival;
 }
 
-std::optional<net::QueuedEchoError> IcmpSocket::ReadQueuedError()
+std::optional<QueuedEchoError> IcmpSocket::ReadQueuedError()
 {
     Incoming in;
     const ssize_t size = in.Read(m_socket.Get(), MSG_ERRQUEUE);
@@ -170,7 +170,7 @@ std::optional<net::QueuedEchoError> IcmpSocket::ReadQueuedError()
             continue;
         sock_extended_err error{};
         std::memcpy(&error, CMSG_DATA(c), sizeof error);
-        net::QueuedEchoError queued;
+        QueuedEchoError queued;
         queued.Request.assign(in.Data, in.Data + size);
         queued.FromIcmp = error.ee_origin == SO_EE_ORIGIN_ICMP;
         queued.IcmpType = error.ee_type;

@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "platform/Platform.h"
+#include "platform/linux/EchoSocket.h"
 #include "platform/net/Descriptor.h"
-#include "platform/net/EchoSocket.h"
 
 namespace platform::sys {
 
-class IcmpSocket : public net::EchoSocket {
+class IcmpSocket : public EchoSocket {
 public:
     // The socket, or nullptr with failure set to the EchoStatus that says why none could be opened.
     static std::unique_ptr<IcmpSocket> Open(std::uint32_t& failure);
@@ -18,8 +18,8 @@ public:
     Kind Type() const override { return m_kind; }
     int Send(std::uint32_t destination, const std::vector<std::uint8_t>& message) override;
     Ready Wait(std::chrono::steady_clock::time_point deadline) override;
-    std::optional<net::EchoArrival> Receive(int& error) override;
-    std::optional<net::QueuedEchoError> ReadQueuedError() override;
+    std::optional<EchoArrival> Receive(int& error) override;
+    std::optional<QueuedEchoError> ReadQueuedError() override;
 
 private:
     IcmpSocket(net::Descriptor socket, Kind kind);

@@ -4,14 +4,14 @@
 #include <cerrno>
 #include <deque>
 
-#include "platform/net/EchoExchange.h"
+#include "platform/linux/EchoExchange.h"
 #include "tests/echo/Packets.h"
 
 using platform::EchoReplyBuffer;
-using platform::net::EchoArrival;
-using platform::net::EchoSocket;
-using platform::net::ExchangeEcho;
-using platform::net::QueuedEchoError;
+using platform::sys::EchoArrival;
+using platform::sys::EchoSocket;
+using platform::sys::ExchangeEcho;
+using platform::sys::QueuedEchoError;
 
 namespace {
 
