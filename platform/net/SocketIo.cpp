@@ -1,0 +1,99 @@
+// Qt's waits poll the socket itself and retry interrupted polls; they need no event loop, so a browse on the
+// window's thread blocks the way a plain poll() did and no click is handled in the middle of it.
+#include "platform/net/SocketIo.h"
+
+#include <QNetworkDatagram>
+#include <QNetworkProxy>
+
+#include "platform/net/InetAddr.h"
+
+namespace platform::net {
+
+namespace {
+
+// What a wait that returned false means: the socket is still open (the time ran out) or Qt closed it.
+WaitResult Outcome(const QAbstractSocket& socket, bool happened)
+{
+    if (happened)
+        return WaitResult::Ready;
+    const auto state = socket.state();
+    const bool open = state == QAbstractSocket::BoundState || state == QAbstractSocket::ConnectedState;
+    return open ? WaitResult::Deadline : WaitResult::Failed;
+}
+
+}  // namespace
+
+QHostAddress ToHostAddress(std::uint32_t address)
+{
+    return QHostAddress(static_cast<quint32>(HostOrder(address)));
+}
+
+std::optional<std::uint32_t> NetworkAddress(const QHostAddress& address)
+{
+    bool ipv4 = false;
+    const quint32 host = address.toIPv4Address(&ipv4);
+    if (!ipv4)
+        return std::nullopt;
+    return NetworkOrder(host);
+}
+
+std::unique_ptr<QUdpSocket> OpenUdpSocket()
+{
+    auto socket = std::make_unique<QUdpSocket>();
+    // Every question here is for the LAN itself: a proxy an environment or the application names has no part in it.
+    socket->setProxy(QNetworkProxy::NoProxy);
+    if (!socket->bind(QHostAddress::AnyIPv4, 0))
+        return nullptr;
+    return socket;
+}
+
+WaitResult WaitReadable(QAbstractSocket& socket, SteadyTime deadline)
+{
+    return WaitUntil(deadline, [&socket](int milliseconds) {
+        return Outcome(socket, socket.waitForReadyRead(milliseconds));
+    });
+}
+
+WaitResult WaitConnected(QAbstractSocket& socket, SteadyTime deadline)
+{
+    if (socket.state() == QAbstractSocket::ConnectedState)
+        return WaitResult::Ready;
+    return WaitUntil(deadline, [&socket](int milliseconds) {
+        // Qt abandons a connection attempt whose wait times out, so a second wait finds the socket closed.
+        return Outcome(socket, socket.waitForConnected(milliseconds));
+    });
+}
+
+WaitResult WaitWritten(QAbstractSocket& socket, SteadyTime deadline)
+{
+    return WaitUntil(deadline, [&socket](int milliseconds) {
+        return Outcome(socket, socket.waitForBytesWritten(milliseconds));
+    });
+}
+
+Received ReadDatagram(QUdpSocket& socket, std::size_t maxSize, MdnsDatagram& datagram)
+{
+    const QNetworkDatagram read = socket.receiveDatagram(static_cast<qint64>(maxSize));
+    if (!read.isValid()) {
+        // Qt leaves the last error in place when a read only finds the socket empty.
+        switch (socket.error()) {
+        case QAbstractSocket::UnknownSocketError:
+        case QAbstractSocket::TemporaryError:
+        case QAbstractSocket::SocketTimeoutError:
+            return Received::Nothing;
+        default:
+            return Received::Failed;
+        }
+    }
+    const auto source = NetworkAddress(read.senderAddress());
+    if (!source)
+        return Received::Nothing;
+    const QByteArray bytes = read.data();
+    datagram.Bytes.assign(bytes.begin(), bytes.end());
+    datagram.Source = *source;
+    datagram.SourcePort = static_cast<std::uint16_t>(read.senderPort());
+    datagram.ArrivalIndex = static_cast<unsigned>(read.interfaceIndex());
+    return Received::Datagram;
+}
+
+}  // namespace platform::net
