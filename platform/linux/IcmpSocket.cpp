@@ -81,12 +81,12 @@ std::unique_ptr<IcmpSocket> IcmpSocket::Open(std::uint32_t& failure)
     //   Debian 9 container on a 4.10 kernel.
     // Beyond iputils' list, EPERM: a seccomp filter or security module that refuses the ping socket may still
     // allow the raw one. Any other errno (EMFILE, ENOBUFS, ...) is not about ping sockets at all.
-    net::Descriptor socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
+    Descriptor socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
     Kind kind = Kind::Ping;
     int error = errno;
     if (!socket.IsOpen()
         && (error == EACCES || error == EAFNOSUPPORT || error == EPROTONOSUPPORT || error == EPERM)) {
-        socket = net::Descriptor(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
+        socket = Descriptor(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
         kind = Kind::Raw;
         error = errno;
     }
@@ -99,7 +99,7 @@ std::unique_ptr<IcmpSocket> IcmpSocket::Open(std::uint32_t& failure)
     return std::unique_ptr<IcmpSocket>(new IcmpSocket(std::move(socket), kind));
 }
 
-IcmpSocket::IcmpSocket(net::Descriptor socket, Kind kind) : m_socket(std::move(socket)), m_kind(kind) {}
+IcmpSocket::IcmpSocket(Descriptor socket, Kind kind) : m_socket(std::move(socket)), m_kind(kind) {}
 
 int IcmpSocket::Send(std::uint32_t destination, const std::vector<std::uint8_t>& message)
 {

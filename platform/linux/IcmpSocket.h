@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "platform/Platform.h"
+#include "platform/linux/Descriptor.h"
 #include "platform/linux/EchoSocket.h"
-#include "platform/net/Descriptor.h"
 
 namespace platform::sys {
 
@@ -22,9 +22,9 @@ public:
     std::optional<QueuedEchoError> ReadQueuedError() override;
 
 private:
-    IcmpSocket(net::Descriptor socket, Kind kind);
+    IcmpSocket(Descriptor socket, Kind kind);
 
-    net::Descriptor m_socket;
+    Descriptor m_socket;
     Kind m_kind;
 };
 
