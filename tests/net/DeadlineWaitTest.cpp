@@ -54,6 +54,11 @@ Waited WaitScripted(std::chrono::nanoseconds budget, std::deque<Step> script)
         deadline,
         [&](int milliseconds) {
             run.asked.push_back(milliseconds);
+            if (milliseconds <= 0) {
+                // A zero wait would come straight back and be made again: a busy spin until the clock moves.
+                ADD_FAILURE() << "asked to wait " << milliseconds << " ms";
+                return WaitResult::Failed;
+            }
             if (script.empty()) {
                 clock += std::chrono::milliseconds(milliseconds);  // nothing more happens: the time runs out
                 return WaitResult::Deadline;
