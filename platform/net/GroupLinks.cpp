@@ -66,4 +66,12 @@ bool FromGroupLink(const MdnsDatagram& datagram, const MdnsLink& link, const Lin
     return datagram.ArrivalIndex == link.Index && OnLink(link, datagram.Source);
 }
 
+bool FromArrivalLink(const MdnsDatagram& datagram, const std::vector<MdnsLink>& links, const LinkGroup& group)
+{
+    for (const auto& link : links)
+        if (link.Index == datagram.ArrivalIndex)
+            return FromGroupLink(datagram, link, group);
+    return false;
+}
+
 }  // namespace platform::net

@@ -52,4 +52,8 @@ bool UsableNeighbour(const MdnsLink& link, std::uint32_t address);
 // applies it to every datagram.
 bool FromGroupLink(const MdnsDatagram& datagram, const MdnsLink& link, const LinkGroup& group);
 
+// FromGroupLink for the link among links that the datagram arrived on; false when it came in on none of them. One
+// socket serves every link, so the arrival interface is what says which link's subnets it is judged by.
+bool FromArrivalLink(const MdnsDatagram& datagram, const std::vector<MdnsLink>& links, const LinkGroup& group);
+
 }  // namespace platform::net

@@ -2,7 +2,6 @@
 // go out after the socket is pointed at that link, and the interface each answer arrived on tells the links apart.
 #include "platform/net/MdnsSockets.h"
 
-#include <algorithm>
 #include <utility>
 
 #include <QNetworkInterface>
@@ -91,16 +90,13 @@ std::optional<MdnsDatagram> MdnsSockets::Receive(std::chrono::steady_clock::time
 void MdnsSockets::Drain()
 {
     QUdpSocket& udp = *m_socket->Udp;
-    const auto& links = m_socket->Links;
     for (std::size_t read = 0; read < MaxDrain && udp.hasPendingDatagrams(); ++read) {
         MdnsDatagram datagram;
         // Anything but a datagram (an error the socket had queued, which the read has cleared, or a datagram not
         // from IPv4) is no reason to leave the rest unread.
         if (ReadDatagram(udp, m_group.MaxDatagram, datagram) != Received::Datagram)
             continue;
-        const auto link = std::find_if(links.begin(), links.end(),
-                                       [&](const MdnsLink& l) { return l.Index == datagram.ArrivalIndex; });
-        if (link != links.end() && FromGroupLink(datagram, *link, m_group))
+        if (FromArrivalLink(datagram, m_socket->Links, m_group))
             m_queue.push_back(std::move(datagram));
     }
 }

@@ -11,14 +11,9 @@ namespace platform::net {
 
 namespace {
 
-// What a wait that returned false means: the socket is still open (the time ran out) or Qt closed it.
 WaitResult Outcome(const QAbstractSocket& socket, bool happened)
 {
-    if (happened)
-        return WaitResult::Ready;
-    const auto state = socket.state();
-    const bool open = state == QAbstractSocket::BoundState || state == QAbstractSocket::ConnectedState;
-    return open ? WaitResult::Deadline : WaitResult::Failed;
+    return WaitOutcome(happened, socket.state());
 }
 
 }  // namespace
@@ -45,6 +40,16 @@ std::unique_ptr<QUdpSocket> OpenUdpSocket()
     if (!socket->bind(QHostAddress::AnyIPv4, 0))
         return nullptr;
     return socket;
+}
+
+// A wait that returned false on a socket that is still open has run out of time; Qt's waits close a socket on any
+// error they meet, and abandon a connection attempt whose time ran out.
+WaitResult WaitOutcome(bool happened, QAbstractSocket::SocketState state)
+{
+    if (happened)
+        return WaitResult::Ready;
+    const bool open = state == QAbstractSocket::BoundState || state == QAbstractSocket::ConnectedState;
+    return open ? WaitResult::Deadline : WaitResult::Failed;
 }
 
 WaitResult WaitReadable(QAbstractSocket& socket, SteadyTime deadline)
@@ -74,17 +79,8 @@ WaitResult WaitWritten(QAbstractSocket& socket, SteadyTime deadline)
 Received ReadDatagram(QUdpSocket& socket, std::size_t maxSize, MdnsDatagram& datagram)
 {
     const QNetworkDatagram read = socket.receiveDatagram(static_cast<qint64>(maxSize));
-    if (!read.isValid()) {
-        // Qt leaves the last error in place when a read only finds the socket empty.
-        switch (socket.error()) {
-        case QAbstractSocket::UnknownSocketError:
-        case QAbstractSocket::TemporaryError:
-        case QAbstractSocket::SocketTimeoutError:
-            return Received::Nothing;
-        default:
-            return Received::Failed;
-        }
-    }
+    if (!read.isValid())
+        return NothingToRead(socket.error()) ? Received::Nothing : Received::Failed;
     const auto source = NetworkAddress(read.senderAddress());
     if (!source)
         return Received::Nothing;
@@ -94,6 +90,13 @@ Received ReadDatagram(QUdpSocket& socket, std::size_t maxSize, MdnsDatagram& dat
     datagram.SourcePort = static_cast<std::uint16_t>(read.senderPort());
     datagram.ArrivalIndex = static_cast<unsigned>(read.interfaceIndex());
     return Received::Datagram;
+}
+
+bool NothingToRead(QAbstractSocket::SocketError error)
+{
+    // None yet, a read that would block, or the time-out of the wait before it.
+    return error == QAbstractSocket::UnknownSocketError || error == QAbstractSocket::TemporaryError ||
+           error == QAbstractSocket::SocketTimeoutError;
 }
 
 }  // namespace platform::net

@@ -33,6 +33,9 @@ WaitResult WaitReadable(QAbstractSocket& socket, SteadyTime deadline);
 WaitResult WaitConnected(QAbstractSocket& socket, SteadyTime deadline);
 WaitResult WaitWritten(QAbstractSocket& socket, SteadyTime deadline);
 
+// What a blocking wait that returned happened (or not) means for a socket Qt has left in state.
+WaitResult WaitOutcome(bool happened, QAbstractSocket::SocketState state);
+
 enum class Received {
     Datagram,  // one was read
     Nothing,   // nothing after all, or nothing that is IPv4
@@ -42,5 +45,9 @@ enum class Received {
 // Reads the next datagram of a readable socket: at most maxSize bytes of it (a longer one is cut), its IPv4
 // source and the interface it arrived on.
 Received ReadDatagram(QUdpSocket& socket, std::size_t maxSize, MdnsDatagram& datagram);
+
+// True when a read that gave no datagram only found the socket empty: Qt then leaves the error of an earlier call
+// (or none) in place. Any other error is the read's own.
+bool NothingToRead(QAbstractSocket::SocketError error);
 
 }  // namespace platform::net

@@ -74,6 +74,30 @@ TEST(MdnsAnswer, OnlyOnLinkResponderPortsCount)
         EXPECT_EQ(FromGroupLink(c.datagram, link, c.group), c.counts) << c.what;
 }
 
+// One socket asks on every link, so each answer is judged by the link it came in on: a source on one link's subnet
+// that arrives on another, or on an interface no question went out on, does not count.
+TEST(MdnsAnswer, EachAnswerIsJudgedByTheLinkItArrivedOn)
+{
+    const std::vector<MdnsLink> links = {{2, {Address("veth0", 2, "198.18.7.10", "255.255.255.0")}},
+                                         {5, {Address("veth1", 5, "198.18.10.10", "255.255.255.0")}}};
+    const struct {
+        const char* what;
+        MdnsDatagram datagram;
+        bool counts;
+    } cases[] = {
+        {"first link's neighbour on the first link", Datagram({}, "198.18.7.21", MdnsPort, 2), true},
+        {"second link's neighbour on the second link", Datagram({}, "198.18.10.21", MdnsPort, 5), true},
+        {"second link's subnet, arrived on the first", Datagram({}, "198.18.10.21", MdnsPort, 2), false},
+        {"first link's subnet, arrived on the second", Datagram({}, "198.18.7.21", MdnsPort, 5), false},
+        {"arrived on an interface no question went out on", Datagram({}, "198.18.7.21", MdnsPort, 9), false},
+        {"arrival unknown", Datagram({}, "198.18.7.21", MdnsPort, 0), false},
+        {"right link, wrong port", Datagram({}, "198.18.10.21", 53, 5), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FromArrivalLink(c.datagram, links, MdnsGroup()), c.counts) << c.what;
+    EXPECT_FALSE(FromArrivalLink(Datagram({}, "198.18.7.21", MdnsPort, 2), {}, MdnsGroup())) << "no links at all";
+}
+
 TEST(MdnsAnswer, OnlyResponsesWithOurIdCount)
 {
     Wire response;
