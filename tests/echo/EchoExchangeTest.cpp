@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "platform/linux/EchoExchange.h"
+#include "platform/net/InetAddr.h"
 #include "tests/echo/Packets.h"
 
 using platform::EchoReplyBuffer;
@@ -211,7 +212,7 @@ TEST(EchoExchange, RawSocketsSendAFinishedRequestAndReadWholePackets)
     ASSERT_GE(ping.Sent.size(), 4u);
     EXPECT_EQ(ping.Sent[2] | ping.Sent[3], 0);
 
-    ScriptedSocket rawError(EchoSocket::Kind::Raw, {RawMessage(Error(inet_addr("198.18.7.1"), 3, 1, r))});
+    ScriptedSocket rawError(EchoSocket::Kind::Raw, {RawMessage(Error(platform::net::InetAddr("198.18.7.1"), 3, 1, r))});
     EXPECT_EQ(ExchangeEcho(rawError, r, reply, 200), 0u);
     EXPECT_EQ(reply.Status, platform::EchoHostUnreachable);
 }

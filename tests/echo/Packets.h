@@ -1,24 +1,22 @@
 // ICMP messages and IP packets built byte by byte, as the echo sockets hand them over.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/net/EchoMatch.h"
+#include "platform/net/InetAddr.h"
 
 namespace echo_test {
 
 using platform::net::EchoRequest;
 using Bytes = std::vector<std::uint8_t>;
 
-inline const std::uint32_t Scanner = inet_addr("198.18.7.10");
-inline const std::uint32_t Probed = inet_addr("198.18.7.21");
-inline const std::uint32_t Other = inet_addr("198.18.7.22");
+inline const std::uint32_t Scanner = platform::net::InetAddr("198.18.7.10");
+inline const std::uint32_t Probed = platform::net::InetAddr("198.18.7.21");
+inline const std::uint32_t Other = platform::net::InetAddr("198.18.7.22");
 
 inline EchoRequest Request()
 {
@@ -45,7 +43,7 @@ inline Bytes Ip(std::uint32_t source, std::uint32_t destination, const Bytes& pa
     Bytes p(header, 0);
     p[0] = static_cast<std::uint8_t>(0x40 | (header / 4));
     p[8] = ttl;
-    p[9] = IPPROTO_ICMP;
+    p[9] = 1;  // ICMP
     std::memcpy(p.data() + 12, &source, 4);
     std::memcpy(p.data() + 16, &destination, 4);
     p.insert(p.end(), payload.begin(), payload.end());
