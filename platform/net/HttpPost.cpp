@@ -2,9 +2,6 @@
 // costs no more than one that never answers.
 #include "platform/net/HttpPost.h"
 
-#include <QNetworkProxy>
-#include <QTcpSocket>
-
 #include "platform/net/HttpResponse.h"
 #include "platform/net/InetAddr.h"
 #include "platform/net/SocketIo.h"
@@ -15,9 +12,7 @@ std::optional<std::string> PostSoap(std::uint32_t address, std::uint16_t port, c
                                     const std::string& body, std::chrono::steady_clock::time_point deadline)
 {
     QTcpSocket socket;
-    // The neighbour is asked directly; a proxy would fetch from wherever it stands, if at all.
-    socket.setProxy(QNetworkProxy::NoProxy);
-    socket.connectToHost(ToHostAddress(address), port);
+    StartTcpConnection(socket, address, port);
     if (WaitConnected(socket, deadline) != WaitResult::Ready)
         return std::nullopt;
 

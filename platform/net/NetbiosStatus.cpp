@@ -4,8 +4,6 @@
 #include <optional>
 #include <random>
 
-#include <QNetworkProxy>
-
 #include "platform/net/Bytes.h"
 #include "platform/net/SocketIo.h"
 #include "platform/net/VisibleName.h"
@@ -208,11 +206,10 @@ NetbiosStatus::NetbiosStatus(std::uint32_t address) : m_address(address)
 {
     std::random_device random;
     m_transactionId = static_cast<std::uint16_t>(random());
-    auto socket = std::make_unique<QUdpSocket>();
-    socket->setProxy(QNetworkProxy::NoProxy);
-    // Connected, so the kernel drops datagrams from anyone else and reports a closed port at once.
-    socket->connectToHost(ToHostAddress(address), NetbiosNamePort);
-    if (socket->state() != QAbstractSocket::ConnectedState)
+    // Connected, so the system drops datagrams from anyone else and reports a closed port at once (Qt turns that
+    // report on for Windows's UDP sockets too).
+    auto socket = ConnectUdpSocket(address, NetbiosNamePort);
+    if (!socket)
         return;
     const auto request = BuildNodeStatusRequest(m_transactionId);
     if (socket->write(reinterpret_cast<const char*>(request.data()), static_cast<qint64>(request.size())) !=

@@ -1,5 +1,7 @@
-// Qt's waits poll the socket itself and retry interrupted polls; they need no event loop, so a browse on the
-// window's thread blocks the way a plain poll() did and no click is handled in the middle of it.
+// Qt's waits block on the socket itself (poll, or select on Windows) and retry interrupted waits; they need no
+// event loop, so a browse on the window's thread blocks the way a plain poll() did and no click is handled in the
+// middle of it. Every question here is for the LAN itself: a proxy that the environment or the application names
+// has no part in it, so every socket is set to go without one.
 #include "platform/net/SocketIo.h"
 
 #include <QNetworkDatagram>
@@ -35,11 +37,27 @@ std::optional<std::uint32_t> NetworkAddress(const QHostAddress& address)
 std::unique_ptr<QUdpSocket> OpenUdpSocket()
 {
     auto socket = std::make_unique<QUdpSocket>();
-    // Every question here is for the LAN itself: a proxy an environment or the application names has no part in it.
     socket->setProxy(QNetworkProxy::NoProxy);
     if (!socket->bind(QHostAddress::AnyIPv4, 0))
         return nullptr;
     return socket;
+}
+
+std::unique_ptr<QUdpSocket> ConnectUdpSocket(std::uint32_t address, std::uint16_t port)
+{
+    auto socket = std::make_unique<QUdpSocket>();
+    socket->setProxy(QNetworkProxy::NoProxy);
+    // A datagram socket connects at once: there is no handshake to wait for.
+    socket->connectToHost(ToHostAddress(address), port);
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return nullptr;
+    return socket;
+}
+
+void StartTcpConnection(QTcpSocket& socket, std::uint32_t address, std::uint16_t port)
+{
+    socket.setProxy(QNetworkProxy::NoProxy);
+    socket.connectToHost(ToHostAddress(address), port);
 }
 
 // A wait that returned false on a socket that is still open has run out of time; Qt's waits close a socket on any

@@ -10,6 +10,7 @@
 
 #include <QAbstractSocket>
 #include <QHostAddress>
+#include <QTcpSocket>
 #include <QUdpSocket>
 
 #include "platform/net/DeadlineWait.h"
@@ -24,6 +25,11 @@ std::optional<std::uint32_t> NetworkAddress(const QHostAddress& address);
 
 // A UDP socket bound to an ephemeral IPv4 port of every interface; nullptr when none could be had.
 std::unique_ptr<QUdpSocket> OpenUdpSocket();
+// A UDP socket connected to address:port (network order, host order), so only that peer's datagrams reach it;
+// nullptr when none could be had.
+std::unique_ptr<QUdpSocket> ConnectUdpSocket(std::uint32_t address, std::uint16_t port);
+// Starts a TCP connection to address:port; WaitConnected waits for it.
+void StartTcpConnection(QTcpSocket& socket, std::uint32_t address, std::uint16_t port);
 
 // Blocking waits of a socket until the deadline. A wait that ends without what it waited for while the socket
 // is still bound or connected has only run out of time (or was cut short): WaitUntil waits again with what is
