@@ -7,7 +7,7 @@
 #include <random>
 
 #include "platform/linux/IcmpSocket.h"
-#include "platform/net/EchoExchange.h"
+#include "platform/linux/EchoExchange.h"
 
 namespace platform::sys {
 
@@ -54,13 +54,13 @@ std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData
         reply.Status = failure;
         return 0;
     }
-    lastPath = socket->Type() == net::EchoSocket::Kind::Raw ? EchoPath::Raw : EchoPath::Datagram;
+    lastPath = socket->Type() == EchoSocket::Kind::Raw ? EchoPath::Raw : EchoPath::Datagram;
     net::EchoRequest request;
     request.Destination = destination;
     request.Identifier = static_cast<std::uint16_t>(::getpid() ^ std::random_device{}());
     request.Sequence = NextSequence();
     request.Data = requestData;
-    return net::ExchangeEcho(*socket, request, reply, timeoutMs);
+    return ExchangeEcho(*socket, request, reply, timeoutMs);
 }
 
 }  // namespace platform::sys

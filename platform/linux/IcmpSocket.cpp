@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/net/DeadlineWait.h"
+
 namespace platform::sys {
 
 namespace {
@@ -24,10 +26,10 @@ constexpr std::uint8_t kEchoReply = 0;
 constexpr std::uint8_t kDestinationUnreachable = 3;
 constexpr std::uint8_t kTimeExceeded = 11;
 
-void Configure(int fd, net::EchoSocket::Kind kind)
+void Configure(int fd, EchoSocket::Kind kind)
 {
     const int on = 1;
-    if (kind == net::EchoSocket::Kind::Ping) {
+    if (kind == EchoSocket::Kind::Ping) {
         // ICMP errors about our request arrive on the error queue; the TTL comes as ancillary data.
         ::setsockopt(fd, IPPROTO_IP, IP_RECVERR, &on, sizeof on);
         ::setsockopt(fd, IPPROTO_IP, IP_RECVTTL, &on, sizeof on);
@@ -100,12 +102,12 @@ std::unique_ptr<IcmpSocket> IcmpSocket::Open(std::uint32_t& failure, const Socke
     //   Debian 9 container on a 4.10 kernel.
     // Beyond iputils' list, EPERM: a seccomp filter or security module that refuses the ping socket may still
     // allow the raw one. Any other errno (EMFILE, ENOBUFS, ...) is not about ping sockets at all.
-    net::Descriptor socket(open(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
+    Descriptor socket(open(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
     Kind kind = Kind::Ping;
     int error = errno;
     if (!socket.IsOpen()
         && (error == EACCES || error == EAFNOSUPPORT || error == EPROTONOSUPPORT || error == EPERM)) {
-        socket = net::Descriptor(open(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
+        socket = Descriptor(open(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
         kind = Kind::Raw;
         error = errno;
     }
@@ -118,7 +120,7 @@ std::unique_ptr<IcmpSocket> IcmpSocket::Open(std::uint32_t& failure, const Socke
     return std::unique_ptr<IcmpSocket>(new IcmpSocket(std::move(socket), kind));
 }
 
-IcmpSocket::IcmpSocket(net::Descriptor socket, Kind kind) : m_socket(std::move(socket)), m_kind(kind) {}
+IcmpSocket::IcmpSocket(Descriptor socket, Kind kind) : m_socket(std::move(socket)), m_kind(kind) {}
 
 int IcmpSocket::Send(std::uint32_t destination, const std::vector<std::uint8_t>& message)
 {
@@ -141,30 +143,28 @@ int IcmpSocket::Send(std::uint32_t destination, const std::vector<std::uint8_t>&
     return 0;
 }
 
-net::EchoSocket::Ready IcmpSocket::Wait(Clock::time_point deadline)
+EchoSocket::Ready IcmpSocket::Wait(Clock::time_point deadline)
 {
-    for (;;) {
-        const auto now = Clock::now();
-        if (now >= deadline)
-            return Ready::Deadline;
-        const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+    Ready ready = Ready::Deadline;
+    net::WaitUntil(deadline, [&](int milliseconds) {
         pollfd watch{m_socket.Get(), POLLIN, 0};
-        const int ready = ::poll(&watch, 1, static_cast<int>(remaining));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready < 0)
-            return Ready::Failed;
-        if (ready == 0)
-            continue;
-        if (m_kind == Kind::Ping && (watch.revents & POLLERR))
-            return Ready::QueuedError;
-        if (watch.revents & POLLIN)
-            return Ready::Message;
-        return Ready::Failed;
-    }
+        const int polled = ::poll(&watch, 1, milliseconds);
+        if (polled == 0 || (polled < 0 && errno == EINTR))
+            return net::WaitResult::Deadline;  // not yet: waited again with what is left
+        if (polled < 0)
+            ready = Ready::Failed;
+        else if (m_kind == Kind::Ping && (watch.revents & POLLERR))
+            ready = Ready::QueuedError;
+        else if (watch.revents & POLLIN)
+            ready = Ready::Message;
+        else
+            ready = Ready::Failed;
+        return ready == Ready::Failed ? net::WaitResult::Failed : net::WaitResult::Ready;
+    });
+    return ready;
 }
 
-std::optional<net::EchoArrival> IcmpSocket::Receive(int& error)
+std::optional<EchoArrival> IcmpSocket::Receive(int& error)
 {
     Incoming in;
     const ssize_t size = in.Read(m_socket.Get(), 0);
@@ -172,7 +172,7 @@ std::optional<net::EchoArrival> IcmpSocket::Receive(int& error)
         error = errno;
         return std::nullopt;
     }
-    net::EchoArrival arrival;
+    EchoArrival arrival;
     arrival.Bytes.assign(in.Data, in.Data + size);
     arrival.Source = in.From.sin_addr.s_addr;
     for (cmsghdr* c = CMSG_FIRSTHDR(&in.Header); c; c = CMSG_NXTHDR(&in.Header, c)) {
@@ -189,7 +189,7 @@ std::optional<net::EchoArrival> IcmpSocket::Receive(int& error)
     return arrival;
 }
 
-std::optional<net::QueuedEchoError> IcmpSocket::ReadQueuedError()
+std::optional<QueuedEchoError> IcmpSocket::ReadQueuedError()
 {
     Incoming in;
     const ssize_t size = in.Read(m_socket.Get(), MSG_ERRQUEUE);
@@ -201,7 +201,7 @@ std::optional<net::QueuedEchoError> IcmpSocket::ReadQueuedError()
             continue;
         sock_extended_err error{};
         std::memcpy(&error, CMSG_DATA(c), sizeof error);
-        net::QueuedEchoError queued;
+        QueuedEchoError queued;
         queued.Request.assign(in.Data, in.Data + size);
         queued.FromIcmp = error.ee_origin == SO_EE_ORIGIN_ICMP;
         queued.IcmpType = error.ee_type;

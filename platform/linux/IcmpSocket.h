@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "platform/Platform.h"
-#include "platform/net/Descriptor.h"
-#include "platform/net/EchoSocket.h"
+#include "platform/linux/Descriptor.h"
+#include "platform/linux/EchoSocket.h"
 
 namespace platform::sys {
 
@@ -18,7 +18,7 @@ namespace platform::sys {
 // Every packet the socket receives starts with its IP header. False when the filter could not be attached.
 bool AttachReplyFilter(int fd, std::uint32_t destination, std::uint16_t identifier, std::uint16_t sequence);
 
-class IcmpSocket : public net::EchoSocket {
+class IcmpSocket : public EchoSocket {
 public:
     // Opens a socket as ::socket does: a descriptor, or -1 with errno set.
     using SocketOpener = std::function<int(int domain, int type, int protocol)>;
@@ -30,13 +30,13 @@ public:
     Kind Type() const override { return m_kind; }
     int Send(std::uint32_t destination, const std::vector<std::uint8_t>& message) override;
     Ready Wait(std::chrono::steady_clock::time_point deadline) override;
-    std::optional<net::EchoArrival> Receive(int& error) override;
-    std::optional<net::QueuedEchoError> ReadQueuedError() override;
+    std::optional<EchoArrival> Receive(int& error) override;
+    std::optional<QueuedEchoError> ReadQueuedError() override;
 
 private:
-    IcmpSocket(net::Descriptor socket, Kind kind);
+    IcmpSocket(Descriptor socket, Kind kind);
 
-    net::Descriptor m_socket;
+    Descriptor m_socket;
     Kind m_kind;
 };
 

@@ -13,14 +13,12 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/linux/Descriptor.h"
 #include "platform/linux/Interfaces.h"
 #include "platform/linux/NeighbourDump.h"
 #include "platform/linux/NeighbourLookup.h"
-#include "platform/net/Descriptor.h"
 
 namespace platform::sys {
-
-using net::Descriptor;
 
 namespace {
 

@@ -1,200 +1,84 @@
-// Blocking receive with poll() against a monotonic deadline; IP_PKTINFO tells which interface an answer came in on.
+// One socket for every link, so a browse waits on a single socket and needs no event loop: each link's questions
+// go out after the socket is pointed at that link, and the interface each answer arrived on tells the links apart.
 #include "platform/net/MdnsSockets.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <map>
 #include <utility>
+
+#include <QNetworkInterface>
+#include <QVariant>
+
+#include "platform/net/SocketIo.h"
 
 namespace platform::net {
 
-namespace {
-
-Descriptor OpenSocket(const MdnsLink& link, const LinkGroup& group)
-{
-    Descriptor socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    const int fd = socket.Get();
-    if (fd < 0)
-        return socket;
-    ip_mreqn outgoing{};
-    outgoing.imr_ifindex = static_cast<int>(link.Index);
-    outgoing.imr_address.s_addr = link.Addresses.front().Address;
-    const int ttl = 255;
-    const int multicastTtl = group.MulticastTtl;
-    const int on = 1;
-    // A browse is answered by every responder of the link within a few milliseconds, a flood by hundreds of
-    // datagrams: the default buffer (about 200 KB) overflows long before the loop has read it. The kernel keeps
-    // what it may grant an unprivileged process (rmem_max), so a refusal is no reason to give up the socket.
-    const int receiveBuffer = ReceiveBufferBytes;
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-    sockaddr_in any{};
-    any.sin_family = AF_INET;
-    any.sin_addr.s_addr = htonl(INADDR_ANY);
-    any.sin_port = 0;  // ephemeral: legacy unicast, so a running mDNS daemon keeps port 5353
-    if (::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_IF, &outgoing, sizeof outgoing) != 0 ||
-        ::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_TTL, &multicastTtl, sizeof multicastTtl) != 0 ||
-        ::setsockopt(fd, IPPROTO_IP, IP_TTL, &ttl, sizeof ttl) != 0 ||
-        ::setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on) != 0 ||
-        ::bind(fd, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0)
-        socket.Reset();
-    return socket;
-}
-
-bool SendOne(int fd, std::uint32_t address, std::uint16_t port, const std::vector<std::uint8_t>& message)
-{
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = address;
-    to.sin_port = htons(port);
-    return ::sendto(fd, message.data(), message.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to),
-                    sizeof to) == static_cast<ssize_t>(message.size());
-}
-
-std::optional<MdnsDatagram> ReadOne(int fd, std::size_t maxMessage)
-{
-    MdnsDatagram datagram;
-    datagram.Bytes.resize(maxMessage);
-    sockaddr_in from{};
-    iovec iov{datagram.Bytes.data(), datagram.Bytes.size()};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))];
-    msghdr msg{};
-    msg.msg_name = &from;
-    msg.msg_namelen = sizeof from;
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
-    const ssize_t got = ::recvmsg(fd, &msg, MSG_DONTWAIT);
-    if (got < 0 || from.sin_family != AF_INET)
-        return std::nullopt;
-    datagram.Bytes.resize(std::min(static_cast<std::size_t>(got), maxMessage));
-    datagram.Source = from.sin_addr.s_addr;
-    datagram.SourcePort = ntohs(from.sin_port);
-    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
-        if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
-            in_pktinfo info{};
-            std::memcpy(&info, CMSG_DATA(c), sizeof info);
-            datagram.ArrivalIndex = static_cast<unsigned>(info.ipi_ifindex);
-        }
-    return datagram;
-}
-
-}  // namespace
-
-LinkGroup MdnsGroup()
-{
-    // Largest mDNS message (RFC 6762 section 17).
-    return {inet_addr("224.0.0.251"), MdnsPort, 255, true, 9000};
-}
-
-LinkGroup WsdLinkGroup()
-{
-    // SOAP-over-UDP: hop limit 1, answers from whatever port the responder sends on, and messages up to the
-    // 32767 bytes wsdd accepts.
-    return {inet_addr("239.255.255.250"), 3702, 1, false, 32767};
-}
-
-std::vector<MdnsLink> QueryLinks(const std::vector<InterfaceInfo>& interfaces)
-{
-    std::map<unsigned, MdnsLink> byIndex;
-    std::vector<unsigned> order;
-    for (const auto& info : interfaces) {
-        if (!info.Up || info.Loopback || !info.Multicast || info.Index == 0)
-            continue;
-        auto [it, added] = byIndex.try_emplace(info.Index);
-        if (added) {
-            it->second.Index = info.Index;
-            order.push_back(info.Index);
-        }
-        it->second.Addresses.push_back(info);
-    }
-    std::vector<MdnsLink> links;
-    for (unsigned index : order)
-        links.push_back(byIndex[index]);
-    return links;
-}
-
-bool OnLink(const MdnsLink& link, std::uint32_t address)
-{
-    for (const auto& info : link.Addresses)
-        if (OnSubnet(info, address))
-            return true;
-    return false;
-}
-
-bool UsableNeighbour(const MdnsLink& link, std::uint32_t address)
-{
-    const std::uint32_t host = ntohl(address);
-    if (host == 0 || (host >> 24) == 127 || host >= 0xE0000000u)
-        return false;
-    for (const auto& info : link.Addresses)
-        if (OnSubnet(info, address) && (address | info.Netmask) != 0xFFFFFFFFu)
-            return true;
-    return false;
-}
-
-bool FromGroupLink(const MdnsDatagram& datagram, const MdnsLink& link, const LinkGroup& group)
-{
-    if (group.AnswersFromPort && datagram.SourcePort != group.Port)
-        return false;
-    return datagram.ArrivalIndex == link.Index && OnLink(link, datagram.Source);
-}
+struct MdnsSockets::Socket {
+    std::unique_ptr<QUdpSocket> Udp;
+    std::vector<MdnsLink> Links;
+    std::vector<QNetworkInterface> Interfaces;  // the one each link's questions go out on, in Links's order
+};
 
 MdnsSockets::MdnsSockets(std::vector<MdnsLink> links, LinkGroup group) : m_group(group)
 {
+    auto socket = std::make_unique<Socket>();
     for (auto& link : links) {
         if (link.Addresses.empty())
             continue;
-        if (Descriptor socket = OpenSocket(link, m_group); socket.IsOpen())
-            m_sockets.push_back({std::move(socket), std::move(link)});
+        // A link the OS does not know by its index cannot be chosen for sending; its answers would not count.
+        QNetworkInterface outgoing = QNetworkInterface::interfaceFromIndex(static_cast<int>(link.Index));
+        if (!outgoing.isValid())
+            continue;
+        socket->Links.push_back(std::move(link));
+        socket->Interfaces.push_back(std::move(outgoing));
     }
+    if (socket->Links.empty())
+        return;
+    // Ephemeral: legacy unicast, so a running mDNS daemon keeps port 5353.
+    socket->Udp = OpenUdpSocket();
+    if (!socket->Udp)
+        return;
+    // A browse is answered by every responder of the link within a few milliseconds, a flood by hundreds of
+    // datagrams: the default buffer (about 200 KB) overflows long before the loop has read it. The kernel keeps
+    // what it may grant an unprivileged process (rmem_max), so a refusal is no reason to give up the socket.
+    socket->Udp->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, ReceiveBufferBytes);
+    socket->Udp->setSocketOption(QAbstractSocket::MulticastTtlOption, m_group.MulticastTtl);
+    m_socket = std::move(socket);
 }
+
+MdnsSockets::~MdnsSockets() = default;
 
 int MdnsSockets::SendToGroup(const std::vector<std::uint8_t>& message)
 {
-    if (message.empty())
+    if (!m_socket || message.empty())
         return 0;
+    const auto* data = reinterpret_cast<const char*>(message.data());
+    const auto size = static_cast<qint64>(message.size());
+    const QHostAddress group = ToHostAddress(m_group.Address);
     int sent = 0;
-    for (const auto& open : m_sockets)
-        if (SendOne(open.Socket.Get(), m_group.Address, m_group.Port, message))
+    for (const auto& outgoing : m_socket->Interfaces) {
+        m_socket->Udp->setMulticastInterface(outgoing);
+        if (m_socket->Udp->writeDatagram(data, size, group, m_group.Port) == size)
             ++sent;
+    }
     return sent;
 }
 
 bool MdnsSockets::SendToHost(std::uint32_t host, const std::vector<std::uint8_t>& message)
 {
-    if (m_sockets.empty() || message.empty())
+    if (!m_socket || message.empty())
         return false;
-    // The answer comes in on the host's link, and only that link's socket takes what arrives there.
-    auto open = std::find_if(m_sockets.begin(), m_sockets.end(), [host](const Open& o) { return OnLink(o.Link, host); });
-    if (open == m_sockets.end())
-        open = m_sockets.begin();
-    return SendOne(open->Socket.Get(), host, m_group.Port, message);
+    const auto size = static_cast<qint64>(message.size());
+    return m_socket->Udp->writeDatagram(reinterpret_cast<const char*>(message.data()), size, ToHostAddress(host),
+                                        m_group.Port) == size;
 }
 
 std::optional<MdnsDatagram> MdnsSockets::Receive(std::chrono::steady_clock::time_point deadline)
 {
-    if (m_sockets.empty())
+    if (!m_socket)
         return std::nullopt;
-    std::vector<pollfd> fds;
-    for (const auto& open : m_sockets)
-        fds.push_back({open.Socket.Get(), POLLIN, 0});
     while (m_queue.empty()) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        if (WaitReadable(*m_socket->Udp, deadline) != WaitResult::Ready)
             return std::nullopt;
-        const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(left.count()));
-        if (ready < 0 && errno != EINTR)
-            return std::nullopt;
-        for (std::size_t i = 0; ready > 0 && i < fds.size(); ++i)
-            if (fds[i].revents & (POLLIN | POLLERR))  // reading clears a pending error too
-                Drain(fds[i].fd, m_sockets[i].Link);
+        Drain();
     }
     MdnsDatagram datagram = std::move(m_queue.front());
     m_queue.pop_front();
@@ -203,19 +87,17 @@ std::optional<MdnsDatagram> MdnsSockets::Receive(std::chrono::steady_clock::time
 
 // Everything the socket holds is taken at once, before any of it is parsed: parsing a big answer takes longer
 // than the link needs to fill the buffer again.
-void MdnsSockets::Drain(int fd, const MdnsLink& link)
+void MdnsSockets::Drain()
 {
-    for (std::size_t read = 0; read < MaxDrain; ++read) {
-        errno = 0;
-        auto datagram = ReadOne(fd, m_group.MaxDatagram);
-        if (datagram) {
-            if (FromGroupLink(*datagram, link, m_group))
-                m_queue.push_back(std::move(*datagram));
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            return;
-        }
-        // Anything else (an ICMP error the socket had queued, which the read has cleared, or a datagram not
+    QUdpSocket& udp = *m_socket->Udp;
+    for (std::size_t read = 0; read < MaxDrain && udp.hasPendingDatagrams(); ++read) {
+        MdnsDatagram datagram;
+        // Anything but a datagram (an error the socket had queued, which the read has cleared, or a datagram not
         // from IPv4) is no reason to leave the rest unread.
+        if (ReadDatagram(udp, m_group.MaxDatagram, datagram) != Received::Datagram)
+            continue;
+        if (FromArrivalLink(datagram, m_socket->Links, m_group))
+            m_queue.push_back(std::move(datagram));
     }
 }
 

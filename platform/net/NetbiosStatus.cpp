@@ -1,17 +1,11 @@
 // The answer is untrusted input from the LAN: every length is checked against the packet before use.
 #include "platform/net/NetbiosStatus.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-
-#include <cerrno>
 #include <optional>
 #include <random>
-#include <vector>
 
 #include "platform/net/Bytes.h"
+#include "platform/net/SocketIo.h"
 #include "platform/net/VisibleName.h"
 
 namespace platform::net {
@@ -212,47 +206,37 @@ NetbiosStatus::NetbiosStatus(std::uint32_t address) : m_address(address)
 {
     std::random_device random;
     m_transactionId = static_cast<std::uint16_t>(random());
-    m_socket = Descriptor(::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (!m_socket.IsOpen())
+    // Connected, so the system drops datagrams from anyone else and reports a closed port at once (Qt turns that
+    // report on for Windows's UDP sockets too).
+    auto socket = ConnectUdpSocket(address, NetbiosNamePort);
+    if (!socket)
         return;
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(NetbiosNamePort);
-    target.sin_addr.s_addr = address;
-    // Connected, so the kernel drops datagrams from anyone else and reports a closed port at once.
     const auto request = BuildNodeStatusRequest(m_transactionId);
-    if (::connect(m_socket.Get(), reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0
-        || ::send(m_socket.Get(), request.data(), request.size(), 0) != static_cast<ssize_t>(request.size()))
-        m_socket.Reset();
+    if (socket->write(reinterpret_cast<const char*>(request.data()), static_cast<qint64>(request.size())) !=
+        static_cast<qint64>(request.size()))
+        return;
+    m_socket = std::move(socket);
 }
+
+NetbiosStatus::~NetbiosStatus() = default;
 
 std::string NetbiosStatus::WaitForName(std::chrono::steady_clock::time_point deadline)
 {
-    using namespace std::chrono;
-    std::vector<std::uint8_t> buffer(65536);
-    while (m_socket.IsOpen()) {
-        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
-        if (left <= 0)
+    // The largest datagram IPv4 carries: nothing an answer may hold is cut.
+    constexpr std::size_t LargestDatagram = 65536;
+    while (m_socket) {
+        if (WaitReadable(*m_socket, deadline) != WaitResult::Ready)
             return {};
-        pollfd wait{m_socket.Get(), POLLIN, 0};
-        const int ready = ::poll(&wait, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR)
+        MdnsDatagram datagram;
+        switch (ReadDatagram(*m_socket, LargestDatagram, datagram)) {
+        case Received::Nothing:
             continue;
-        if (ready <= 0)
-            return {};
-        sockaddr_in from{};
-        socklen_t fromLength = sizeof from;
-        const ssize_t got = ::recvfrom(m_socket.Get(), buffer.data(), buffer.size(), MSG_TRUNC,
-                                       reinterpret_cast<sockaddr*>(&from), &fromLength);
-        if (got < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-                continue;
+        case Received::Failed:
             return {};  // port unreachable, or the network went away
+        case Received::Datagram:
+            break;
         }
-        if (static_cast<std::size_t>(got) > buffer.size())
-            continue;  // cut short by the buffer: not an answer to parse
-        std::span<const std::uint8_t> packet(buffer.data(), static_cast<std::size_t>(got));
-        std::string name = NodeStatusWorkstationName(packet, from.sin_addr.s_addr, m_address, m_transactionId);
+        std::string name = NodeStatusWorkstationName(datagram.Bytes, datagram.Source, m_address, m_transactionId);
         if (!name.empty())
             return name;
     }

@@ -4,10 +4,11 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
-#include "platform/net/Descriptor.h"
+class QUdpSocket;
 
 namespace platform::net {
 
@@ -26,12 +27,15 @@ std::string NodeStatusWorkstationName(std::span<const std::uint8_t> packet, std:
 class NetbiosStatus {
 public:
     explicit NetbiosStatus(std::uint32_t address);  // network order
+    ~NetbiosStatus();
+    NetbiosStatus(const NetbiosStatus&) = delete;
+    NetbiosStatus& operator=(const NetbiosStatus&) = delete;
 
     // The workstation name of the first good answer before deadline; empty when none comes.
     std::string WaitForName(std::chrono::steady_clock::time_point deadline);
 
 private:
-    Descriptor m_socket;
+    std::unique_ptr<QUdpSocket> m_socket;  // nullptr when the request could not be sent
     std::uint32_t m_address = 0;
     std::uint16_t m_transactionId = 0;
 };

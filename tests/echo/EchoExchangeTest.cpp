@@ -4,14 +4,15 @@
 #include <cerrno>
 #include <deque>
 
-#include "platform/net/EchoExchange.h"
+#include "platform/linux/EchoExchange.h"
+#include "platform/net/InetAddr.h"
 #include "tests/echo/Packets.h"
 
 using platform::EchoReplyBuffer;
-using platform::net::EchoArrival;
-using platform::net::EchoSocket;
-using platform::net::ExchangeEcho;
-using platform::net::QueuedEchoError;
+using platform::sys::EchoArrival;
+using platform::sys::EchoSocket;
+using platform::sys::ExchangeEcho;
+using platform::sys::QueuedEchoError;
 
 namespace {
 
@@ -211,7 +212,7 @@ TEST(EchoExchange, RawSocketsSendAFinishedRequestAndReadWholePackets)
     ASSERT_GE(ping.Sent.size(), 4u);
     EXPECT_EQ(ping.Sent[2] | ping.Sent[3], 0);
 
-    ScriptedSocket rawError(EchoSocket::Kind::Raw, {RawMessage(Error(inet_addr("198.18.7.1"), 3, 1, r))});
+    ScriptedSocket rawError(EchoSocket::Kind::Raw, {RawMessage(Error(platform::net::InetAddr("198.18.7.1"), 3, 1, r))});
     EXPECT_EQ(ExchangeEcho(rawError, r, reply, 200), 0u);
     EXPECT_EQ(reply.Status, platform::EchoHostUnreachable);
 }
@@ -223,7 +224,7 @@ TEST(EchoExchange, EveryIcmpErrorOnEitherSocketEndsTheWaitWithItsStatus)
     const auto r = Request();
     for (const auto& c : IcmpErrors) {
         ScriptedSocket ping(EchoSocket::Kind::Ping, {QueuedIcmpError(r, c.Type, c.Code)});
-        ScriptedSocket raw(EchoSocket::Kind::Raw, {RawMessage(Error(inet_addr("198.18.7.1"), c.Type, c.Code, r))});
+        ScriptedSocket raw(EchoSocket::Kind::Raw, {RawMessage(Error(platform::net::InetAddr("198.18.7.1"), c.Type, c.Code, r))});
         for (EchoSocket* socket : {static_cast<EchoSocket*>(&ping), static_cast<EchoSocket*>(&raw)}) {
             EchoReplyBuffer reply{};
             EXPECT_EQ(ExchangeEcho(*socket, r, reply, 200), 0u) << int(c.Type) << "/" << int(c.Code);

@@ -1,8 +1,6 @@
 // Which received ICMP messages count as the answer to our echo request, on both socket kinds.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-
 #include "tests/echo/Packets.h"
 #include "tests/support/ExactBytes.h"
 
@@ -56,7 +54,7 @@ TEST(RawSocketMatch, OnlyOurReplyFromTheProbedHostCounts)
         {"unreachable about our request", Error(Scanner, 3, 1, r), EchoVerdict::Error},
         {"unreachable about another sequence", Error(Scanner, 3, 1, otherSequence), EchoVerdict::Ignore},
         {"unreachable about another destination", Error(Scanner, 3, 1, elsewhere), EchoVerdict::Ignore},
-        {"time exceeded about our request", Error(inet_addr("198.18.7.1"), 11, 0, r), EchoVerdict::Error},
+        {"time exceeded about our request", Error(platform::net::InetAddr("198.18.7.1"), 11, 0, r), EchoVerdict::Error},
         {"redirect", Ip(Probed, Scanner, Icmp(5, 1, 0, 0, "")), EchoVerdict::Ignore},
     };
     for (const auto& c : cases)
@@ -88,9 +86,9 @@ TEST(RawSocketMatch, AnErrorQuotingAPacketThatIsNotIcmpIsNotOurs)
 {
     // A UDP datagram to the probed host whose first bytes happen to read as our request.
     const auto r = Request();
-    for (const std::uint8_t protocol : {std::uint8_t(IPPROTO_UDP), std::uint8_t(IPPROTO_TCP), std::uint8_t(0)})
+    for (const std::uint8_t protocol : {ProtocolUdp, ProtocolTcp, std::uint8_t(0)})
         EXPECT_EQ(Raw(Error(Scanner, 3, 3, r, protocol)).What, EchoVerdict::Ignore) << int(protocol);
-    EXPECT_EQ(Raw(Error(Scanner, 3, 3, r, IPPROTO_ICMP)).What, EchoVerdict::Error);
+    EXPECT_EQ(Raw(Error(Scanner, 3, 3, r, ProtocolIcmp)).What, EchoVerdict::Error);
 }
 
 TEST(RawSocketMatch, TruncatedOrMalformedPacketsAreIgnored)

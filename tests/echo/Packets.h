@@ -1,9 +1,6 @@
 // ICMP messages and IP packets built byte by byte, as the echo sockets hand them over.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -11,15 +8,21 @@
 
 #include "platform/Platform.h"
 #include "platform/net/EchoMatch.h"
+#include "platform/net/InetAddr.h"
 
 namespace echo_test {
 
 using platform::net::EchoRequest;
 using Bytes = std::vector<std::uint8_t>;
 
-inline const std::uint32_t Scanner = inet_addr("198.18.7.10");
-inline const std::uint32_t Probed = inet_addr("198.18.7.21");
-inline const std::uint32_t Other = inet_addr("198.18.7.22");
+// IP protocol numbers, as the IP header carries them.
+constexpr std::uint8_t ProtocolIcmp = 1;
+constexpr std::uint8_t ProtocolTcp = 6;
+constexpr std::uint8_t ProtocolUdp = 17;
+
+inline const std::uint32_t Scanner = platform::net::InetAddr("198.18.7.10");
+inline const std::uint32_t Probed = platform::net::InetAddr("198.18.7.21");
+inline const std::uint32_t Other = platform::net::InetAddr("198.18.7.22");
 
 inline EchoRequest Request()
 {
@@ -40,7 +43,7 @@ inline Bytes Icmp(std::uint8_t type, std::uint8_t code, std::uint16_t id, std::u
 }
 
 inline Bytes Ip(std::uint32_t source, std::uint32_t destination, const Bytes& payload, std::uint8_t ttl = 64,
-                std::size_t optionBytes = 0, std::uint8_t protocol = IPPROTO_ICMP)
+                std::size_t optionBytes = 0, std::uint8_t protocol = ProtocolIcmp)
 {
     const std::size_t header = 20 + optionBytes;
     Bytes p(header, 0);
@@ -56,7 +59,7 @@ inline Bytes Ip(std::uint32_t source, std::uint32_t destination, const Bytes& pa
 // An ICMP error from 'from' quoting our request as the IP layer sent it (header plus the first 8 bytes); with
 // another quoted protocol, a packet of that protocol whose first 8 bytes look like our request.
 inline Bytes Error(std::uint32_t from, std::uint8_t type, std::uint8_t code, const EchoRequest& quoted,
-                   std::uint8_t quotedProtocol = IPPROTO_ICMP)
+                   std::uint8_t quotedProtocol = ProtocolIcmp)
 {
     Bytes request = Icmp(8, 0, quoted.Identifier, quoted.Sequence, quoted.Data);
     request.resize(8);

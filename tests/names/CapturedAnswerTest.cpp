@@ -1,9 +1,8 @@
 // Answers avahi-daemon 0.8 sent in the lab to legacy-unicast questions (id 0x4242) from 198.18.44.10.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-
 #include "platform/net/DnsSdBrowser.h"
+#include "platform/net/InetAddr.h"
 #include "platform/net/MdnsQuery.h"
 #include "tests/names/Wire.h"
 
@@ -31,7 +30,7 @@ const char* const AddressAnswerBytes =
 
 MdnsDatagram FromAlpha(const char* hex)
 {
-    return {FromHex(hex), inet_addr("198.18.44.21"), MdnsPort, 2};
+    return {FromHex(hex), InetAddr("198.18.44.21"), MdnsPort, 2};
 }
 
 }  // namespace
@@ -59,11 +58,11 @@ TEST(CapturedAnswer, AvahiLookupAnswersGiveNameAndAddress)
 {
     const auto reverse = ResponseTo(0x4242, FromAlpha(ReverseAnswer));
     ASSERT_TRUE(reverse);
-    const auto target = PointerAnswer(*reverse, ReverseLookupName(inet_addr("198.18.44.21")));
+    const auto target = PointerAnswer(*reverse, ReverseLookupName(InetAddr("198.18.44.21")));
     ASSERT_TRUE(target);
     EXPECT_EQ(HostNameOf(*target), "alpha-ws");
 
     const auto forward = ResponseTo(0x4242, FromAlpha(AddressAnswerBytes));
     ASSERT_TRUE(forward);
-    EXPECT_EQ(AddressAnswer(*forward, *LocalName("Alpha-WS")), inet_addr("198.18.44.21"));
+    EXPECT_EQ(AddressAnswer(*forward, *LocalName("Alpha-WS")), InetAddr("198.18.44.21"));
 }

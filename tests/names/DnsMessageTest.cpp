@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-
 #include "platform/net/DnsMessage.h"
+#include "platform/net/InetAddr.h"
 #include "tests/names/Wire.h"
 #include "tests/support/ExactBytes.h"
 
@@ -78,7 +77,7 @@ TEST(DnsMessage, ReadsATypicalCompressedAvahiAnswer)
     EXPECT_EQ(message->Records[1].Owner, message->Records[0].Target);
     EXPECT_EQ(message->Records[1].Target, "alpha.local.");
     EXPECT_EQ(message->Records[3].Type, DnsTypeA);
-    EXPECT_EQ(message->Records[3].Address, inet_addr("198.18.7.21"));
+    EXPECT_EQ(message->Records[3].Address, InetAddr("198.18.7.21"));
 }
 
 TEST(DnsMessage, SkipsAnUndecodableRecordAndKeepsTheRest)
@@ -104,7 +103,7 @@ TEST(DnsMessage, SkipsAnUndecodableRecordAndKeepsTheRest)
         ASSERT_EQ(message->Records.size(), 2u) << c.what;
         EXPECT_EQ(message->Records[0].Owner, "good.local.") << c.what;
         EXPECT_EQ(message->Records[1].Owner, "after.local.") << c.what;
-        EXPECT_EQ(message->Records[1].Address, inet_addr("198.18.0.2")) << c.what;
+        EXPECT_EQ(message->Records[1].Address, InetAddr("198.18.0.2")) << c.what;
     }
 }
 
@@ -125,9 +124,9 @@ TEST(DnsMessage, AnOwnerNameOverTheLimitCostsOnlyItsRecord)
         const auto message = Parse(w);
         ASSERT_TRUE(message) << throughAPointer;
         ASSERT_EQ(message->Records.size(), 2u) << throughAPointer;
-        EXPECT_EQ(message->Records[0].Address, inet_addr("198.18.0.1")) << throughAPointer;
+        EXPECT_EQ(message->Records[0].Address, platform::net::InetAddr("198.18.0.1")) << throughAPointer;
         EXPECT_EQ(message->Records[1].Owner, "after.local.") << throughAPointer;
-        EXPECT_EQ(message->Records[1].Address, inet_addr("198.18.0.2")) << throughAPointer;
+        EXPECT_EQ(message->Records[1].Address, platform::net::InetAddr("198.18.0.2")) << throughAPointer;
     }
 }
 
@@ -291,7 +290,7 @@ TEST(DnsMessage, TypedNamesStayWithinTheLengthLimits)
     EXPECT_EQ(LocalName("my box"), "my\\032box.local.");
     EXPECT_FALSE(LocalName(""));
     EXPECT_FALSE(LocalName(std::string(64, 'z')));
-    EXPECT_EQ(ReverseLookupName(inet_addr("198.18.7.21")), "21.7.18.198.in-addr.arpa.");
+    EXPECT_EQ(ReverseLookupName(InetAddr("198.18.7.21")), "21.7.18.198.in-addr.arpa.");
 }
 
 TEST(DnsMessage, HostNamesAreSafeToShow)

@@ -1,8 +1,7 @@
 // Which datagrams count as answers to our mDNS questions, and what is taken from them.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-
+#include "platform/net/InetAddr.h"
 #include "platform/net/MdnsQuery.h"
 #include "tests/names/Wire.h"
 
@@ -17,8 +16,8 @@ InterfaceInfo Address(const char* name, unsigned index, const char* address, con
     InterfaceInfo info;
     info.Name = name;
     info.Index = index;
-    info.Address = inet_addr(address);
-    info.Netmask = inet_addr(mask);
+    info.Address = InetAddr(address);
+    info.Netmask = InetAddr(mask);
     info.Up = up;
     info.Loopback = loopback;
     info.Multicast = multicast;
@@ -28,7 +27,7 @@ InterfaceInfo Address(const char* name, unsigned index, const char* address, con
 MdnsDatagram Datagram(const std::vector<std::uint8_t>& bytes, const char* source = "198.18.7.21",
                       std::uint16_t port = MdnsPort, unsigned arrival = 2)
 {
-    return {bytes, inet_addr(source), port, arrival};
+    return {bytes, InetAddr(source), port, arrival};
 }
 
 }  // namespace
@@ -74,6 +73,30 @@ TEST(MdnsAnswer, OnlyOnLinkResponderPortsCount)
         EXPECT_EQ(FromGroupLink(c.datagram, link, c.group), c.counts) << c.what;
 }
 
+// One socket asks on every link, so each answer is judged by the link it came in on: a source on one link's subnet
+// that arrives on another, or on an interface no question went out on, does not count.
+TEST(MdnsAnswer, EachAnswerIsJudgedByTheLinkItArrivedOn)
+{
+    const std::vector<MdnsLink> links = {{2, {Address("veth0", 2, "198.18.7.10", "255.255.255.0")}},
+                                         {5, {Address("veth1", 5, "198.18.10.10", "255.255.255.0")}}};
+    const struct {
+        const char* what;
+        MdnsDatagram datagram;
+        bool counts;
+    } cases[] = {
+        {"first link's neighbour on the first link", Datagram({}, "198.18.7.21", MdnsPort, 2), true},
+        {"second link's neighbour on the second link", Datagram({}, "198.18.10.21", MdnsPort, 5), true},
+        {"second link's subnet, arrived on the first", Datagram({}, "198.18.10.21", MdnsPort, 2), false},
+        {"first link's subnet, arrived on the second", Datagram({}, "198.18.7.21", MdnsPort, 5), false},
+        {"arrived on an interface no question went out on", Datagram({}, "198.18.7.21", MdnsPort, 9), false},
+        {"arrival unknown", Datagram({}, "198.18.7.21", MdnsPort, 0), false},
+        {"right link, wrong port", Datagram({}, "198.18.10.21", 53, 5), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FromArrivalLink(c.datagram, links, MdnsGroup()), c.counts) << c.what;
+    EXPECT_FALSE(FromArrivalLink(Datagram({}, "198.18.7.21", MdnsPort, 2), {}, MdnsGroup())) << "no links at all";
+}
+
 TEST(MdnsAnswer, OnlyResponsesWithOurIdCount)
 {
     Wire response;
@@ -96,12 +119,12 @@ TEST(MdnsAnswer, TakesOnlyTheRecordForTheNameAsked)
     w.Name({"21", "7", "18", "198", "in-addr", "arpa"}).Fixed(DnsTypePtr, 13).Name({"Alpha", "local"});
     const auto message = ParseMessage(w.Bytes.data(), w.Bytes.size());
     ASSERT_TRUE(message);
-    EXPECT_EQ(AddressAnswer(*message, "alpha.local."), inet_addr("198.18.7.21"));
+    EXPECT_EQ(AddressAnswer(*message, "alpha.local."), InetAddr("198.18.7.21"));
     EXPECT_FALSE(AddressAnswer(*message, "gamma.local."));
-    const auto pointer = PointerAnswer(*message, ReverseLookupName(inet_addr("198.18.7.21")));
+    const auto pointer = PointerAnswer(*message, ReverseLookupName(InetAddr("198.18.7.21")));
     ASSERT_TRUE(pointer);
     EXPECT_EQ(HostNameOf(*pointer), "Alpha");
-    EXPECT_FALSE(PointerAnswer(*message, ReverseLookupName(inet_addr("198.18.7.22"))));
+    EXPECT_FALSE(PointerAnswer(*message, ReverseLookupName(InetAddr("198.18.7.22"))));
 }
 
 // Only names a LAN machine can have under mDNS go out as questions: anything else would put a DNS name (or an

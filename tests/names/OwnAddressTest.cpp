@@ -1,8 +1,7 @@
 // Which address a lookup of this machine's own name gives: the sweep's /24 must be the LAN's, whatever the resolver says.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-
+#include "platform/net/InetAddr.h"
 #include "platform/net/OwnAddress.h"
 
 using platform::net::ChooseAddress;
@@ -16,8 +15,8 @@ InterfaceInfo Interface(const char* name, const char* address, bool up = true, b
 {
     InterfaceInfo info;
     info.Name = name;
-    info.Address = inet_addr(address);
-    info.Netmask = inet_addr(loopback ? "255.0.0.0" : "255.255.255.0");
+    info.Address = platform::net::InetAddr(address);
+    info.Netmask = platform::net::InetAddr(loopback ? "255.0.0.0" : "255.255.255.0");
     info.Up = up;
     info.Loopback = loopback;
     return info;
@@ -25,7 +24,7 @@ InterfaceInfo Interface(const char* name, const char* address, bool up = true, b
 
 std::optional<std::uint32_t> Address(const char* text)
 {
-    return inet_addr(text);
+    return platform::net::InetAddr(text);
 }
 
 const InterfaceInfo Lo = Interface("lo", "127.0.0.1", true, true);

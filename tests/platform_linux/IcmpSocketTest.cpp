@@ -11,12 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/net/Descriptor.h"
+#include "platform/linux/Descriptor.h"
+#include "platform/net/InetAddr.h"
 #include "tests/echo/Packets.h"
 
 #include "platform/linux/IcmpSocket.h"
 
-using platform::net::EchoSocket;
+using platform::sys::EchoSocket;
 using platform::sys::IcmpSocket;
 
 namespace {
@@ -104,8 +105,8 @@ protected:
     {
         int pair[2];
         EXPECT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair), 0);
-        m_sender = platform::net::Descriptor(pair[0]);
-        m_receiver = platform::net::Descriptor(pair[1]);
+        m_sender = platform::sys::Descriptor(pair[0]);
+        m_receiver = platform::sys::Descriptor(pair[1]);
         const auto r = echo_test::Request();
         EXPECT_TRUE(platform::sys::AttachReplyFilter(m_receiver.Get(), r.Destination, r.Identifier, r.Sequence));
     }
@@ -130,8 +131,8 @@ protected:
     }
 
 private:
-    platform::net::Descriptor m_sender;
-    platform::net::Descriptor m_receiver;
+    platform::sys::Descriptor m_sender;
+    platform::sys::Descriptor m_receiver;
 };
 
 TEST_F(ReplyFilter, QueuesOurReplyAndTheErrorsOnly)
@@ -154,7 +155,7 @@ TEST_F(ReplyFilter, QueuesOurReplyAndTheErrorsOnly)
          Ip(Probed, Scanner, Icmp(0, 0, r.Identifier + 1, r.Sequence, r.Data), 64, 8), false},
         {"unreachable", Error(Scanner, 3, 1, r), true},
         {"unreachable about another request", Error(Scanner, 3, 1, otherSequence), true},  // the matcher decides
-        {"time exceeded", Error(inet_addr("198.18.7.1"), 11, 0, r), true},
+        {"time exceeded", Error(platform::net::InetAddr("198.18.7.1"), 11, 0, r), true},
     };
     for (const auto& c : cases) {
         Arrive(c.Packet);

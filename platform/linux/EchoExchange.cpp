@@ -1,6 +1,6 @@
 // The wait loop ends on the first message that is ours, an error about our request, or the deadline; everything
 // else a socket hands over (other pings, stale replies, our own request looped back) is read and dropped.
-#include "platform/net/EchoExchange.h"
+#include "platform/linux/EchoExchange.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,10 @@
 
 #include "platform/net/Bytes.h"
 
-namespace platform::net {
+namespace platform::sys {
+
+using net::EchoRequest;
+using net::EchoVerdict;
 
 namespace {
 
@@ -35,19 +38,20 @@ std::uint32_t StatusOfErrno(int error)
 EchoVerdict VerdictOfQueuedError(const QueuedEchoError& error, const EchoRequest& request)
 {
     EchoVerdict verdict;
-    if (error.Request.size() < kIcmpHeader || Read16(error.Request.data() + 6) != request.Sequence)
+    if (error.Request.size() < kIcmpHeader || net::Read16(error.Request.data() + 6) != request.Sequence)
         return verdict;
     verdict.What = EchoVerdict::Error;
     verdict.Status =
-        error.FromIcmp ? StatusOfIcmpError(error.IcmpType, error.IcmpCode) : StatusOfErrno(error.LocalError);
+        error.FromIcmp ? net::StatusOfIcmpError(error.IcmpType, error.IcmpCode) : StatusOfErrno(error.LocalError);
     return verdict;
 }
 
 EchoVerdict VerdictOfArrival(const EchoArrival& arrival, EchoSocket::Kind kind, const EchoRequest& request)
 {
     if (kind == EchoSocket::Kind::Raw)
-        return MatchRawPacket(arrival.Bytes.data(), arrival.Bytes.size(), request);
-    EchoVerdict verdict = MatchPingSocketMessage(arrival.Bytes.data(), arrival.Bytes.size(), arrival.Source, request);
+        return net::MatchRawPacket(arrival.Bytes.data(), arrival.Bytes.size(), request);
+    EchoVerdict verdict =
+        net::MatchPingSocketMessage(arrival.Bytes.data(), arrival.Bytes.size(), arrival.Source, request);
     verdict.Ttl = arrival.Ttl;
     verdict.Tos = arrival.Tos;
     return verdict;
@@ -80,7 +84,7 @@ std::uint32_t ExchangeEcho(EchoSocket& socket, const EchoRequest& request, EchoR
     const auto start = Clock::now();
     const auto deadline = start + std::chrono::milliseconds(std::max(timeoutMs, 0));
     const auto kind = socket.Type();
-    const auto message = EchoRequestMessage(request, kind == EchoSocket::Kind::Raw);
+    const auto message = net::EchoRequestMessage(request, kind == EchoSocket::Kind::Raw);
     if (const int error = socket.Send(request.Destination, message)) {
         reply.Status = StatusOfErrno(error);
         return 0;
@@ -120,4 +124,4 @@ std::uint32_t ExchangeEcho(EchoSocket& socket, const EchoRequest& request, EchoR
     }
 }
 
-}  // namespace platform::net
+}  // namespace platform::sys

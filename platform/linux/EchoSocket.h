@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace platform::net {
+namespace platform::sys {
 
 // A message the socket received.
 struct EchoArrival {
@@ -42,4 +42,4 @@ public:
     virtual std::optional<QueuedEchoError> ReadQueuedError() = 0;
 };
 
-}  // namespace platform::net
+}  // namespace platform::sys

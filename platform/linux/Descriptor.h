@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace platform::net {
+namespace platform::sys {
 
 class Descriptor {
 public:
@@ -37,4 +37,4 @@ private:
     int m_fd = -1;
 };
 
-}  // namespace platform::net
+}  // namespace platform::sys
