@@ -53,9 +53,15 @@ bool UsableNeighbour(const MdnsLink& link, std::uint32_t address)
     const std::uint32_t host = HostOrder(address);
     if (host == 0 || (host >> 24) == 127 || host >= 0xE0000000u)
         return false;
-    for (const auto& info : link.Addresses)
-        if (OnSubnet(info, address) && (address | info.Netmask) != 0xFFFFFFFFu)
+    for (const auto& info : link.Addresses) {
+        if (!OnSubnet(info, address))
+            continue;
+        const std::uint32_t hostPart = address & ~info.Netmask;
+        // The subnet's own address and its broadcast name no host; on a /31 both ends are hosts (RFC 3021).
+        const bool pointToPoint = HostOrder(~info.Netmask) <= 1;
+        if (pointToPoint || (hostPart != 0 && hostPart != ~info.Netmask))
             return true;
+    }
     return false;
 }
 

@@ -44,7 +44,7 @@ std::vector<MdnsLink> QueryLinks(const std::vector<InterfaceInfo>& interfaces);
 bool OnLink(const MdnsLink& link, std::uint32_t address);
 
 // An address a browse or lookup may hand out for a neighbour on link: on one of its subnets, and neither
-// loopback, unspecified, multicast nor broadcast.
+// loopback, unspecified, multicast, the subnet's own address nor its broadcast.
 bool UsableNeighbour(const MdnsLink& link, std::uint32_t address);
 
 // An answer counts only when it comes from the subnet of the interface it arrived on, and for mDNS from a

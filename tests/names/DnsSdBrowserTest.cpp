@@ -156,6 +156,8 @@ TEST(DnsSdBrowser, KeepsTheAnnouncedTargetAndOnlyAnOnLinkAddress)
         {"loopback", "localhost.local.", {A("localhost.local.", "127.0.0.1")}, u"localhost", std::nullopt},
         {"off-link", "far.local.", {A("far.local.", "198.18.143.30")}, u"far", std::nullopt},
         {"subnet broadcast", "b.local.", {A("b.local.", "198.18.43.255")}, u"b", std::nullopt},
+        {"the subnet's own address", "n.local.", {A("n.local.", "198.18.43.0")}, u"n", std::nullopt},
+        {"the first host", "h.local.", {A("h.local.", "198.18.43.1")}, u"h", inet_addr("198.18.43.1")},
         {"dotted label", "www\\.example\\.com.local.", {}, u"www.example.com", std::nullopt},
         {"several labels", "host.sub.local.", {A("HOST.sub.local.", "198.18.43.23")}, u"host.sub",
          inet_addr("198.18.43.23")},
