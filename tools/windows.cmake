@@ -20,10 +20,8 @@ list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VINDRA_WINDOWS_PREFIX)
 set(QT_CHAINLOAD_TOOLCHAIN_FILE "${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake")
 include("${VINDRA_WINDOWS_PREFIX}/lib/cmake/Qt6/qt.toolchain.cmake")
 
-# ldns, libcsv and GoogleTest live in the same folder as Qt; pkg-config looks there only, never at the host's .pc
-# files.
-list(APPEND CMAKE_FIND_ROOT_PATH "${VINDRA_WINDOWS_PREFIX}")
-list(APPEND CMAKE_PREFIX_PATH "${VINDRA_WINDOWS_PREFIX}")
+# ldns, libcsv and GoogleTest live in the same folder as Qt, which Qt's file has made the root of every search;
+# pkg-config looks there only, never at the host's .pc files.
 set(ENV{PKG_CONFIG_LIBDIR} "${VINDRA_WINDOWS_PREFIX}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 
