@@ -1,14 +1,14 @@
 // Starts the program: the real platform and the one window.
 #include <QApplication>
 
-#include "app/RuntimeFolder.h"
 #include "app/SpanishQtTexts.h"
+#include "platform/RuntimeFolder.h"
 #include "platform/SystemPlatform.h"
 #include "window/principal.h"
 
 int main(int argc, char* argv[])
 {
-    ProvideRuntimeFolder();
+    platform::ProvideRuntimeFolder();
     QApplication app(argc, argv);
     LoadSpanishQtTexts(app);
     const auto os = platform::MakeSystemPlatform();

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/RuntimeFolder.h"
+#include "platform/RuntimeFolder.h"
 #include "platform/CrashExit.h"
 
 int main(int argc, char** argv)
 {
     platform::ExitNonZeroOnCrash();
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    ProvideRuntimeFolder();  // the build lists these tests: no warning in its output
+    platform::ProvideRuntimeFolder();  // the build lists these tests: no warning in its output
     // The report's date line follows the system locale: the tests fix it to the one the window speaks.
     qputenv("LC_ALL", "es_ES.UTF-8");
     QApplication app(argc, argv);

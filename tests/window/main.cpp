@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/RuntimeFolder.h"
+#include "platform/RuntimeFolder.h"
 #include "platform/CrashExit.h"
 
 int main(int argc, char** argv)
@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     platform::ExitNonZeroOnCrash();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    ProvideRuntimeFolder();  // ctest lists these tests first: no warning in its output
+    platform::ProvideRuntimeFolder();  // ctest lists these tests first: no warning in its output
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     // Closing a test's window must not end the application the other tests still need.

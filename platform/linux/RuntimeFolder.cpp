@@ -1,5 +1,5 @@
 // Names Qt's own fallback runtime folder in XDG_RUNTIME_DIR when the environment has none.
-#include "app/RuntimeFolder.h"
+#include "platform/RuntimeFolder.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+
+namespace platform {
 
 void ProvideRuntimeFolder()
 {
@@ -24,3 +26,5 @@ void ProvideRuntimeFolder()
         return;
     qputenv("XDG_RUNTIME_DIR", folder);
 }
+
+}  // namespace platform
