@@ -26,3 +26,7 @@ set(ENV{PKG_CONFIG_LIBDIR} "${VINDRA_WINDOWS_PREFIX}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run")
+
+# Resources are compiled by the host's rcc, Debian's, which compresses with zstd; the cross-built Qt has no zstd to
+# read them back with.
+set(CMAKE_AUTORCC_OPTIONS --no-zstd)

@@ -27,7 +27,9 @@ QString SpanishCause(int error)
     case EROFS:
         return QStringLiteral("el disco es de solo lectura");
     case ENOSPC:
+#ifdef EDQUOT  // a C library without disk quotas (Windows') has no such error
     case EDQUOT:
+#endif
         return QStringLiteral("no queda espacio en el disco");
     case EFBIG:
         return QStringLiteral("el archivo supera el tamaño permitido");
