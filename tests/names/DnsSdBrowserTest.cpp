@@ -1,12 +1,11 @@
 // The browse's decisions: which answers it believes, what it asks next, which names it ends with.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <tuple>
 
 #include "platform/net/DnsSdBrowser.h"
+#include "platform/net/InetAddr.h"
 
 using namespace platform::net;
 
@@ -133,14 +132,14 @@ namespace {
 
 DnsRecord A(const std::string& owner, const char* address)
 {
-    return {owner, DnsTypeA, {}, inet_addr(address)};
+    return {owner, DnsTypeA, {}, InetAddr(address)};
 }
 
 }  // namespace
 
 TEST(DnsSdBrowser, KeepsTheAnnouncedTargetAndOnlyAnOnLinkAddress)
 {
-    platform::net::InterfaceInfo eth{"eth0", 2, inet_addr("198.18.43.10"), inet_addr("255.255.255.0"), true, false,
+    platform::net::InterfaceInfo eth{"eth0", 2, InetAddr("198.18.43.10"), InetAddr("255.255.255.0"), true, false,
                                      true, std::nullopt};
     const MdnsLink link{2, {eth}};
     struct Case {
@@ -151,20 +150,20 @@ TEST(DnsSdBrowser, KeepsTheAnnouncedTargetAndOnlyAnOnLinkAddress)
         std::optional<std::uint32_t> Address;
     };
     const std::vector<Case> cases = {
-        {"A record alongside", "alpha.local.", {A("alpha.local.", "198.18.43.21")}, u"alpha", inet_addr("198.18.43.21")},
+        {"A record alongside", "alpha.local.", {A("alpha.local.", "198.18.43.21")}, u"alpha", InetAddr("198.18.43.21")},
         {"A record of another name", "alpha.local.", {A("beta.local.", "198.18.43.22")}, u"alpha", std::nullopt},
         {"loopback", "localhost.local.", {A("localhost.local.", "127.0.0.1")}, u"localhost", std::nullopt},
         {"off-link", "far.local.", {A("far.local.", "198.18.143.30")}, u"far", std::nullopt},
         {"subnet broadcast", "b.local.", {A("b.local.", "198.18.43.255")}, u"b", std::nullopt},
         {"the subnet's own address", "n.local.", {A("n.local.", "198.18.43.0")}, u"n", std::nullopt},
-        {"the first host", "h.local.", {A("h.local.", "198.18.43.1")}, u"h", inet_addr("198.18.43.1")},
+        {"the first host", "h.local.", {A("h.local.", "198.18.43.1")}, u"h", InetAddr("198.18.43.1")},
         {"dotted label", "www\\.example\\.com.local.", {}, u"www.example.com", std::nullopt},
         {"several labels", "host.sub.local.", {A("HOST.sub.local.", "198.18.43.23")}, u"host.sub",
-         inet_addr("198.18.43.23")},
+         InetAddr("198.18.43.23")},
     };
     for (const auto& c : cases) {
         DnsSdBrowser browser;
-        const DnsSdOrigin origin{inet_addr("198.18.43.66"), &link};
+        const DnsSdOrigin origin{InetAddr("198.18.43.66"), &link};
         browser.Take(Answer({Ptr(Services, "_workstation._tcp.local.")}), nullptr, origin);
         std::vector<DnsRecord> records = {Ptr("_workstation._tcp.local.", "x._workstation._tcp.local."),
                                           Srv("x._workstation._tcp.local.", c.Target)};
@@ -175,15 +174,15 @@ TEST(DnsSdBrowser, KeepsTheAnnouncedTargetAndOnlyAnOnLinkAddress)
         EXPECT_EQ(names[0].Name, c.Name) << c.Label;
         EXPECT_EQ(names[0].MdnsName, c.Target) << c.Label;  // asked later exactly as announced
         EXPECT_EQ(names[0].Address, c.Address) << c.Label;
-        EXPECT_EQ(names[0].Responder, inet_addr("198.18.43.66")) << c.Label;
+        EXPECT_EQ(names[0].Responder, InetAddr("198.18.43.66")) << c.Label;
         EXPECT_EQ(names[0].Interface, 2u) << c.Label;
     }
 }
 
 namespace {
 
-const DnsSdOrigin Attacker{inet_addr("198.18.43.66"), nullptr};
-const DnsSdOrigin RealHost{inet_addr("198.18.43.21"), nullptr};
+const DnsSdOrigin Attacker{InetAddr("198.18.43.66"), nullptr};
+const DnsSdOrigin RealHost{InetAddr("198.18.43.21"), nullptr};
 
 std::size_t CountOf(const std::vector<DnsQuestion>& questions, std::uint16_t type)
 {
@@ -235,7 +234,7 @@ TEST(DnsSdBrowser, OneHostsBareInstancesCannotSpendTheQuestionsOfTheOthers)
 TEST(DnsSdBrowser, AsksEachHostOnceMoreWhatItLeftOpen)
 {
     DnsSdBrowser browser;
-    const DnsSdOrigin quiet{inet_addr("198.18.43.31"), nullptr};
+    const DnsSdOrigin quiet{InetAddr("198.18.43.31"), nullptr};
     browser.Take(Answer({Ptr(Services, "_workstation._tcp.local."), Ptr(Services, "_smb._tcp.local.")}), nullptr,
                  RealHost);
     browser.Take(Answer({Ptr(Services, "_workstation._tcp.local.")}), nullptr, quiet);
@@ -284,9 +283,9 @@ TEST(DnsSdBrowser, InstancesAndRespondersAreCappedPerResponder)
     // Past MaxResponders, a new responder's answers are not taken at all.
     DnsSdBrowser crowded;
     for (std::uint32_t i = 0; i < DnsSdBrowser::MaxResponders; ++i)
-        crowded.Take(Answer({Ptr(Services, "_workstation._tcp.local.")}), nullptr, {htonl(0xC6122B00u + i), nullptr});
+        crowded.Take(Answer({Ptr(Services, "_workstation._tcp.local.")}), nullptr, {NetworkOrder(0xC6122B00u + i), nullptr});
     const auto refused = crowded.Take(Answer({Ptr(Services, "_late._tcp.local.")}), &learnt,
-                                      {htonl(0xC6122C01u), nullptr});
+                                      {NetworkOrder(0xC6122C01u), nullptr});
     EXPECT_TRUE(refused.empty());
     EXPECT_FALSE(learnt);
 }

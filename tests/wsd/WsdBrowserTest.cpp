@@ -1,10 +1,9 @@
 // The browse's decisions on wsdd's answers: whom it resolves, whom it fetches from, which names it keeps.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 
+#include "platform/net/InetAddr.h"
 #include "platform/net/WsdBrowser.h"
 #include "tests/wsd/Captured.h"
 
@@ -13,8 +12,8 @@ using namespace wsd_test;
 
 namespace {
 
-const std::uint32_t WinBox = inet_addr("198.18.45.21");
-const std::uint32_t Other = inet_addr("198.18.45.99");
+const std::uint32_t WinBox = InetAddr("198.18.45.21");
+const std::uint32_t Other = InetAddr("198.18.45.99");
 const std::string Endpoint = "urn:uuid:11111111-2222-3333-4444-555555555521";
 
 // wsdd's ResolveMatch for WinBox, relating to the resolve id the browser chose.
@@ -142,12 +141,12 @@ TEST(WsdBrowser, ManyFloodingAddressesLeaveEveryResponderAnEndpoint)
     for (std::uint32_t host = 0; host < 32; ++host)
         for (int i = 0; i < 4; ++i)
             browser.Take(ProbeMatchWithEndpoint("urn:uuid:flood-" + std::to_string(i)),
-                         htonl(0xC6122D00u + 100 + host), 2);
+                         NetworkOrder(0xC6122D00u + 100 + host), 2);
     const auto real = browser.Take(Captured("workgroup-probematches.xml"), WinBox, 2);
     ASSERT_EQ(real.Resolves.size(), 1u);
     EXPECT_EQ(real.Resolves[0].Endpoint, Endpoint);
     // A second new responder too; but one that already has its share gets no more.
     EXPECT_EQ(browser.Take(ProbeMatchWithEndpoint("urn:uuid:late"), Other, 2).Resolves.size(), 1u);
-    EXPECT_EQ(browser.Take(ProbeMatchWithEndpoint("urn:uuid:flood-9"), htonl(0xC6122D00u + 100), 2).Resolves.size(),
+    EXPECT_EQ(browser.Take(ProbeMatchWithEndpoint("urn:uuid:flood-9"), NetworkOrder(0xC6122D00u + 100), 2).Resolves.size(),
               0u);
 }

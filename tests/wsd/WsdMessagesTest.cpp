@@ -1,8 +1,7 @@
 // The parsers on wsdd's own answers and on hostile variants of them.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-
+#include "platform/net/InetAddr.h"
 #include "platform/net/WsdMessages.h"
 #include "tests/wsd/Captured.h"
 
@@ -129,7 +128,7 @@ TEST(WsdMessages, RefusedMatches)
 
 TEST(WsdMessages, OnlyTheRespondersOwnMetadataPortAndAnIdPathAreFetched)
 {
-    const std::uint32_t responder = inet_addr("198.18.45.21");
+    const std::uint32_t responder = InetAddr("198.18.45.21");
     struct Case {
         std::string XAddr;
         std::optional<std::pair<std::uint16_t, std::string>> Target;
