@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/ArpAnswer.h"
 #include "platform/Platform.h"
 #include "platform/linux/NeighbourDump.h"
 
@@ -30,15 +31,6 @@ Look LookUp(NeighbourSource& table, std::uint32_t destination, int interfaceInde
 
 }  // namespace
 
-std::uint32_t AnswerWith(const std::vector<std::uint8_t>& hardware, std::array<std::uint8_t, 8>& mac,
-                         std::uint32_t& length)
-{
-    if (hardware.empty() || length < hardware.size() || hardware.size() > mac.size())
-        return ArpInvalidParameter;
-    std::memcpy(mac.data(), hardware.data(), hardware.size());
-    length = static_cast<std::uint32_t>(hardware.size());
-    return ArpNoError;
-}
 
 std::uint32_t LookupInTable(NeighbourSource& table, std::uint32_t destination, int interfaceIndex,
                             std::array<std::uint8_t, 8>& mac, std::uint32_t& length)

@@ -14,8 +14,4 @@ namespace platform::sys {
 std::uint32_t LookupInTable(NeighbourSource& table, std::uint32_t destination, int interfaceIndex,
                             std::array<std::uint8_t, 8>& mac, std::uint32_t& length);
 
-// Copies a hardware address into mac, when it fits the room length offers.
-std::uint32_t AnswerWith(const std::vector<std::uint8_t>& hardware, std::array<std::uint8_t, 8>& mac,
-                         std::uint32_t& length);
-
 }  // namespace platform::sys

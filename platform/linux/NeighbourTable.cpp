@@ -13,6 +13,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/ArpAnswer.h"
 #include "platform/linux/Descriptor.h"
 #include "platform/linux/Interfaces.h"
 #include "platform/linux/NeighbourDump.h"

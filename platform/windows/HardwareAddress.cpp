@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ArpAnswer.h"
 #include "platform/Platform.h"
 
 namespace platform::win {
@@ -12,16 +13,6 @@ namespace {
 
 constexpr std::uint32_t ErrorBufferOverflow = 111;
 constexpr std::uint32_t ErrorInvalidUserBuffer = 1784;
-
-std::uint32_t AnswerWith(const std::vector<std::uint8_t>& hardware, std::array<std::uint8_t, 8>& mac,
-                         std::uint32_t& length)
-{
-    if (hardware.empty() || length < hardware.size() || hardware.size() > mac.size())
-        return ArpInvalidParameter;
-    std::memcpy(mac.data(), hardware.data(), hardware.size());
-    length = static_cast<std::uint32_t>(hardware.size());
-    return ArpNoError;
-}
 
 bool AllZero(const std::vector<std::uint8_t>& bytes)
 {
