@@ -54,6 +54,18 @@ QString Reason(const QString& what, const QSaveFile& file, int error)
     return what + QStringLiteral(" (") + cause + QLatin1Char(')');
 }
 
+// ENOENT when the report's folder is missing, ENOTDIR when a plain file stands where it or a folder above it
+// should be, 0 when the folder is there.
+int MissingFolder(const QString& path)
+{
+    QFileInfo folder(QFileInfo(path).absolutePath());
+    if (folder.isDir())
+        return 0;
+    while (!folder.exists() && !folder.isRoot() && folder.absolutePath() != folder.absoluteFilePath())
+        folder = QFileInfo(folder.absolutePath());
+    return folder.exists() && !folder.isDir() ? ENOTDIR : ENOENT;
+}
+
 }  // namespace
 
 QString ReportPath(const QString& folder)
@@ -67,6 +79,13 @@ QString WriteReportFile(const QString& path, const QByteArray& bytes)
     // by then tells something else; it is named as what it is.
     if (QFileInfo(path).isDir())
         return QStringLiteral("no se puede crear el archivo (") + SpanishCause(EISDIR) + QLatin1Char(')');
+    // A folder that is not there, or a file where one should be, is told the same on every system: Windows' file
+    // calls leave errno alone, so there only the checks here know it.
+    if (const int missing = MissingFolder(path))
+        return QStringLiteral("no se puede crear el archivo (") + SpanishCause(missing) + QLatin1Char(')');
+    // errno is only read after a step that failed, and some systems' file calls never set it: the cause then is
+    // the system's own message, not an older error's.
+    errno = 0;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         const int error = errno;

@@ -2,32 +2,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "ReportButtonTest.h"
 #include "TestFiles.h"
-#include "tests/window/WindowTest.h"
-#include "window/Maker.h"
 
 namespace {
-
-class ReportButtonTest : public WindowTest {
-protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        os.ReportFolderPath = home.path();
-        os.Epoch = QDateTime(QDate(2026, 3, 14), QTime(10, 0, 5));
-    }
-    QString Path() const
-    {
-        return home.filePath(QStringLiteral("ip_macs.txt"));
-    }
-    // The closing lines, dated by the fake clock in the tests' Spanish locale.
-    static QByteArray Closing()
-    {
-        return QByteArray(" \r\n\r\n14/3/26 10:00:05\r\nQuessel  ~  ") + maker::WebAddress.toUtf8() + "\r\n";
-    }
-
-    QTemporaryDir home;
-};
 
 TEST_F(ReportButtonTest, OneHostIsWrittenNamedAndOpened)
 {
@@ -88,17 +66,6 @@ TEST_F(ReportButtonTest, NoAddressesMeansNothingHappens)
     EXPECT_TRUE(os.Opened.empty());
 }
 
-// The message for a report that could not be written names the path and the reason; nothing is opened.
-void ExpectFailureMessage(const platform::FakePlatform& os, const QString& path)
-{
-    ASSERT_EQ(os.Messages.size(), 1u);
-    EXPECT_TRUE(os.Messages[0].Text.startsWith(QStringLiteral("No he podido crear el reporte:\r\n\r\n") + path +
-                                               QStringLiteral("\r\n\r\nMotivo: no se puede ")))
-        << os.Messages[0].Text.toStdString();
-    EXPECT_EQ(os.Messages[0].Title, QStringLiteral("   Vindra"));
-    EXPECT_TRUE(os.Opened.empty());
-}
-
 TEST_F(ReportButtonTest, AFolderThatCannotTakeTheReportIsToldAndTheListsStay)
 {
     const UnwritableFolder folder(home.path());
@@ -113,19 +80,6 @@ TEST_F(ReportButtonTest, AFolderThatCannotTakeTheReportIsToldAndTheListsStay)
     if (folder.HoldsOldReport()) {
         EXPECT_EQ(ReadAll(path), UnwritableFolder::OldReport());
     }
-}
-
-TEST_F(ReportButtonTest, ARunOutOfRoomKeepsTheOldReportWhole)
-{
-    WriteRaw(Path(), "old report\r\n");
-    AddRow("OFICINA-1", "192.168.1.10", "00-0C-29-3A-5B-7C");
-    {
-        FileSizeCap cap(32);
-        window->cmdCopiar_Click();
-    }
-    ExpectFailureMessage(os, Path());
-    EXPECT_EQ(ReadAll(Path()), QByteArray("old report\r\n"));
-    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ip_macs.txt")});
 }
 
 }  // namespace

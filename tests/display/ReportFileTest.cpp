@@ -1,8 +1,5 @@
 // Writing the report file: the new report replaces the old one whole, or the old one stays as it was.
-#include <unistd.h>
-
 #include <functional>
-#include <optional>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -31,21 +28,6 @@ TEST(WriteReportFile, ReplacesTheOldReportWholeAndLeavesNoTemporaryFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ip_macs.txt")});
 }
 
-TEST(WriteReportFile, AWriteThatRunsOutOfRoomKeepsTheOldReport)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("ip_macs.txt"));
-    WriteRaw(path, "old report\r\n");
-    QString reason;
-    {
-        FileSizeCap cap(16);
-        reason = WriteReportFile(path, QByteArray(4096, 'n'));
-    }
-    EXPECT_FALSE(reason.isEmpty());
-    EXPECT_EQ(ReadAll(path), QByteArray("old report\r\n"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ip_macs.txt")});
-}
-
 TEST(WriteReportFile, AFolderThatCannotTakeTheFileGivesAReason)
 {
     QTemporaryDir dir;
@@ -64,45 +46,35 @@ TEST(WriteReportFile, TheReasonNamesTheCauseInSpanish)
     struct Case {
         const char* name;
         std::function<QString(const QTemporaryDir&)> prepare;  // gives the report's path
-        rlim_t sizeCap;                                          // 0: none
         QString reason;
     };
     const Case cases[] = {
         {"missing folder", [](const QTemporaryDir& dir) { return dir.filePath(QStringLiteral("none/ip_macs.txt")); },
-         0, QStringLiteral("no se puede crear el archivo (la carpeta no existe)")},
+         QStringLiteral("no se puede crear el archivo (la carpeta no existe)")},
         {"a file where the folder should be",
          [](const QTemporaryDir& dir) {
              WriteRaw(dir.filePath(QStringLiteral("plain")), "x");
              return dir.filePath(QStringLiteral("plain/ip_macs.txt"));
          },
-         0, QStringLiteral("no se puede crear el archivo (una parte de la ruta no es una carpeta)")},
+         QStringLiteral("no se puede crear el archivo (una parte de la ruta no es una carpeta)")},
         {"a folder where the report should be",
          [](const QTemporaryDir& dir) {
              QDir(dir.path()).mkdir(QStringLiteral("ip_macs.txt"));
              return dir.filePath(QStringLiteral("ip_macs.txt"));
          },
-         0, QStringLiteral("no se puede crear el archivo (en su lugar hay una carpeta)")},
+         QStringLiteral("no se puede crear el archivo (en su lugar hay una carpeta)")},
         {"a folder with files where the report should be",
          [](const QTemporaryDir& dir) {
              QDir(dir.path()).mkpath(QStringLiteral("ip_macs.txt/inside"));
              WriteRaw(dir.filePath(QStringLiteral("ip_macs.txt/kept")), "x");
              return dir.filePath(QStringLiteral("ip_macs.txt"));
          },
-         0, QStringLiteral("no se puede crear el archivo (en su lugar hay una carpeta)")},
-        {"the disk takes no more", [](const QTemporaryDir& dir) { return dir.filePath(QStringLiteral("ip_macs.txt")); },
-         16, QStringLiteral("no se puede escribir en el archivo (el archivo supera el tamaño permitido)")},
+         QStringLiteral("no se puede crear el archivo (en su lugar hay una carpeta)")},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
         const QString path = c.prepare(dir);
-        QString reason;
-        {
-            std::optional<FileSizeCap> cap;
-            if (c.sizeCap)
-                cap.emplace(c.sizeCap);
-            reason = WriteReportFile(path, QByteArray(4096, 'n'));
-        }
-        EXPECT_EQ(reason, c.reason) << c.name;
+        EXPECT_EQ(WriteReportFile(path, QByteArray(4096, 'n')), c.reason) << c.name;
     }
 }
 

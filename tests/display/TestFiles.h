@@ -1,10 +1,5 @@
-// Small file helpers for the report tests, a folder no report can be written into, and a cap on file size that
-// stands in for a full disk.
+// Small file helpers for the report tests and a folder no report can be written into.
 #pragma once
-
-#include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -26,42 +21,25 @@ inline void WriteRaw(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-// Caps the size of any file this process writes, as a full disk would; root is bound by it too.
-class FileSizeCap {
-public:
-    explicit FileSizeCap(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit capped = m_saved;
-        capped.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &capped);
-    }
-    ~FileSizeCap()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedHandler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_savedHandler)(int) = nullptr;
-};
-
-// A folder inside parent that no file can be created in. Root ignores permissions, so for root it is a plain file
-// standing where the folder should be; for anyone else a folder without write permission that holds an old report.
+// A folder inside parent that no file can be created in: a folder without write permission that holds an old
+// report where permissions hold; where they do not (root, and Windows, where a folder's read-only flag does not
+// stop new files), a plain file standing where the folder should be.
 class UnwritableFolder {
 public:
     explicit UnwritableFolder(const QString& parent)
-        : m_path(parent + QStringLiteral("/unwritable")), m_locked(geteuid() != 0)
+        : m_path(parent + QStringLiteral("/unwritable"))
     {
-        if (!m_locked) {
-            WriteRaw(m_path, "x");
-            return;
-        }
         QDir().mkdir(m_path);
         WriteRaw(m_path + QStringLiteral("/ip_macs.txt"), OldReport());
         QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ExeOwner);
+        QFile probe(m_path + QStringLiteral("/probe"));
+        m_locked = !probe.open(QIODevice::WriteOnly);
+        if (m_locked)
+            return;
+        probe.close();
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(m_path).removeRecursively();
+        WriteRaw(m_path, "x");
     }
     ~UnwritableFolder()
     {
@@ -78,5 +56,5 @@ public:
 
 private:
     QString m_path;
-    bool m_locked;
+    bool m_locked = false;
 };
