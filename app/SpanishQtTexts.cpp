@@ -1,4 +1,4 @@
-// Installs qtbase_es.qm from Qt's translations folder.
+// Installs qtbase_es.qm: the copy the program carries where it has one (Windows), else Qt's translations folder.
 #include "app/SpanishQtTexts.h"
 
 #include <QCoreApplication>
@@ -9,8 +9,10 @@
 bool LoadSpanishQtTexts(QCoreApplication& app)
 {
     auto* translator = new QTranslator(&app);
-    if (!translator->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    const auto load = [&](const QString& folder) {
+        return translator->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"), folder);
+    };
+    if (!load(QStringLiteral(":/translations")) && !load(QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }

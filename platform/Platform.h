@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
+#include "platform/Advice.h"
 #include "platform/NameSource.h"
 #include "platform/ServerBuffer.h"
 #include "platform/Ticker.h"
@@ -111,6 +113,10 @@ public:
     virtual QString ProgramFolder() = 0;
     // The folder the report is written to: the user's home on a desktop that has one.
     virtual QString ReportFolder() = 0;
+    // A text file's bytes as the desktop's own text editor reads them right, accents included.
+    virtual QByteArray TextFileBytes(const QString& text) = 0;
+    // The remedy for topic on this system, in Spanish, as the closing lines of the message that tells of it.
+    virtual QString Advice(AdviceTopic topic) = 0;
 };
 
 }  // namespace platform

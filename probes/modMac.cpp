@@ -24,7 +24,7 @@ QString HexPair(std::uint8_t value)
 
 std::int32_t ParseAddress(const QString& address)
 {
-    return static_cast<std::int32_t>(platform::net::InetAddr(address.toLocal8Bit().toStdString()));
+    return static_cast<std::int32_t>(platform::net::InetAddr(address.toUtf8().toStdString()));
 }
 
 bool LookupMacAddress(platform::Platform& os, const QString& address, QString& macText, const QString& delimiter)

@@ -87,8 +87,21 @@ int wmain(int argc, wchar_t **argv)
     PROCESS_INFORMATION process;
     memset(&startup, 0, sizeof startup);
     startup.cb = sizeof startup;
-    if (!CreateProcessW(program, line, NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process)) {
-        fwprintf(stderr, L"wine-env: cannot start %ls (error %lu)\n", program, GetLastError());
+    /* Under load wine now and then fails a start with ERROR_INTERNAL_ERROR (1359) that the next try does not
+       meet; any other error is the program's own and is told at once. */
+    BOOL started = FALSE;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        started = CreateProcessW(program, line, NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process);
+        if (started)
+            break;
+        error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR)
+            break;
+        Sleep(200);
+    }
+    if (!started) {
+        fwprintf(stderr, L"wine-env: cannot start %ls (error %lu)\n", program, error);
         return 127;
     }
     WaitForSingleObject(process.hProcess, INFINITE);

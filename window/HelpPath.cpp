@@ -7,11 +7,12 @@ namespace {
 
 QString InProgramFolder(const QString& programFolder, const QString& name)
 {
-    // The root folder already ends with its separator; doubling it would give a different-looking path.
-    const QChar separator = QDir::separator();
-    if (programFolder.endsWith(separator) || programFolder.endsWith(QLatin1Char('/')))
-        return programFolder + name;
-    return programFolder + separator + name;
+    // Qt's paths use / on every system (shown to the user with the system's own separators). The root folder
+    // already ends with its separator; doubling it would give a different-looking path.
+    const QString folder = QDir::fromNativeSeparators(programFolder);
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QBitmap>
 #include <QCursor>
 #include <QFile>
+#include <QFontInfo>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -177,8 +178,9 @@ void principal::BuildForm()
     setAttribute(Qt::WA_AlwaysShowToolTips);
     // The controls were laid out for the small sans-serif dialog font of the system they were designed on; the
     // toolkit's own default here is larger and would clip the captions and the MAC column. Arial's metric twin at
-    // 8 points takes its place as the default every control but lblIP inherits.
-    QFont dialogFont(QStringLiteral("Liberation Sans"));
+    // 8 points takes its place as the default every control but lblIP inherits; Windows has Arial itself.
+    QFont dialogFont;
+    dialogFont.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     dialogFont.setPointSizeF(8);
     setFont(dialogFont);
 
@@ -204,7 +206,10 @@ void principal::BuildForm()
     hMac = Caption(this, QStringLiteral(" MAC "));
 
     lblIP = Caption(this, QStringLiteral("192.168.1.198"));
-    QFont serif(QStringLiteral("Times New Roman"));
+    // Linux desktops give Times New Roman's metric twin for its name; where no font answers to that name, the twin
+    // is asked for by its own.
+    QFont serif;
+    serif.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
     serif.setPointSizeF(9.75);
     serif.setBold(true);
     lblIP->setFont(serif);
@@ -226,9 +231,15 @@ void principal::BuildForm()
 
     const QColor listBack(0xE0, 0xE0, 0xE0);
     // A full MAC or dotted address must fit its column beside the scroll bar that more than nine rows bring: in the
-    // dialog font it does not, so the columns take that font's narrow cut at the same size.
-    QFont columnFont(QStringLiteral("Liberation Sans Narrow"));
+    // dialog font it does not, so the columns take that font's narrow cut at the same size. A Windows without
+    // Arial Narrow (it comes with Office) gets Arial drawn narrower by the same ratio.
+    QFont columnFont;
+    columnFont.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow")});
     columnFont.setPointSizeF(8);
+    if (!QFontInfo(columnFont).family().contains(QStringLiteral("Narrow"))) {
+        columnFont = dialogFont;
+        columnFont.setStretch(82);
+    }
     for (QListWidget** list : {&ListMAC, &ListMACH, &ListIP}) {
         *list = new QListWidget(this);
         (*list)->setFont(columnFont);

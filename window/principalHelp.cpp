@@ -1,6 +1,8 @@
 // The help button: opens the help file beside the program, or its pages as HTML, or says what is missing.
 #include <utility>
 
+#include <QDir>
+
 #include "lnrc/lnrc.h"
 #include "window/HelpPath.h"
 #include "window/Maker.h"
@@ -28,11 +30,10 @@ void principal::Command1_Click()
     QString places;
     for (const auto& [there, path] : {std::pair{helpThere, helpPath}, std::pair{pagesThere, pagesPath}}) {
         if (there)
-            places += QStringLiteral("\r\n") + path;
+            places += QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
     }
     m_os.ShowMessage(this,
                      QStringLiteral("No he podido abrir la ayuda con ningún programa. Está en:\r\n") + places +
-                         QStringLiteral("\r\n\r\nPara verla, instale un visor de archivos CHM (por ejemplo, el paquete "
-                                        "xchm) o un navegador web, y el paquete xdg-utils."),
+                         QStringLiteral("\r\n\r\n") + m_os.Advice(platform::AdviceTopic::OpenHelp),
                      QStringLiteral("   Vindra"));
 }

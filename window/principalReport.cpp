@@ -1,4 +1,5 @@
 // The report button: writes the three result lists to the report file and opens it, or says where it is.
+#include <QDir>
 #include <QListWidget>
 #include <QLocale>
 
@@ -23,22 +24,23 @@ void principal::cmdCopiar_Click()
     if (ListIP->count() == 0)
         return;
     const QString path = ReportPath(m_os.ReportFolder());
+    const QString shownPath = QDir::toNativeSeparators(path);
     const QString text = ReportText(Rows(ListMACH), Rows(ListIP), Rows(ListMAC), m_os.Now(), QLocale::system());
-    const QString failure = WriteReportFile(path, text.toLocal8Bit());
+    const QString failure = WriteReportFile(path, m_os.TextFileBytes(text));
     if (!failure.isEmpty()) {
         m_os.ShowMessage(this,
-                         QStringLiteral("No he podido crear el reporte:\r\n\r\n") + path + QStringLiteral("\r\n\r\n") +
+                         QStringLiteral("No he podido crear el reporte:\r\n\r\n") + shownPath + QStringLiteral("\r\n\r\n") +
                              QStringLiteral("Motivo: ") + failure,
                          QStringLiteral("   Vindra"));
         return;
     }
-    m_os.ShowMessage(this, QStringLiteral("El reporte se ha creado como:\r\n\r\n") + path, QStringLiteral("   Vindra"));
+    m_os.ShowMessage(this, QStringLiteral("El reporte se ha creado como:\r\n\r\n") + shownPath, QStringLiteral("   Vindra"));
     if (!m_os.OpenDocument(path, m_os.ProgramFolder())) {
         m_os.ShowMessage(this,
                          QStringLiteral("No he podido abrir el reporte con ningún programa. Está en:\r\n\r\n") +
-                             path +
-                             QStringLiteral("\r\n\r\nÁbralo con cualquier editor de textos. Para que se abra desde "
-                                            "aquí, instale el paquete xdg-utils y un editor de textos."),
+                             shownPath +
+                             QStringLiteral("\r\n\r\nÁbralo con cualquier editor de textos. ") +
+                             m_os.Advice(platform::AdviceTopic::OpenReport),
                          QStringLiteral("   Vindra"));
     }
 }

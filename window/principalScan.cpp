@@ -76,7 +76,7 @@ QString principal::SweepPrefix(const QString& local)
 void principal::SubnetSweep()
 {
     QString errorText;
-    const QString computerName = QString::fromLocal8Bit(m_os.Environment("COMPUTERNAME"));
+    const QString computerName = QString::fromUtf8(m_os.Environment("COMPUTERNAME"));
     const QString local = modIP::ResolveHostAddress(m_os, computerName, errorText);
     if (m_closed)
         return;
@@ -206,13 +206,8 @@ void principal::TellOfEchoRefusal()
         m_os.LogError("No se puede abrir ningún socket ICMP: el grupo del usuario queda fuera de "
                       "net.ipv4.ping_group_range y el programa no tiene CAP_NET_RAW");
     }
-    const QString program = m_os.ProgramFolder() + QStringLiteral("/vindra");
     m_os.ShowMessage(this,
-                     QStringLiteral("No tengo permiso para enviar ecos ICMP: ningún equipo podrá contestar.\r\n\r\n"
-                                    "Permita los sockets de ping a su grupo:\r\n"
-                                    "    sudo sysctl net.ipv4.ping_group_range=\"0 2147483647\"\r\n\r\n"
-                                    "o dé al programa el permiso de sockets raw:\r\n"
-                                    "    sudo setcap cap_net_raw+ep ")
-                         + program,
+                     QStringLiteral("No tengo permiso para enviar ecos ICMP: ningún equipo podrá contestar.\r\n\r\n") +
+                         m_os.Advice(platform::AdviceTopic::EchoRefused),
                      QStringLiteral("   Vindra"));
 }

@@ -235,6 +235,16 @@ QString FakePlatform::ReportFolder()
     return ReportFolderPath;
 }
 
+QString FakePlatform::Advice(AdviceTopic topic)
+{
+    return QStringLiteral("[consejo %1]").arg(static_cast<int>(topic));
+}
+
+QByteArray FakePlatform::TextFileBytes(const QString& text)
+{
+    return (TextFilesWithBom ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+}
+
 void FakePlatform::Register(FakeTicker* ticker)
 {
     m_tickers.insert(ticker);

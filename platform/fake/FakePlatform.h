@@ -52,6 +52,7 @@ public:
     std::set<std::string> Unopenable;  // paths no program takes: OpenDocument answers false for them
     QString ProgramFolderPath = QStringLiteral("/opt/vindra");
     QString ReportFolderPath = QStringLiteral("/home/user");
+    bool TextFilesWithBom = false;  // text files start with UTF-8's byte-order mark, as Windows' do
     QDateTime Epoch = QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0));
 
     // Helpers for the common case of a host that answers with a MAC address.
@@ -97,6 +98,8 @@ public:
     void ShowMessage(QWidget* parent, const QString& text, const QString& title) override;
     QString ProgramFolder() override;
     QString ReportFolder() override;
+    QByteArray TextFileBytes(const QString& text) override;
+    QString Advice(AdviceTopic topic) override;
 
     void Register(FakeTicker* ticker);
     void Unregister(FakeTicker* ticker);

@@ -6,6 +6,7 @@
 #include "platform/linux/IcmpEcho.h"
 #include "platform/linux/Interfaces.h"
 #include "platform/linux/NeighbourTable.h"
+#include "platform/linux/Remedies.h"
 #include "platform/linux/Resolver.h"
 #include "platform/linux/Sockets.h"
 #include "platform/linux/XdgOpen.h"
@@ -71,6 +72,17 @@ std::optional<std::vector<std::uint8_t>> LinuxPlatform::ResolveServer(std::uint3
 QString LinuxPlatform::ReportFolder()
 {
     return QString::fromLocal8Bit(HomeFolder());
+}
+
+// Linux editors read the locale's encoding, UTF-8 on every current desktop.
+QByteArray LinuxPlatform::TextFileBytes(const QString& text)
+{
+    return text.toLocal8Bit();
+}
+
+QString LinuxPlatform::Advice(AdviceTopic topic)
+{
+    return LinuxAdvice(topic, ProgramFolder());
 }
 
 bool LinuxPlatform::OpenDocument(const QString& path, const QString& workingFolder)

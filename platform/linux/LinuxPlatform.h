@@ -22,6 +22,8 @@ public:
     std::unique_ptr<ServerBuffer> EnumerateServers() override;
     std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) override;
     QString ReportFolder() override;
+    QByteArray TextFileBytes(const QString& text) override;
+    QString Advice(AdviceTopic topic) override;
     // xdg-open tells whether a program took the file, which Qt's launcher does not.
     bool OpenDocument(const QString& path, const QString& workingFolder) override;
 

@@ -14,6 +14,7 @@
 #include "platform/windows/HomeFolder.h"
 #include "platform/windows/IcmpEcho.h"
 #include "platform/windows/ProgramFolder.h"
+#include "platform/windows/Remedies.h"
 #include "platform/windows/Resolver.h"
 #include "platform/windows/ServerEnum.h"
 #include "platform/windows/ServerJoin.h"
@@ -107,6 +108,18 @@ QString WindowsPlatform::ReportFolder()
     if (const auto folder = ProfileFolder())
         return QString::fromStdU16String(*folder);
     return QDir::toNativeSeparators(QtPlatform::ReportFolder());
+}
+
+QString WindowsPlatform::Advice(AdviceTopic topic)
+{
+    return WindowsAdvice(topic);
+}
+
+// Without a byte-order mark older Notepads read a file in the ANSI code page, which has no room for most names of
+// the world; with it every Notepad reads UTF-8.
+QByteArray WindowsPlatform::TextFileBytes(const QString& text)
+{
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }
 
 }  // namespace platform::win

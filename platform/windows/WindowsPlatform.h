@@ -28,6 +28,8 @@ public:
     bool OpenDocument(const QString& path, const QString& workingFolder) override;
     QString ProgramFolder() override;
     QString ReportFolder() override;
+    QByteArray TextFileBytes(const QString& text) override;
+    QString Advice(AdviceTopic topic) override;
 
 private:
     WinsockSession m_winsock;  // first in, last out: everything below may use sockets

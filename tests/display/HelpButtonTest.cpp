@@ -101,13 +101,12 @@ TEST_F(HelpButtonTest, WhatCannotBeOpenedFallsBackToThePagesThenToAMessage)
         }
         QString places;
         for (const QString& which : c.named)
-            places += QStringLiteral("\r\n") + path(which);
+            places += QStringLiteral("\r\n") + QDir::toNativeSeparators(path(which));
         ASSERT_EQ(os.Messages.size(), 1u);
         EXPECT_EQ(os.Messages[0].Title, QStringLiteral("   Vindra"));
         EXPECT_EQ(os.Messages[0].Text,
                   QStringLiteral("No he podido abrir la ayuda con ningún programa. Está en:\r\n") + places +
-                      QStringLiteral("\r\n\r\nPara verla, instale un visor de archivos CHM (por ejemplo, el paquete "
-                                     "xchm) o un navegador web, y el paquete xdg-utils."));
+                      QStringLiteral("\r\n\r\n") + os.Advice(platform::AdviceTopic::OpenHelp));
     }
 }
 

@@ -16,6 +16,7 @@ TEST(HelpPath, JoinsWithExactlyOneSeparator)
         {"/opt/vindra", "/opt/vindra/vindra.chm", "/opt/vindra/ayuda/index.html"},
         {"/opt/vindra/", "/opt/vindra/vindra.chm", "/opt/vindra/ayuda/index.html"},
         {"/", "/vindra.chm", "/ayuda/index.html"},
+        {"C:/", "C:/vindra.chm", "C:/ayuda/index.html"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HelpPath(QString::fromUtf8(c.folder)), QString::fromUtf8(c.help)) << c.folder;

@@ -11,13 +11,15 @@ TEST_F(ReportButtonTest, OneHostIsWrittenNamedAndOpened)
 {
     AddRow("OFICINA-1", "192.168.1.10", "00-0C-29-3A-5B-7C");
     window->cmdCopiar_Click();
-    EXPECT_EQ(ReadAll(Path()), QByteArray("PcName:  OFICINA-1\r\n"
-                                          "PcIp  :  192.168.1.10\r\n"
-                                          "PcMac :  00-0C-29-3A-5B-7C\r\n"
-                                          "\r\n") +
-                                   Closing());
+    // Compared as text, so a difference reads as one.
+    EXPECT_EQ(ReadAll(Path()).toStdString(), (QByteArray("PcName:  OFICINA-1\r\n"
+                                                         "PcIp  :  192.168.1.10\r\n"
+                                                         "PcMac :  00-0C-29-3A-5B-7C\r\n"
+                                                         "\r\n") +
+                                              Closing())
+                                                 .toStdString());
     ASSERT_EQ(os.Messages.size(), 1u);
-    EXPECT_EQ(os.Messages[0].Text, QStringLiteral("El reporte se ha creado como:\r\n\r\n") + Path());
+    EXPECT_EQ(os.Messages[0].Text, QStringLiteral("El reporte se ha creado como:\r\n\r\n") + ShownPath());
     EXPECT_EQ(os.Messages[0].Title, QStringLiteral("   Vindra"));
     EXPECT_EQ(os.Opened, std::vector<std::string>{Path().toStdString()});
 }
@@ -29,11 +31,11 @@ TEST_F(ReportButtonTest, AReportNoProgramOpensIsToldWhereItIs)
     window->cmdCopiar_Click();
     EXPECT_EQ(os.Opened, std::vector<std::string>{Path().toStdString()});
     ASSERT_EQ(os.Messages.size(), 2u);
-    EXPECT_EQ(os.Messages[0].Text, QStringLiteral("El reporte se ha creado como:\r\n\r\n") + Path());
+    EXPECT_EQ(os.Messages[0].Text, QStringLiteral("El reporte se ha creado como:\r\n\r\n") + ShownPath());
     EXPECT_EQ(os.Messages[1].Text,
-              QStringLiteral("No he podido abrir el reporte con ningún programa. Está en:\r\n\r\n") + Path() +
-                  QStringLiteral("\r\n\r\nÁbralo con cualquier editor de textos. Para que se abra desde aquí, "
-                                 "instale el paquete xdg-utils y un editor de textos."));
+              QStringLiteral("No he podido abrir el reporte con ningún programa. Está en:\r\n\r\n") + ShownPath() +
+                  QStringLiteral("\r\n\r\nÁbralo con cualquier editor de textos. ") +
+                  os.Advice(platform::AdviceTopic::OpenReport));
     EXPECT_EQ(os.Messages[1].Title, QStringLiteral("   Vindra"));
     EXPECT_TRUE(ReadAll(Path()).startsWith("PcName:  OFICINA-1\r\n"));
 }
@@ -52,9 +54,24 @@ TEST_F(ReportButtonTest, TwoHostsWithAnEmptyMacReplaceAnEarlierReport)
                                               "PcIp  :  192.168.1.20\r\n"
                                               "PcMac :  \r\n"
                                               "\r\n")
-                                       .toLocal8Bit() +
+                                       .toUtf8() +
                                    Closing());
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ip_macs.txt")});
+}
+
+// Windows' Notepads read UTF-8 right only after a byte-order mark; the system says how its text files begin.
+TEST_F(ReportButtonTest, TheFileIsEncodedAsTheSystemsTextFilesAre)
+{
+    for (const bool bom : {false, true}) {
+        os.TextFilesWithBom = bom;
+        AddRow(QStringLiteral("CAF\u00C9-\u00D1AND\u00DA"), "192.168.1.20", "00-0C-29-3A-5B-7C");
+        window->cmdCopiar_Click();
+        const QByteArray expected = QByteArray(bom ? "\xEF\xBB\xBF" : "") + "PcName:  CAF\xC3\x89-\xC3\x91" "AND\xC3\x9A\r\n";
+        EXPECT_TRUE(ReadAll(Path()).startsWith(expected)) << (bom ? "with" : "without") << " a byte-order mark";
+        window->ListMACH->clear();
+        window->ListIP->clear();
+        window->ListMAC->clear();
+    }
 }
 
 TEST_F(ReportButtonTest, NoAddressesMeansNothingHappens)

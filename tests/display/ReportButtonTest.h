@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QDir>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include "tests/window/WindowTest.h"
 #include "window/Maker.h"
+#include "window/ReportText.h"
 
 class ReportButtonTest : public WindowTest {
 protected:
@@ -20,10 +22,17 @@ protected:
     {
         return home.filePath(QStringLiteral("ip_macs.txt"));
     }
-    // The closing lines, dated by the fake clock in the tests' Spanish locale.
+    // The path as messages show it, with the system's separators.
+    QString ShownPath() const
+    {
+        return QDir::toNativeSeparators(Path());
+    }
+    // The closing lines, dated by the fake clock in the system's Spanish date format (Qt's own on Linux, "14/3/26";
+    // the user's on Windows); the formats themselves are ReportText's tests'.
     static QByteArray Closing()
     {
-        return QByteArray(" \r\n\r\n14/3/26 10:00:05\r\nQuessel  ~  ") + maker::WebAddress.toUtf8() + "\r\n";
+        const QString date = ReportDateTime(QDateTime(QDate(2026, 3, 14), QTime(10, 0, 5)), QLocale::system());
+        return QByteArray(" \r\n\r\n") + date.toUtf8() + "\r\nQuessel  ~  " + maker::WebAddress.toUtf8() + "\r\n";
     }
 
     QTemporaryDir home;
@@ -33,7 +42,8 @@ protected:
 inline void ExpectFailureMessage(const platform::FakePlatform& os, const QString& path)
 {
     ASSERT_EQ(os.Messages.size(), 1u);
-    EXPECT_TRUE(os.Messages[0].Text.startsWith(QStringLiteral("No he podido crear el reporte:\r\n\r\n") + path +
+    EXPECT_TRUE(os.Messages[0].Text.startsWith(QStringLiteral("No he podido crear el reporte:\r\n\r\n") +
+                                               QDir::toNativeSeparators(path) +
                                                QStringLiteral("\r\n\r\nMotivo: no se puede ")))
         << os.Messages[0].Text.toStdString();
     EXPECT_EQ(os.Messages[0].Title, QStringLiteral("   Vindra"));

@@ -49,6 +49,8 @@ public:
     {
         return Network.ResolveServer(entry);
     }
+    QByteArray TextFileBytes(const QString& text) override { return Network.TextFileBytes(text); }
+    QString Advice(platform::AdviceTopic topic) override { return Network.Advice(topic); }
 };
 
 }  // namespace

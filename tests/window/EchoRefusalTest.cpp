@@ -14,12 +14,9 @@ protected:
     }
 };
 
-const QString Advice = QStringLiteral(
-    "No tengo permiso para enviar ecos ICMP: ningún equipo podrá contestar.\r\n\r\n"
-    "Permita los sockets de ping a su grupo:\r\n"
-    "    sudo sysctl net.ipv4.ping_group_range=\"0 2147483647\"\r\n\r\n"
-    "o dé al programa el permiso de sockets raw:\r\n"
-    "    sudo setcap cap_net_raw+ep /opt/vindra/vindra");
+// The system's own remedy closes the message.
+const QString Advice = QStringLiteral("No tengo permiso para enviar ecos ICMP: ningún equipo podrá contestar.\r\n\r\n"
+                                      "[consejo 0]");
 
 }  // namespace
 
