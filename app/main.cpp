@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/SpanishQtTexts.h"
+#include "platform/FontRenderer.h"
 #include "platform/RuntimeFolder.h"
 #include "platform/SystemPlatform.h"
 #include "window/principal.h"
@@ -9,6 +10,7 @@
 int main(int argc, char* argv[])
 {
     platform::ProvideRuntimeFolder();
+    platform::ChooseFontRenderer();
     QApplication app(argc, argv);
     LoadSpanishQtTexts(app);
     const auto os = platform::MakeSystemPlatform();
