@@ -1,4 +1,5 @@
-// The answers Debian's wsdd 0.7.0 gave in a namespace lab (tests/wsd/captured), read as the tests need them.
+// The answers Debian's wsdd 0.7.0 gave in a namespace lab (tests/wsd/captured), read as the tests need them, and
+// the pieces their hostile variants are made of.
 #pragma once
 
 #include <fstream>
@@ -17,6 +18,17 @@ inline std::string Captured(const std::string& file)
 {
     std::ifstream in(std::string(WSD_CAPTURED_DIR) + "/" + file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// depth empty elements, each inside the one before.
+inline std::string Nested(int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<d>";
+    for (int i = 0; i < depth; ++i)
+        text += "</d>";
+    return text;
 }
 
 inline std::string Replaced(std::string text, const std::string& from, const std::string& to)

@@ -2,20 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/net/SoapXml.h"
+#include "tests/wsd/Captured.h"
 
 using namespace platform::net;
+using wsd_test::Nested;
 
 namespace {
-
-std::string Nested(int depth)
-{
-    std::string text;
-    for (int i = 0; i < depth; ++i)
-        text += "<d>";
-    for (int i = 0; i < depth; ++i)
-        text += "</d>";
-    return text;
-}
 
 // A well-formed document of exactly size bytes, padded inside a comment.
 std::string DocumentOfSize(std::size_t size)

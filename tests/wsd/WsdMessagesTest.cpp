@@ -10,16 +10,6 @@ using namespace wsd_test;
 
 namespace {
 
-std::string Nested(int depth)
-{
-    std::string text;
-    for (int i = 0; i < depth; ++i)
-        text += "<d>";
-    for (int i = 0; i < depth; ++i)
-        text += "</d>";
-    return text;
-}
-
 const std::string Computer = "<pub:Computer>WinBox/Workgroup:LABGROUP</pub:Computer>";
 
 struct ComputerCase {
