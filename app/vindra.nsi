@@ -13,6 +13,9 @@ SetCompressor /SOLID lzma
 ; Program Files and HKLM are the machine's.
 RequestExecutionLevel admin
 ManifestDPIAware true
+; A file that cannot be written fails the installation (a silent one with a status other than 0) instead of being
+; skipped.
+AllowSkipFiles off
 
 !include MUI2.nsh
 !include "${FILES}"

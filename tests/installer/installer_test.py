@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The Windows installer under wine: a silent install, what it leaves on the machine (the folder's files, the
 Start-menu shortcut, the uninstall entry), then the silent uninstall its entry names, and that nothing of it is left
-but what the user put into the folder.
+but what the user put into the folder; and that an install which cannot write its files fails.
 
 Runs in the wine session of tools/wine-session (ctest of build-windows under `tools/wine-session run`), whose prefix
 is a throwaway one; as root outside a session it starts one for itself; without root it skips (77).
@@ -106,6 +106,8 @@ def expected_files():
 
 
 class InstallerTest(unittest.TestCase):
+    maxDiff = None
+
     @classmethod
     def setUpClass(cls):
         programs = registry_values(SHELL_FOLDERS_KEY, "Common Programs")
@@ -119,6 +121,21 @@ class InstallerTest(unittest.TestCase):
                     self.check_case(switches, folder, own_files)
                 finally:
                     self.clean_up(folder)
+
+    def test_files_it_cannot_write_fail_the_install(self):
+        # A file named like the help folder: the pages cannot go in. A silent install has no one to tell but its
+        # status, and must not leave an entry or a shortcut to a program without its help.
+        folder = r"C:\VindraBloqueada"
+        try:
+            os.makedirs(unix_path(folder))
+            with open(unix_path(folder + r"\ayuda"), "w") as out:
+                out.write("mine\n")
+            result = run_command_line(f'"{SETUP_EXE}" /S /D={folder}')
+            self.assertNotEqual(result.returncode, 0, "the installer reported success")
+            self.assertFalse(os.path.exists(self.shortcut), "a shortcut after a failed install")
+            self.assertIsNone(registry_values(UNINSTALL_KEY), "an uninstall entry after a failed install")
+        finally:
+            self.clean_up(folder)
 
     def clean_up(self, folder):
         """Whatever a failed case left, so the next one starts from a machine without the program."""
