@@ -11,6 +11,7 @@ is a throwaway one; as root outside a session it starts one for itself; without 
 
 import ntpath
 import os
+import struct
 import subprocess
 import sys
 import unittest
@@ -19,6 +20,7 @@ SKIP = 77
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 WINE_SESSION = os.path.join(SOURCE, "tools", "wine-session")
 WINE_RUN = os.path.join(SOURCE, "tools", "wine-run")
+ICON = os.path.join(SOURCE, "window", "pictures", "vindra.ico")
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vindra"
 SHELL_FOLDERS_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
 UNINSTALLER = "desinstalar.exe"
@@ -81,6 +83,96 @@ def registry_values(key, value=None):
             name, kind, data = parts
             values[name] = int(data, 16) if kind == "REG_DWORD" else data
     return values
+
+
+def icon_images(path):
+    """The images of a .ico file, each as its bytes."""
+    with open(path, "rb") as icon:
+        data = icon.read()
+    _, _, count = struct.unpack_from("<3H", data)
+    images = []
+    for number in range(count):
+        size, offset = struct.unpack_from("<2I", data, 6 + 16 * number + 8)
+        images.append(data[offset:offset + size])
+    return images
+
+
+RT_ICON = 3
+RT_GROUP_ICON = 14
+
+
+def first_icon_group(executable):
+    """The images of the first icon group in a PE file's resources, in the group's order; [] without one."""
+    header = struct.unpack_from("<I", executable, 0x3C)[0]
+    if executable[header:header + 4] != b"PE\0\0":
+        return []
+    sections, optional_size = struct.unpack_from("<H12xH", executable, header + 6)
+    optional = header + 24
+    # The resource table's entry among the data directories (PE32+ and PE32 keep them at different offsets).
+    directories = optional + (112 if struct.unpack_from("<H", executable, optional)[0] == 0x20B else 96)
+    resources_rva = struct.unpack_from("<I", executable, directories + 2 * 8)[0]
+    if not resources_rva:
+        return []
+
+    def file_offset(rva):
+        for number in range(sections):
+            size, address, _, raw = struct.unpack_from("<4I", executable, optional + optional_size + 40 * number + 8)
+            if address <= rva < address + max(size, 1):
+                return raw + rva - address
+        raise ValueError(f"no section holds {rva:#x}")
+
+    base = file_offset(resources_rva)
+
+    def entries(offset):
+        named, numbered = struct.unpack_from("<2H", executable, base + offset + 12)
+        for number in range(named + numbered):
+            name, target = struct.unpack_from("<2I", executable, base + offset + 16 + 8 * number)
+            yield name, target
+
+    def leaves(type_id):
+        """(name, data) of every resource of one type, in the table's order (named before numbered)."""
+        for name, target in entries(0):
+            if name == type_id and target & 0x80000000:
+                for item_name, languages in entries(target & 0x7FFFFFFF):
+                    for _, leaf in entries(languages & 0x7FFFFFFF):
+                        rva, size = struct.unpack_from("<2I", executable, base + leaf)
+                        yield item_name, executable[file_offset(rva):file_offset(rva) + size]
+                        break
+
+    groups = [data for _, data in leaves(RT_GROUP_ICON)]
+    if not groups:
+        return []
+    icons = dict(leaves(RT_ICON))
+    _, _, count = struct.unpack_from("<3H", groups[0])
+    return [icons.get(struct.unpack_from("<H", groups[0], 6 + 14 * number + 12)[0]) for number in range(count)]
+
+
+def read_shortcut(data):
+    """What a .lnk file says (the Shell Link format): the target's local path, and its working folder, arguments
+    and icon where the file has them."""
+    (position,) = struct.unpack_from("<I", data)
+    (flags,) = struct.unpack_from("<I", data, 0x14)
+    found = {"icon index": struct.unpack_from("<i", data, 0x38)[0]}
+    if flags & 0x1:  # the target as a list of shell items: skipped, the link information names the path
+        position += 2 + struct.unpack_from("<H", data, position)[0]
+    if flags & 0x2:
+        size, _, info_flags, _, base_offset, _, suffix_offset = struct.unpack_from("<7I", data, position)
+        if info_flags & 0x1:  # a path on a local volume: its base and the suffix that follows it
+            found["target"] = "".join(
+                data[position + offset:data.index(b"\0", position + offset)].decode("latin-1")
+                for offset in (base_offset, suffix_offset))
+        position += size
+    wide = flags & 0x80
+    for flag, name in ((0x4, "description"), (0x8, "relative path"), (0x10, "folder"), (0x20, "arguments"),
+                       (0x40, "icon")):
+        if flags & flag:
+            count = struct.unpack_from("<H", data, position)[0] * (2 if wide else 1)
+            text = data[position + 2:position + 2 + count].decode("utf-16-le" if wide else "latin-1")
+            found[name] = text.rstrip("\0")
+            position += 2 + count
+    found.pop("description", None)
+    found.pop("relative path", None)
+    return found
 
 
 def below(folder):
@@ -165,16 +257,20 @@ class InstallerTest(unittest.TestCase):
             with open(os.path.join(BIN_DIR, relative.replace("\\", os.sep)), "rb") as built, \
                     open(os.path.join(here, relative.replace("\\", os.sep)), "rb") as installed:
                 self.assertEqual(built.read(), installed.read(), relative)
+        # The program carries its own icon (app/vindra.rc), which Explorer and the shortcut show: the first icon
+        # group of its resources, the one Windows takes, holds the images of the .ico as they are in the file. (The
+        # window's copy in the Qt resources is no icon to Windows.)
         with open(os.path.join(here, "vindra.exe"), "rb") as program:
-            self.assertEqual(program.read(2), b"MZ")
+            group = first_icon_group(program.read())
+        self.assertTrue(group == icon_images(ICON),
+                        f"the first icon group of vindra.exe ({len(group)} images) is not {ICON}")
 
-        # The shortcut starts the installed program and shows its icon: both name its path.
+        # The shortcut starts the installed program in its folder and shows the program's own icon.
         program_path = folder + "\\vindra.exe"
         self.assertTrue(os.path.isfile(self.shortcut), "no shortcut " + self.shortcut)
         with open(self.shortcut, "rb") as link:
-            data = link.read()
-        self.assertGreaterEqual(data.count(program_path.encode("utf-16-le")) + data.count(program_path.encode()), 1,
-                                "the shortcut does not name " + program_path)
+            self.assertEqual(read_shortcut(link.read()), {
+                "target": program_path, "folder": folder, "arguments": "", "icon": program_path, "icon index": 0})
 
         entry = registry_values(UNINSTALL_KEY)
         self.assertIsNotNone(entry, "no uninstall entry")
