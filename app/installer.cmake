@@ -25,12 +25,11 @@ add_custom_command(
   VERBATIM)
 set(program_files ${stripped_program})
 set(program_names vindra.exe)
-set(payload ${stripped_program})
 if(TARGET help_file)
   list(APPEND program_files ${CMAKE_BINARY_DIR}/bin/vindra.chm)
   list(APPEND program_names vindra.chm)
-  list(APPEND payload ${CMAKE_BINARY_DIR}/bin/vindra.chm)
 endif()
+set(payload ${program_files})
 set(install_lines "!macro VindraInstallFiles\n  SetOutPath \"$INSTDIR\"\n")
 set(remove_lines "!macro VindraRemoveFiles\n")
 foreach(file ${program_files})
@@ -48,7 +47,8 @@ endforeach()
 string(APPEND install_lines "!macroend\n")
 string(APPEND remove_lines "  RMDir \"$INSTDIR\\ayuda\"\n!macroend\n")
 file(GENERATE OUTPUT ${VINDRA_SETUP_FILES}
-     CONTENT "; Written by app/installer.cmake: what the installer puts into its folder.\n${install_lines}${remove_lines}")
+     CONTENT "; Written by app/installer.cmake: what the installer puts into its folder.\n${install_lines}\
+${remove_lines}")
 
 add_custom_command(
   OUTPUT ${VINDRA_SETUP}

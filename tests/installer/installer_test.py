@@ -11,6 +11,7 @@ is a throwaway one; as root outside a session it starts one for itself; without 
 
 import ntpath
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -189,7 +190,7 @@ def files_below(folder):
 
 
 def expected_files():
-    """The program's files as the build leaves them beside it (the CHM where it makes one, every file of ayuda\),
+    """The program's files as the build leaves them beside it (the CHM where it makes one, every help page),
     and the uninstaller."""
     files = {"vindra.exe", UNINSTALLER} | {"ayuda\\" + page for page in files_below(os.path.join(BIN_DIR, "ayuda"))}
     if os.path.isfile(os.path.join(BIN_DIR, "vindra.chm")):
@@ -233,7 +234,7 @@ class InstallerTest(unittest.TestCase):
         """Whatever a failed case left, so the next one starts from a machine without the program."""
         here = unix_path(folder)
         if os.path.isdir(here):
-            remove_tree(here)
+            shutil.rmtree(here)
         if os.path.exists(self.shortcut):
             os.remove(self.shortcut)
         if registry_values(UNINSTALL_KEY) is not None:
@@ -304,15 +305,6 @@ class InstallerTest(unittest.TestCase):
                          "folders left in " + folder)
         self.assertFalse(os.path.exists(self.shortcut), "the shortcut is still there")
         self.assertIsNone(registry_values(UNINSTALL_KEY), "the uninstall entry is still there")
-
-
-def remove_tree(folder):
-    for top, dirs, names in os.walk(folder, topdown=False):
-        for name in names:
-            os.remove(os.path.join(top, name))
-        for name in dirs:
-            os.rmdir(os.path.join(top, name))
-    os.rmdir(folder)
 
 
 def main():
