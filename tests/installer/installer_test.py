@@ -28,13 +28,17 @@ UNINSTALLER = "desinstalar.exe"
 # A hung installer (a dialog in a silent run) fails the case instead of the whole run.
 COMMAND_TIMEOUT = 120
 
-# name, the installer's switches after /S, the folder it must install into, files of the user's already there.
+DEFAULT_FOLDER = r"C:\Program Files\Vindra"
+# name, the installer's switches after /S for each run, the folder it must install into, files of the user's already
+# there.
 CASES = [
-    ("folder named with /D=", r"/D=C:\VindraPrueba", r"C:\VindraPrueba", []),
-    ("default folder, its name with a blank", "", r"C:\Program Files\Vindra", []),
+    ("folder named with /D=", [r"/D=C:\VindraPrueba"], r"C:\VindraPrueba", []),
+    ("default folder, its name with a blank", [""], DEFAULT_FOLDER, []),
     # /D= takes the rest of the line as it is, blanks and all.
-    ("folder with blanks and the user's files", r"/D=C:\Datos de Vindra", r"C:\Datos de Vindra",
+    ("folder with blanks and the user's files", [r"/D=C:\Datos de Vindra"], r"C:\Datos de Vindra",
      ["notas.txt", r"ayuda\mias.html"]),
+    # Installing again goes over the installation, wherever it is.
+    ("installed again without /D=", [r"/D=C:\VindraPrueba", ""], r"C:\VindraPrueba", []),
 ]
 
 SETUP_EXE = BIN_DIR = PUBLISHER = VERSION = ""
@@ -208,12 +212,13 @@ class InstallerTest(unittest.TestCase):
         cls.shortcut = os.path.join(unix_path(programs["Common Programs"]), "Vindra.lnk")
 
     def test_install_and_uninstall(self):
-        for name, switches, folder, own_files in CASES:
+        for name, runs, folder, own_files in CASES:
             with self.subTest(name):
                 try:
-                    self.check_case(switches, folder, own_files)
+                    self.check_case(runs, folder, own_files)
                 finally:
                     self.clean_up(folder)
+                    self.clean_up(DEFAULT_FOLDER)
 
     def test_files_it_cannot_write_fail_the_install(self):
         # A file named like the help folder: the pages cannot go in. A silent install has no one to tell but its
@@ -240,7 +245,7 @@ class InstallerTest(unittest.TestCase):
         if registry_values(UNINSTALL_KEY) is not None:
             wine("reg", "delete", UNINSTALL_KEY, "/f")
 
-    def check_case(self, switches, folder, own_files):
+    def check_case(self, runs, folder, own_files):
         here = unix_path(folder)
         self.assertFalse(os.path.exists(here), "a previous case left " + folder)
         for own in own_files:
@@ -249,8 +254,11 @@ class InstallerTest(unittest.TestCase):
             with open(path, "w") as out:
                 out.write("mine\n")
 
-        result = run_command_line(" ".join(filter(None, ['"' + SETUP_EXE + '"', "/S", switches])))
-        self.assertEqual(result.returncode, 0, "installer: " + result.stdout + result.stderr)
+        for switches in runs:
+            result = run_command_line(" ".join(filter(None, ['"' + SETUP_EXE + '"', "/S", switches])))
+            self.assertEqual(result.returncode, 0, "installer: " + result.stdout + result.stderr)
+        if folder != DEFAULT_FOLDER:
+            self.assertFalse(os.path.exists(unix_path(DEFAULT_FOLDER)), "installed into the default folder too")
 
         # Every file of the build, the help pages byte for byte (the executable goes in stripped).
         self.assertEqual(files_below(here), expected_files() | set(own_files))
