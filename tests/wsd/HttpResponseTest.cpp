@@ -54,8 +54,9 @@ TEST(HttpResponse, ReadsEveryBodyFormUnderItsCaps)
     for (const auto& c : cases) {
         std::string body;
         EXPECT_EQ(ReadHttpResponse(c.Bytes, c.Closed, body), c.State) << c.Label;
-        if (c.State == HttpState::Done)
+        if (c.State == HttpState::Done) {
             EXPECT_EQ(body, c.Body) << c.Label;
+        }
     }
 }
 
@@ -131,7 +132,8 @@ TEST(HttpResponse, EveryCapHoldsAtItsEdgeAndFailsOneByteBeyond)
     for (const auto& c : cases) {
         std::string body;
         EXPECT_EQ(ReadHttpResponse(c.Bytes, c.Closed, body), c.State) << c.Label;
-        if (c.State == HttpState::Done)
+        if (c.State == HttpState::Done) {
             EXPECT_EQ(body.size(), c.BodySize) << c.Label;
+        }
     }
 }
