@@ -156,7 +156,7 @@ def prove_network(session, scanner):
     macs = set(re.findall(r"\b(?:[0-9A-Fa-f]{2}-){5}[0-9A-Fa-f]{2}\b", text))
     wanted_mac = scanner.mac.upper().replace(":", "-")
     if len(adapters) != 2 or addresses != {"127.0.0.1", scanner.ip} or macs != {wanted_mac}:
-        raise Fault(f"the session sees more than the lab: adapters {adapters}, addresses {sorted(addresses)}, "
+        raise Fault(f"the session does not see the lab alone: adapters {adapters}, addresses {sorted(addresses)}, "
                     f"hardware addresses {sorted(macs)} (wanted loopback and {scanner.ip} {wanted_mac} only)")
     check_namespaces(session, scanner, need=("wineserver", "services.exe", "winedevice.exe"))
 
