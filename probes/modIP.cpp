@@ -13,10 +13,11 @@ constexpr int EchoTimeoutMs = 200;
 constexpr qsizetype MaxNameLength = 256;
 const std::string EchoData = "EchoThis";
 
-// The resolver takes NUL-terminated text, so it never sees what follows a NUL.
+// The resolver takes NUL-terminated text, so it never sees what follows a NUL. Narrow texts cross the platform
+// seam as UTF-8 on every system (the Windows room hands them to the wide calls), never in an ANSI code page.
 std::string NarrowText(const QString& text)
 {
-    std::string bytes = text.toLocal8Bit().toStdString();
+    std::string bytes = text.toUtf8().toStdString();
     return bytes.substr(0, bytes.find('\0'));
 }
 
@@ -158,7 +159,7 @@ QString ResolveAddressName(platform::Platform& os, const QString& address, platf
     if (name.empty())
         return {};
     source = givenBy;
-    return probes::VisibleText(QString::fromLocal8Bit(name));
+    return probes::VisibleText(QString::fromUtf8(name));
 }
 
 std::int32_t EchoHost(platform::Platform& os, const QString& address, EchoReply& reply)
