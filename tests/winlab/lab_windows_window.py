@@ -17,6 +17,7 @@ Message boxes are real windows here: the lab reads their text through the clipbo
 Return. Screenshots of the window after the sweep, during the blink and of the messages go to $VINDRA_LAB_SHOTS.
 """
 
+import datetime
 import os
 import re
 import shlex
@@ -384,6 +385,13 @@ def check_report(text, records, failures, label):
         failures.append(f"{label}: report lines differ from {records!r} and the closing lines")
     elif len(lines) != 4 * len(records) + 5:
         failures.append(f"{label}: report has {len(lines) - 1} lines")
+    else:
+        # The date and time in the system's short form, whatever its order: this year, and hours with minutes and
+        # seconds.
+        stamp = lines[4 * len(records) + 2]
+        year = datetime.date.today().year
+        if not any(str(y) in stamp for y in (year, year % 100)) or stamp.count(":") != 2:
+            failures.append(f"{label}: report date line looks wrong: {stamp!r}")
 
 
 def check_help_viewer(session, driver, failures):
@@ -393,15 +401,17 @@ def check_help_viewer(session, driver, failures):
     viewer = None
     deadline = time.monotonic() + 20
     while viewer is None and time.monotonic() < deadline:
-        for pid, command, _ in session.processes():
+        for pid, command, ns in session.processes():
             if pid not in before and re.search(r"(?i)\bhh(\.exe)?\b", command):
-                viewer = (pid, command)
+                viewer = (pid, command, ns)
         time.sleep(0.25)
     if viewer is None:
         messages = driver.all_messages(2)
         failures.append(f"help: no viewer started for vindra.chm; messages {messages}")
         return
-    say(f"help: viewer pid {viewer[0]}: {viewer[1]}")
+    say(f"help: viewer pid {viewer[0]} in {viewer[2]}: {viewer[1]}")
+    if viewer[2] != session.scanner.ns:
+        failures.append(f"help: the viewer runs outside {session.scanner.ns}: {viewer}")
     time.sleep(1.5)
     driver.shoot("5-help-viewer.png", "root")
     os.kill(viewer[0], signal.SIGTERM)
@@ -499,15 +509,17 @@ def first_report(session, driver, path, failures):
     editor = None
     deadline = time.monotonic() + 20
     while editor is None and time.monotonic() < deadline:
-        for pid, command, _ in session.processes():
+        for pid, command, ns in session.processes():
             if pid not in before and "notepad" in command.lower():
-                editor = (pid, command)
+                editor = (pid, command, ns)
         time.sleep(0.25)
     if editor is None:
         started = [(pid, command) for pid, command, _ in session.processes() if pid not in before]
         failures.append(f"report: no editor opened it; messages {driver.all_messages(2)}; new processes {started}")
         return
-    say(f"report: editor pid {editor[0]}: {editor[1]}")
+    say(f"report: editor pid {editor[0]} in {editor[2]}: {editor[1]}")
+    if editor[2] != session.scanner.ns:
+        failures.append(f"report: the editor runs outside {session.scanner.ns}: {editor}")
     time.sleep(1)
     driver.shoot("4-report-editor.png", "root")
     os.kill(editor[0], signal.SIGTERM)
