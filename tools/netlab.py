@@ -390,9 +390,11 @@ class Lab:
         except KeyError:
             return str(entry.pw_gid)
 
-    def run(self, host, argv, user=None, env=None, timeout=60, private_run=False, input=None):
-        """Runs argv inside the host and returns its CompletedProcess (text). env adds to the current environment."""
+    def run(self, host, argv, user=None, env=None, timeout=60, private_run=False, input=None, encoding=None):
+        """Runs argv inside the host and returns its CompletedProcess (text). env adds to the current environment;
+        encoding names the output's when it is not the locale's (a Windows console's code page)."""
         return subprocess.run(self.command(host, argv, user, private_run), capture_output=True, text=True,
+                              encoding=encoding, errors="replace" if encoding else None,
                               env=self._environment(host, env, user), timeout=timeout, input=input)
 
     def popen(self, host, argv, user=None, env=None, private_run=False, **kwargs):

@@ -12,7 +12,11 @@ Then, with xdotool clicks at the controls' places in the window:
     associates with text files; with no such program, the message says where it is;
   - the help: with vindra.chm beside the program a viewer starts; a copy of the program alone gets the message
     about the missing file;
-  - a neighbourhood scan ("PC's  conectadas."): the avahi and wsdd hosts that answer echo, with address and MAC.
+  - a neighbourhood scan ("PC's  conectadas."): the avahi and wsdd hosts that answer echo, with address and MAC,
+    the avahi host's UTF-8 name intact (the browse's names reach the program as the protocol's UTF-8; the sweep's
+    hosts-file name goes through wine's GetNameInfoW, which reads the resolver's bytes in the ANSI code page, so that
+    one may arrive in wine's reading of it);
+  - the report starts with UTF-8's byte-order mark, so every Notepad reads its names right.
 Message boxes are real windows here: the lab reads their text through the clipboard (Ctrl+C) and closes them with
 Return. Screenshots of the window after the sweep, during the blink and of the messages go to $VINDRA_LAB_SHOTS.
 """
@@ -106,9 +110,10 @@ class WineSession:
         if result.returncode != 0:
             say(f"wine-session stop: {result.returncode} {result.stderr.strip()}")
 
-    def wine(self, *args, timeout=60):
-        """Runs a Windows program of the session inside the scanner's namespace, as every wine call here must."""
-        return self.lab.run(self.scanner, ["wine", *args], env=self.env, timeout=timeout)
+    def wine(self, *args, timeout=60, encoding="cp850"):
+        """Runs a Windows program of the session inside the scanner's namespace, as every wine call here must.
+        Windows' own console programs write the Spanish Windows' OEM code page, 850."""
+        return self.lab.run(self.scanner, ["wine", *args], env=self.env, timeout=timeout, encoding=encoding)
 
     def start(self, program):
         return self.lab.popen(self.scanner, ["wine", program], env=self.env)
@@ -283,7 +288,7 @@ class Driver:
         self.screen.run("xdotool", "key", "--clearmodifiers", "ctrl+c")
         text = ""
         for _ in range(10):
-            result = self.session.wine(self.clipboard)
+            result = self.session.wine(self.clipboard, encoding="utf-8")
             if result.returncode == 0 and result.stdout:
                 text = result.stdout
                 break
@@ -344,6 +349,8 @@ def read_report(path, failures, label):
             failures.append(f"{label}: a byte-order mark before text that is not UTF-8: {error}")
             text = data[len(BOM):].decode("utf-8", errors="replace")
     else:
+        # Without the mark Notepad would read the ANSI code page, and most of the world's names would not fit it.
+        failures.append(f"{label}: no UTF-8 byte-order mark at the start of the report")
         encoding = "no byte-order mark, the ANSI code page 1252"
         text = data.decode("cp1252", errors="replace")
     if "\n" in text.replace("\r\n", ""):
@@ -576,7 +583,7 @@ def main():
             lab.set_hosts(scanner, {scanner.ip: "scanbox.lab", alpha.ip: "café-ñandú", beta.ip: "beta.lab",
                                     quiet.ip: "quiet.lab"})
             # Started now, so they have announced themselves long before the neighbourhood scan.
-            start_avahi(lab, alpha, folder, "alpha-ws", publish_workstation=True)
+            start_avahi(lab, alpha, folder, "alpha-ñandú", publish_workstation=True)
             start_avahi(lab, quiet, folder, "quietbox", publish_workstation=True)
             start_wsdd(lab, beta, "WINBETA", "LABGROUP", 4)
 
@@ -625,7 +632,7 @@ def main():
                 driver.shoot("7-neighbourhood.png")
                 report_without_editor(session, driver, report, failures, "neighbourhood report", None)
                 text, _ = read_report(report, failures, "neighbourhood")
-                check_report(text, [record("alpha-ws", alpha), record("WINBETA", beta)], failures, "neighbourhood")
+                check_report(text, [record("alpha-ñandú", alpha), record("WINBETA", beta)], failures, "neighbourhood")
 
                 driver.end_program(vindra)
                 missing_help(session, driver, folder, failures)
