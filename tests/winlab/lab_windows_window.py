@@ -401,27 +401,40 @@ def check_report(text, records, failures, label):
             failures.append(f"{label}: report date line looks wrong: {stamp!r}")
 
 
+def new_process(session, before, wanted, seconds=20):
+    """(pid, command line, namespace) of the first process of the session, not among the PIDs before, whose command
+    line wanted accepts, within seconds; None when none came."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        for pid, command, ns in session.processes():
+            if pid not in before and wanted(command):
+                return pid, command, ns
+        time.sleep(0.25)
+    return None
+
+
+def photograph_and_end(session, driver, process, label, shot, failures, settle):
+    """A program the window started (pid, command line, namespace): it must run in the scanner's namespace; its
+    screen is photographed once it had settle seconds to draw, then it is ended by its PID."""
+    pid, command, ns = process
+    say(f"{label} pid {pid} in {ns}: {command}")
+    if ns != session.scanner.ns:
+        failures.append(f"{label} runs outside {session.scanner.ns}: {process}")
+    time.sleep(settle)
+    driver.shoot(shot, "root")
+    os.kill(pid, signal.SIGTERM)
+
+
 def check_help_viewer(session, driver, failures):
     """The help button with vindra.chm beside the program: a viewer process starts; it is ended by its PID."""
     before = {pid for pid, _, _ in session.processes()}
     driver.press("Command1")
-    viewer = None
-    deadline = time.monotonic() + 20
-    while viewer is None and time.monotonic() < deadline:
-        for pid, command, ns in session.processes():
-            if pid not in before and re.search(r"(?i)\bhh(\.exe)?\b", command):
-                viewer = (pid, command, ns)
-        time.sleep(0.25)
+    viewer = new_process(session, before, lambda command: re.search(r"(?i)\bhh(\.exe)?\b", command))
     if viewer is None:
         messages = driver.all_messages(2)
         failures.append(f"help: no viewer started for vindra.chm; messages {messages}")
         return
-    say(f"help: viewer pid {viewer[0]} in {viewer[2]}: {viewer[1]}")
-    if viewer[2] != session.scanner.ns:
-        failures.append(f"help: the viewer runs outside {session.scanner.ns}: {viewer}")
-    time.sleep(1.5)
-    driver.shoot("5-help-viewer.png", "root")
-    os.kill(viewer[0], signal.SIGTERM)
+    photograph_and_end(session, driver, viewer, "help: viewer", "5-help-viewer.png", failures, 1.5)
     messages = driver.all_messages(1)
     if messages:
         failures.append(f"help: messages besides the viewer: {messages}")
@@ -513,23 +526,12 @@ def first_report(session, driver, path, failures):
     if title != "   Vindra" or not text.startswith("El reporte se ha creado como:\n\n") or \
             text.split("\n")[-1].replace("/", "\\").lower() != windows_path.lower():
         failures.append(f"report: expected a message naming {windows_path}, got {title!r}: {text!r}")
-    editor = None
-    deadline = time.monotonic() + 20
-    while editor is None and time.monotonic() < deadline:
-        for pid, command, ns in session.processes():
-            if pid not in before and "notepad" in command.lower():
-                editor = (pid, command, ns)
-        time.sleep(0.25)
+    editor = new_process(session, before, lambda command: "notepad" in command.lower())
     if editor is None:
         started = [(pid, command) for pid, command, _ in session.processes() if pid not in before]
         failures.append(f"report: no editor opened it; messages {driver.all_messages(2)}; new processes {started}")
         return
-    say(f"report: editor pid {editor[0]} in {editor[2]}: {editor[1]}")
-    if editor[2] != session.scanner.ns:
-        failures.append(f"report: the editor runs outside {session.scanner.ns}: {editor}")
-    time.sleep(1)
-    driver.shoot("4-report-editor.png", "root")
-    os.kill(editor[0], signal.SIGTERM)
+    photograph_and_end(session, driver, editor, "report: editor", "4-report-editor.png", failures, 1)
 
 
 def report_without_editor(session, driver, path, failures, label, stem):
