@@ -4,7 +4,6 @@
 #include <QBitmap>
 #include <QCursor>
 #include <QFile>
-#include <QFontInfo>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <QtEndian>
 
 #include "window/FormStyle.h"
+#include "window/NarrowFont.h"
 
 namespace {
 
@@ -233,13 +233,8 @@ void principal::BuildForm()
     // A full MAC or dotted address must fit its column beside the scroll bar that more than nine rows bring: in the
     // dialog font it does not, so the columns take that font's narrow cut at the same size. A Windows without
     // Arial Narrow (it comes with Office) gets Arial drawn narrower by the same ratio.
-    QFont columnFont;
-    columnFont.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow")});
-    columnFont.setPointSizeF(8);
-    if (!QFontInfo(columnFont).family().contains(QStringLiteral("Narrow"))) {
-        columnFont = dialogFont;
-        columnFont.setStretch(82);
-    }
+    const QFont columnFont =
+        NarrowFont({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow")}, dialogFont);
     for (QListWidget** list : {&ListMAC, &ListMACH, &ListIP}) {
         *list = new QListWidget(this);
         (*list)->setFont(columnFont);

@@ -1,10 +1,12 @@
 // The window as it opens: every control's place, caption, colours, state, stacking and focus order, and the pictures.
 #include <QBitmap>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QScreen>
 
 #include "WindowTest.h"
+#include "window/NarrowFont.h"
 
 namespace {
 
@@ -220,6 +222,28 @@ TEST_F(Form, AddressLabelUsesABoldSerifFace)
     EXPECT_TRUE(font.bold());
     const std::string used = QFontInfo(font).family().toStdString();
     EXPECT_TRUE(used == "Times New Roman" || used == "Liberation Serif") << used;
+}
+
+// The columns take the dialog font's narrow cut; where the system has none, the dialog font drawn narrower still
+// fits a full MAC where the plain one would not.
+TEST(NarrowFont, TheNarrowCutWhereItExistsElseTheBaseDrawnNarrower)
+{
+    QFont base;
+    base.setFamilies({QStringLiteral("Liberation Sans")});
+    base.setPointSizeF(8);
+    const QString mac = QStringLiteral("02-13-00-00-05-01");
+
+    const QFont cut = NarrowFont({QStringLiteral("Liberation Sans Narrow")}, base);
+    EXPECT_EQ(QFontInfo(cut).family().toStdString(), "Liberation Sans Narrow");
+    EXPECT_DOUBLE_EQ(cut.pointSizeF(), 8);
+
+    const QFont drawnNarrower = NarrowFont({QStringLiteral("No Such Narrow Font")}, base);
+    EXPECT_EQ(QFontInfo(drawnNarrower).family().toStdString(), "Liberation Sans");
+    EXPECT_DOUBLE_EQ(drawnNarrower.pointSizeF(), 8);
+    const double plainWidth = QFontMetricsF(base).horizontalAdvance(mac);
+    const double narrowerWidth = QFontMetricsF(drawnNarrower).horizontalAdvance(mac);
+    EXPECT_LT(narrowerWidth, plainWidth * 0.9) << narrowerWidth << " against " << plainWidth;
+    EXPECT_NEAR(narrowerWidth, QFontMetricsF(cut).horizontalAdvance(mac), plainWidth * 0.06);
 }
 
 }  // namespace
