@@ -30,10 +30,10 @@ def mac_text(host):
     return host.mac.upper().replace(":", "-")
 
 
-def own_name_answers(lab, scanner):
+def own_name_answers(lab, scanner, name=SCANNER_NAME):
     """The resolver's IPv4 answers for the scanner's own name inside its namespace, in order, each once."""
     answers = []
-    for line in lab.run(scanner, ["getent", "ahostsv4", SCANNER_NAME]).stdout.splitlines():
+    for line in lab.run(scanner, ["getent", "ahostsv4", name]).stdout.splitlines():
         address = line.split()[0] if line.split() else None
         if address and address not in answers:
             answers.append(address)

@@ -11,6 +11,7 @@ report tells the rows. The hover over the scan button is photographed for a look
 
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -29,7 +30,9 @@ from xscreen import Screen  # noqa: E402
 LAN = "198.18.56"
 SWITCH = "198.18.57"
 TUNNEL = "198.18.58.2"
-SCANNER_NAME = "scanbox"
+# The wine session's computer name is this machine's host name, which the program's process sees too: the own
+# name the hosts file answers with every adapter's address, the host-only switch's first.
+SCANNER_NAME = socket.gethostname()
 
 
 def main():
@@ -61,8 +64,7 @@ def main():
             subprocess.run(["ip", "-n", guest.ns, "route", "add", "default", "via", host_only], check=True)
             lan.set_hosts(scanner, {host_only: SCANNER_NAME, scanner.ip: ["scanbox.lab", SCANNER_NAME],
                                     TUNNEL: SCANNER_NAME, pc.ip: "pc.lab", guest.ip: "guest.lab"})
-            lan.set_hostname(scanner, SCANNER_NAME)
-            answers = own_name_answers(lan, scanner)
+            answers = own_name_answers(lan, scanner, SCANNER_NAME)
             say(f"the own name in the scanner's namespace: {answers}")
             if not answers or answers[0] != host_only:
                 failures.append(f"the own name's first answer is not the host-only switch's: {answers}")
@@ -71,7 +73,8 @@ def main():
             say(f"Xvfb {screen.display} (pid {screen.process.pid}); screenshots in {shots}")
             session = WineSession(lab=lan, scanner=scanner, display=screen.display)
             try:
-                prove_network(session, scanner, others=[(host_only, host_only_mac), (TUNNEL, None)])
+                prove_network(session, scanner, others=[(host_only, host_only_mac), (TUNNEL, None)],
+                              gateways=[router.ip])
                 clipboard = os.path.join(session.prefix, "clipboard.exe")
                 subprocess.run(["x86_64-w64-mingw32-gcc-posix", "-O2", "-static", os.path.join(HERE, "clipboard.c"),
                                 "-o", clipboard], check=True)
