@@ -27,6 +27,19 @@ bool EchoWorthSending(std::uint32_t destination, std::size_t requestSize)
     return destination != 0 && requestSize <= MaxRequestSize;
 }
 
+std::optional<std::size_t> ReplyDataOffset(std::uintptr_t buffer, std::size_t bufferSize, std::uintptr_t data,
+                                           std::size_t dataSize)
+{
+    // Compared as numbers: a stray pointer cannot be compared with the buffer's as a pointer. Subtracted, never
+    // added, so a size near the top of the address space cannot wrap round into the buffer.
+    if (data == 0 || data < buffer)
+        return std::nullopt;
+    const std::uintptr_t offset = data - buffer;
+    if (offset > bufferSize || dataSize > bufferSize - offset)
+        return std::nullopt;
+    return static_cast<std::size_t>(offset);
+}
+
 std::uint32_t EchoStatusOfError(std::uint32_t lastError)
 {
     if (lastError >= IpStatusFirst && lastError <= IpStatusLast)
