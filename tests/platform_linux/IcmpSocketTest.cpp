@@ -284,7 +284,9 @@ TEST_F(RawSocketQueue, WhatQueuedBeforeTheRequestIsGoneOnceItIsSent)
     // What arrives after the request is read, and only that.
     const Bytes reply = Ip(Probed, Scanner, Icmp(0, 0, r.Identifier, r.Sequence, r.Data));
     Arrive(reply);
-    EXPECT_EQ(Read(), std::vector<Bytes>{reply});
+    const std::vector<Bytes> read = Read();
+    ASSERT_EQ(read.size(), 1u) << "what queued before the request is still read after it";
+    EXPECT_EQ(read[0], reply);
 }
 
 }  // namespace
