@@ -30,10 +30,9 @@ bool EchoWorthSending(std::uint32_t destination, std::size_t requestSize)
 std::optional<std::size_t> ReplyDataOffset(std::uintptr_t buffer, std::size_t bufferSize, std::uintptr_t data,
                                            std::size_t dataSize)
 {
-    // Compared as numbers: a stray pointer cannot be compared with the buffer's as a pointer. Subtracted, never
-    // added, so a size near the top of the address space cannot wrap round into the buffer.
-    if (data == 0 || data < buffer)
-        return std::nullopt;
+    // Compared as numbers, since a stray pointer cannot be compared with the buffer's. A pointer before the buffer,
+    // null included, wraps round to an offset past its end; the size is held against what is left, never added to
+    // the pointer, so it cannot wrap round into the buffer either.
     const std::uintptr_t offset = data - buffer;
     if (offset > bufferSize || dataSize > bufferSize - offset)
         return std::nullopt;
