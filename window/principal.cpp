@@ -55,8 +55,9 @@ bool principal::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-// Enter presses a button that has the focus, as Space does, and a held key presses it once: a scan runs inside its
-// press, so every repeat of a held key would otherwise start another scan nested in the running one.
+// The keys press a button that has the focus as they press a Windows button: Space shows it down while held and
+// presses it when let go, Enter presses it as it goes down. A held key presses once: a scan runs inside its press,
+// so every repeat of a held key would otherwise start another scan nested in the running one.
 bool principal::PressOnKey(QPushButton* button, QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -65,7 +66,7 @@ bool principal::PressOnKey(QPushButton* button, QKeyEvent* event)
         return true;
     }
     if (!enter)
-        return false;  // Space goes to the button itself, which presses on its release
+        return false;  // Space goes on to the button itself, which goes down now and presses when the key comes up
     event->accept();
     button->click();
     return true;

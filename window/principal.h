@@ -95,6 +95,14 @@ private:
     void SubnetSweep();                    // principalScan.cpp
     void NeighbourhoodScan();              // principalScan.cpp
     void StopPath();                       // principalScan.cpp
+    // What probing one host found: whether it answered the echo, its MAC text (empty when none was found), and
+    // whether the window was closed meanwhile, after which the scan must touch nothing more.
+    struct HostProbe {
+        bool WindowClosed = false;
+        bool Answered = false;
+        QString MacText;
+    };
+    HostProbe ProbeHost(const QString& address);  // principalScan.cpp: echo, then MAC text; none for an empty address
     void AddNameRow(const QString& name, platform::NameSource source);  // principalRows.cpp
     void KeepListsInStep();                // principalRows.cpp
     void ScrollListsTo(int topRow);        // principalRows.cpp

@@ -102,27 +102,20 @@ void principal::SubnetSweep()
         if (m_closed)
             return;
 
-        // Checked again after the probes: whatever let events through while they ran may have closed the window.
-        const bool answered = modIP::EchoHost(m_os, address, EchoReply) == 0;
-        TellOfEchoRefusal();
-        if (m_closed)
+        const HostProbe host = ProbeHost(address);
+        if (host.WindowClosed)
             return;
-        if (answered) {
-            const QString macText = MacTextOf(m_os, address);
-            if (m_closed)
-                return;
-            if (!macText.isEmpty()) {
-                ListIP->addItem(address);
-                ListMAC->addItem(macText);
-                platform::NameSource source = platform::NameSource::None;
-                const QString name = modIP::ResolveAddressName(m_os, address, source);
-                AddNameRow(name.isEmpty() ? QStringLiteral("Router/AP") : name, source);
-                lblIP->repaint();
-                ListIP->repaint();
-                ListMAC->repaint();
-                ListMACH->repaint();
-                repaint();
-            }
+        if (host.Answered && !host.MacText.isEmpty()) {
+            ListIP->addItem(address);
+            ListMAC->addItem(host.MacText);
+            platform::NameSource source = platform::NameSource::None;
+            const QString name = modIP::ResolveAddressName(m_os, address, source);
+            AddNameRow(name.isEmpty() ? QStringLiteral("Router/AP") : name, source);
+            lblIP->repaint();
+            ListIP->repaint();
+            ListMAC->repaint();
+            ListMACH->repaint();
+            repaint();
         }
 
         if (lnrc::StopRequested) {
@@ -160,18 +153,14 @@ void principal::NeighbourhoodScan()
         if (m_closed)
             return;
 
-        const bool answered = !address.isEmpty() && modIP::EchoHost(m_os, address, EchoReply) == 0;
-        if (!address.isEmpty())
-            TellOfEchoRefusal();
-        if (m_closed)
+        // A name that found no address gets no echo and no row.
+        const HostProbe host = ProbeHost(address);
+        if (host.WindowClosed)
             return;
-        if (answered) {
-            const QString macText = MacTextOf(m_os, address);
-            if (m_closed)
-                return;
+        if (host.Answered) {
             AddNameRow(name, source);
             ListIP->addItem(address);
-            ListMAC->addItem(macText);
+            ListMAC->addItem(host.MacText);
         }
 
         if (lnrc::StopRequested) {
@@ -182,6 +171,29 @@ void principal::NeighbourhoodScan()
 
     lnrc::ScanEnded = m_os.Now();
     TimerShow->SetEnabled(true);
+}
+
+// Checked after each probe: whatever let events through while it ran may have closed the window. The refusal is told
+// only after an echo of this host's own: the record still holds what the last echo, maybe a scan ago, left in it.
+principal::HostProbe principal::ProbeHost(const QString& address)
+{
+    HostProbe host;
+    if (address.isEmpty()) {
+        host.WindowClosed = m_closed;
+        return host;
+    }
+    const bool answered = modIP::EchoHost(m_os, address, EchoReply) == 0;
+    TellOfEchoRefusal();
+    if (m_closed) {
+        host.WindowClosed = true;
+        return host;
+    }
+    if (!answered)
+        return host;
+    host.MacText = MacTextOf(m_os, address);
+    host.WindowClosed = m_closed;
+    host.Answered = !m_closed;
+    return host;
 }
 
 void principal::StopPath()

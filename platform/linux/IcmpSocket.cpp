@@ -21,7 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// ICMP types a raw socket's filter lets through.
+// The ICMP types that can answer an echo request: its reply, and the errors that quote it.
 constexpr std::uint8_t kEchoReply = 0;
 constexpr std::uint8_t kDestinationUnreachable = 3;
 constexpr std::uint8_t kTimeExceeded = 11;
@@ -37,7 +37,7 @@ void Configure(int fd, EchoSocket::Kind kind)
     } else {
         // Spare the receive queue the ICMP traffic that can never be ours.
         icmp_filter filter{};
-        filter.data = ~((1u << kEchoReply) | (1u << kDestinationUnreachable) | (1u << kTimeExceeded));
+        filter.data = RawIcmpFilterMask();
         ::setsockopt(fd, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
     }
 }
@@ -69,6 +69,11 @@ struct Incoming {
 };
 
 }  // namespace
+
+std::uint32_t RawIcmpFilterMask()
+{
+    return ~((1u << kEchoReply) | (1u << kDestinationUnreachable) | (1u << kTimeExceeded));
+}
 
 bool AttachReplyFilter(int fd, std::uint32_t destination, std::uint16_t identifier, std::uint16_t sequence)
 {

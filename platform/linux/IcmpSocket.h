@@ -13,6 +13,11 @@
 
 namespace platform::sys {
 
+// The ICMP_FILTER mask of a raw ICMP socket: bit n set keeps ICMP type n (below 32) out of its queue. Only what can
+// answer an echo gets through: a reply, or an error that quotes a request, so a silent host's "unreachable" ends the
+// wait at once instead of after the whole time-out.
+std::uint32_t RawIcmpFilterMask();
+
 // Lets the kernel queue on a raw ICMP socket (fd) only what can answer one request: an echo reply from destination
 // (network order) carrying identifier and sequence, and any other ICMP message (the errors, which quote a request).
 // Every packet the socket receives starts with its IP header. False when the filter could not be attached.

@@ -27,6 +27,18 @@ bool EchoWorthSending(std::uint32_t destination, std::size_t requestSize)
     return destination != 0 && requestSize <= MaxRequestSize;
 }
 
+std::optional<std::size_t> ReplyDataOffset(std::uintptr_t buffer, std::size_t bufferSize, std::uintptr_t data,
+                                           std::size_t dataSize)
+{
+    // Compared as numbers, since a stray pointer cannot be compared with the buffer's. A pointer before the buffer,
+    // null included, wraps round to an offset past its end; the size is held against what is left, never added to
+    // the pointer, so it cannot wrap round into the buffer either.
+    const std::uintptr_t offset = data - buffer;
+    if (offset > bufferSize || dataSize > bufferSize - offset)
+        return std::nullopt;
+    return static_cast<std::size_t>(offset);
+}
+
 std::uint32_t EchoStatusOfError(std::uint32_t lastError)
 {
     if (lastError >= IpStatusFirst && lastError <= IpStatusLast)

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -37,6 +38,12 @@ constexpr std::uint32_t IpStatusLast = 11050;
 
 // Neither the unspecified address nor a request bigger than the service takes is sent.
 bool EchoWorthSending(std::uint32_t destination, std::size_t requestSize);
+
+// Where the reply's data starts in the service's reply buffer (buffer, bufferSize): its offset, when the reply's data
+// pointer points into the buffer and all its dataSize bytes lie inside; nullopt for a null or stray pointer or a size
+// that runs past the end, whose bytes are not to be read.
+std::optional<std::size_t> ReplyDataOffset(std::uintptr_t buffer, std::size_t bufferSize, std::uintptr_t data,
+                                           std::size_t dataSize);
 
 // The EchoStatus a GetLastError value stands for.
 std::uint32_t EchoStatusOfError(std::uint32_t lastError);

@@ -7,6 +7,8 @@
 #include <iphlpapi.h>
 #include <icmpapi.h>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/windows/EchoReplyRecord.h"
@@ -36,10 +38,11 @@ IcmpReplyRecord RecordOf(const std::vector<unsigned char>& buffer)
     record.Flags = reply.Options.Flags;
     record.OptionsSize = reply.Options.OptionsSize;
     // The data pointer points into the buffer; anything else is not believed.
-    const auto* data = static_cast<const unsigned char*>(reply.Data);
-    const auto* end = buffer.data() + buffer.size();
-    if (data && data >= buffer.data() && data <= end && reply.DataSize <= static_cast<std::size_t>(end - data))
-        record.Data.assign(data, data + reply.DataSize);
+    const std::optional<std::size_t> data =
+        ReplyDataOffset(reinterpret_cast<std::uintptr_t>(buffer.data()), buffer.size(),
+                        reinterpret_cast<std::uintptr_t>(reply.Data), reply.DataSize);
+    if (data)
+        record.Data.assign(buffer.begin() + *data, buffer.begin() + *data + reply.DataSize);
     return record;
 }
 

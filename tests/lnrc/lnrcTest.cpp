@@ -1,4 +1,6 @@
 // Pause on the fake clock, FindLast, and the file helpers on a scratch folder.
+#include <cstdint>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,6 +44,29 @@ INSTANTIATE_TEST_SUITE_P(Examples, FindLastTest,
                                            FindCase{"a.b.c", ".", 0, 4},          //
                                            FindCase{"abc", "", 2, 2},             //
                                            FindCase{"Abc", "a", -1, 0}));
+
+// The starts the sweep never passes, and texts too short for what is sought: a start beyond the last place the find
+// could begin searches from that place, one below 1 from there as well.
+INSTANTIATE_TEST_SUITE_P(EdgeCases, FindLastTest,
+                         ::testing::Values(FindCase{"", "", -1, 0},                     // an empty text first
+                                           FindCase{"", "", 5, 0},                      //
+                                           FindCase{"", ".", 1, 0},                     //
+                                           FindCase{"a.b.c", ".", 99, 4},               // beyond the end
+                                           FindCase{"a.b.c", ".", 5, 4},                // the last place
+                                           FindCase{"a.b.c", ".", 6, 4},                // one past it
+                                           FindCase{"a..b", "..", 4, 2},                // past where ".." fits
+                                           FindCase{"a.b", ".", INT32_MAX, 2},          //
+                                           FindCase{"a.b", ".", INT32_MIN, 2},          //
+                                           FindCase{"abc", "", 10, 4},                  //
+                                           FindCase{"abc", "", 4, 4},                   //
+                                           FindCase{"a.b", ".", 1, 0},                  // nothing at or before it
+                                           FindCase{".ab", ".", 1, 1},                  //
+                                           FindCase{"aaa", "aa", 1, 1},                 //
+                                           FindCase{"ab", "abc", 1, 0},                 // longer than the text
+                                           FindCase{"ab", "abc", 99, 0},                //
+                                           FindCase{"abc", "abc", -1, 1},               // as long as the text
+                                           FindCase{"abc", "abc", 7, 1},                //
+                                           FindCase{"abc", "abd", -1, 0}));
 
 TEST(Pause, ZeroOrLessHandlesNothing)
 {

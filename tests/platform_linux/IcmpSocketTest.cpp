@@ -1,6 +1,6 @@
 // Which ICMP socket the echo gets for each errno the kernel may give, through a scripted socket opener: the raw
-// socket as the fallback, and the no-permission status the window tells the user about; and what the raw socket's
-// kernel filter lets queue. All without root.
+// socket as the fallback, and the no-permission status the window tells the user about; what the raw socket's
+// kernel filters let queue, and what queued before a request is gone once it is sent. All without root.
 #include <netinet/in.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/Descriptor.h"
+#include "platform/net/EchoMatch.h"
 #include "platform/net/InetAddr.h"
 #include "tests/echo/Packets.h"
 
@@ -176,6 +177,116 @@ TEST_F(ReplyFilter, AFloodOfOtherRepliesLeavesRoomForOurs)
     const Bytes ours = Ip(Probed, Scanner, Icmp(0, 0, r.Identifier, r.Sequence, r.Data));
     Arrive(ours);
     EXPECT_EQ(Queued(), std::vector<Bytes>{ours});
+}
+
+// The kernel's ICMP_FILTER keeps type n out when bit n of the mask is set; types from 32 on always pass. What it
+// lets in is exactly what the matcher can use: a type it keeps out would leave an unreachable host waiting out the
+// whole time-out, a type it lets in for nothing takes room in the queue.
+TEST(RawIcmpFilter, LetsInWhatCanAnswerAnEchoAndNothingElse)
+{
+    using namespace echo_test;
+    const std::uint32_t mask = platform::sys::RawIcmpFilterMask();
+    const auto r = Request();
+    const struct {
+        std::uint8_t Type;
+        const char* What;
+        bool Passes;
+    } cases[] = {
+        {0, "echo reply", true},
+        {3, "destination unreachable", true},
+        {11, "time exceeded", true},
+        {4, "source quench", false},
+        {5, "redirect", false},
+        {8, "echo request: our own, looped back when we probe ourselves", false},
+        {9, "router advertisement", false},
+        {10, "router solicitation", false},
+        {12, "parameter problem", false},
+        {13, "timestamp", false},
+        {14, "timestamp reply", false},
+        {17, "address mask request", false},
+        {31, "last type the mask covers", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ((mask >> c.Type & 1u) == 0, c.Passes);
+        // The same verdict from the matcher, on the message of that type about our request.
+        const Bytes packet = c.Type == 0 || c.Type == 8
+                                 ? Ip(Probed, Scanner, Icmp(c.Type, 0, r.Identifier, r.Sequence, r.Data))
+                                 : Error(Probed, c.Type, 1, r);
+        const auto verdict = platform::net::MatchRawPacket(packet.data(), packet.size(), r);
+        EXPECT_EQ(verdict.What != platform::net::EchoVerdict::Ignore, c.Passes);
+    }
+    // Every type the table leaves out is kept out as well.
+    std::uint32_t passing = 0;
+    for (const auto& c : cases)
+        if (c.Passes)
+            passing |= 1u << c.Type;
+    EXPECT_EQ(~mask, passing);
+}
+
+// A raw socket opened through the opener, a datagram socket pair standing for it (each datagram one IP packet as
+// the raw socket receives it); sending on it fails, as sendto to an IPv4 address does on a Unix socket, but only
+// after what queued before the request has been read away.
+class RawSocketQueue : public ::testing::Test {
+protected:
+    RawSocketQueue()
+    {
+        int pair[2];
+        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair), 0);
+        m_network = platform::sys::Descriptor(pair[0]);
+        std::uint32_t failure = 0;
+        m_socket = IcmpSocket::Open(failure, [&](int, int type, int) {
+            if ((type & ~SOCK_CLOEXEC) == SOCK_DGRAM) {
+                errno = EACCES;  // no ping socket: the raw one
+                return -1;
+            }
+            return pair[1];
+        });
+        EXPECT_TRUE(m_socket && m_socket->Type() == EchoSocket::Kind::Raw);
+    }
+
+    void Arrive(const echo_test::Bytes& packet)
+    {
+        ASSERT_EQ(::send(m_network.Get(), packet.data(), packet.size(), MSG_DONTWAIT),
+                  static_cast<ssize_t>(packet.size()));
+    }
+    // What the echo reads from the socket, in order, until it is empty.
+    std::vector<echo_test::Bytes> Read()
+    {
+        std::vector<echo_test::Bytes> read;
+        int error = 0;
+        while (const auto arrival = m_socket->Receive(error))
+            read.push_back(arrival->Bytes);
+        EXPECT_EQ(error, EAGAIN);
+        return read;
+    }
+
+    std::unique_ptr<IcmpSocket> m_socket;
+
+private:
+    platform::sys::Descriptor m_network;
+};
+
+TEST_F(RawSocketQueue, WhatQueuedBeforeTheRequestIsGoneOnceItIsSent)
+{
+    using namespace echo_test;
+    const auto r = Request();
+    // Before the request: other pings' replies, and errors about requests that are not this one (an earlier
+    // probe's, whose unreachable came late), as many as a receive buffer holds in a busy moment.
+    EchoRequest earlier = r;
+    earlier.Sequence--;
+    for (int i = 0; i < 50; ++i)
+        Arrive(Ip(Other, Scanner, Icmp(0, 0, static_cast<std::uint16_t>(r.Identifier + 1 + i), 1, r.Data)));
+    Arrive(Error(Scanner, 3, 1, earlier));
+
+    const auto message = platform::net::EchoRequestMessage(r, true);
+    m_socket->Send(r.Destination, message);
+    // What arrives after the request is read, and only that.
+    const Bytes reply = Ip(Probed, Scanner, Icmp(0, 0, r.Identifier, r.Sequence, r.Data));
+    Arrive(reply);
+    const std::vector<Bytes> read = Read();
+    ASSERT_EQ(read.size(), 1u) << "what queued before the request is still read after it";
+    EXPECT_EQ(read[0], reply);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // What an echo through the ICMP service tells the program: the record's fields when an answer came, the status
-// of the silence otherwise, and nothing else touched.
+// of the silence otherwise, and nothing else touched; the reply's data read only from inside the service's buffer.
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "platform/windows/EchoReplyRecord.h"
@@ -151,4 +153,39 @@ TEST(EchoReplyRecord, WhatIsNeverSent)
     EXPECT_TRUE(EchoWorthSending(Ip("198.18.60.20"), 8));
     EXPECT_TRUE(EchoWorthSending(Ip("198.18.60.20"), 65500));
     EXPECT_FALSE(EchoWorthSending(Ip("198.18.60.20"), 65501));
+}
+
+TEST(EchoReplyRecord, TheReplysDataIsReadOnlyFromInsideTheBuffer)
+{
+    using platform::win::ReplyDataOffset;
+    // A 64-bit reply buffer as SendEcho sizes it for "EchoThis": the 40-byte ICMP_ECHO_REPLY, the data, room for an
+    // error's quote and an IO_STATUS_BLOCK.
+    constexpr std::uintptr_t Buffer = 0x7ff0'0000'1000;
+    constexpr std::size_t Size = 72;
+    constexpr std::uintptr_t Top = ~std::uintptr_t{0};
+    const struct {
+        const char* What;
+        std::uintptr_t Buffer;
+        std::uintptr_t Data;
+        std::size_t DataSize;
+        std::optional<std::size_t> Offset;
+    } cases[] = {
+        {"the data after the record, as the service writes it", Buffer, Buffer + 40, 8, 40},
+        {"data that ends where the buffer ends", Buffer, Buffer + 64, 8, 64},
+        {"the whole buffer", Buffer, Buffer, Size, 0},
+        {"no data at the very end", Buffer, Buffer + Size, 0, Size},
+        {"one byte past the end", Buffer, Buffer + 65, 8, std::nullopt},
+        {"starting at the end", Buffer, Buffer + Size, 1, std::nullopt},
+        {"a size the buffer cannot hold", Buffer, Buffer + 40, 0xFFFF, std::nullopt},
+        {"a null pointer", Buffer, 0, 0, std::nullopt},
+        {"a null pointer with a size", Buffer, 0, 8, std::nullopt},
+        {"just before the buffer", Buffer, Buffer - 1, 1, std::nullopt},
+        {"well past the buffer", Buffer, Buffer + 0x10000, 8, std::nullopt},
+        {"a size that would wrap round the address space", Top - Size, Top - 8, 0xFFFF, std::nullopt},
+        {"at the top of the address space, inside", Top - Size, Top - 8, 8, Size - 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(ReplyDataOffset(c.Buffer, Size, c.Data, c.DataSize), c.Offset);
+    }
 }

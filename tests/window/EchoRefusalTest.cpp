@@ -1,4 +1,5 @@
-// When no echo can be sent at all, both scans say what to change once a scan, and the cause is logged once a run.
+// When no echo can be sent at all, both scans say what to change once a scan, and the cause is logged once a run;
+// a refusal an earlier echo met is not told again for a name that gets no echo.
 #include "WindowTest.h"
 
 namespace {
@@ -50,4 +51,25 @@ TEST_F(EchoRefusal, OtherSilencesSayNothing)
     }
     EXPECT_TRUE(os.Messages.empty());
     EXPECT_TRUE(os.Logged.empty());
+}
+
+TEST_F(EchoRefusal, ANameWithoutAnAddressIsNotToldTheLastEchosRefusal)
+{
+    window->opc_pc->setChecked(true);
+    Press();
+    Press();
+    ASSERT_EQ(os.Messages.size(), 1u);
+    ASSERT_EQ(window->EchoReply.Status, platform::EchoNoPermission);  // what the last echo left in the record
+
+    // The user lets the program send echoes (ping_group_range changes at once) and scans again; the first name
+    // found no address, so it gets no echo, and the record still holds the refusal when its turn ends.
+    os.SilentEcho = {0, platform::EchoTimedOut, 0};
+    os.Echoes["198.18.0.10"] = {};
+    os.Echoes["198.18.0.10"].CostMs = 0;
+    os.Servers = {u"ghost", u"alpha"};
+    Press();
+
+    EXPECT_EQ(os.Messages.size(), 1u);
+    EXPECT_EQ(Echoes(), (std::vector<std::string>{"198.18.0.10", "198.18.0.20", "198.18.0.10"}));
+    EXPECT_EQ(Rows(window->ListMACH), std::vector<std::string>{"alpha"});
 }

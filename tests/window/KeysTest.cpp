@@ -96,6 +96,31 @@ TEST_F(Keys, AButtonActsOnSpaceOrEnterWhenItHasTheFocus)
     EXPECT_EQ(ScanPresses(), 1u);
 }
 
+// As a Windows button does: Space shows the button down while it is held and presses it when let go; Enter presses
+// it at once, when it goes down.
+TEST_F(Keys, SpacePressesWhenLetGoAndEnterWhenItGoesDown)
+{
+    for (QPushButton* button : {window->Command1, window->cmdMac}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const auto presses = [&] { return button == window->cmdMac ? ScanPresses() : HelpPresses(); };
+        button->setFocus();
+        const std::size_t before = presses();
+        Send(button, QEvent::KeyPress, Qt::Key_Space);
+        EXPECT_EQ(presses(), before);
+        EXPECT_TRUE(button->isDown());
+        Send(button, QEvent::KeyRelease, Qt::Key_Space);
+        EXPECT_EQ(presses(), before + 1);
+        EXPECT_FALSE(button->isDown());
+
+        if (button == window->cmdMac)
+            continue;  // the scan it started ran to its end: Enter would be a stop press
+        Send(button, QEvent::KeyPress, Qt::Key_Return);
+        EXPECT_EQ(presses(), before + 2);
+        Send(button, QEvent::KeyRelease, Qt::Key_Return);
+        EXPECT_EQ(presses(), before + 2);
+    }
+}
+
 struct HeldKey {
     const char* Label;
     Qt::Key Key;

@@ -1,5 +1,5 @@
-// The result rows: the three lists scroll as one whatever moves one of them, and hovering over any cell of a row
-// tells that host's name, address, MAC, card maker and where its name came from.
+// The result rows: the three lists scroll as one whatever moves one of them, also while one is a row short, and
+// hovering over any cell of a row tells that host's name, address, MAC, card maker and where its name came from.
 #include <filesystem>
 #include <fstream>
 
@@ -143,6 +143,39 @@ TEST_F(ResultRows, ListsThatScrolledTogetherStayTogetherWhenRowsCome)
     EXPECT_EQ(TopRow(window->ListIP), TopRow(window->ListMACH));
     EXPECT_EQ(TopRow(window->ListIP), TopRow(window->ListMAC));
     EXPECT_GT(TopRow(window->ListIP), 0);
+}
+
+// A sweep adds a host's address and MAC rows before it has looked up its name: for that moment the name list is a row
+// short, and a list scrolled to its end must not show a name beside the next host's address.
+TEST_F(ResultRows, ListsOfUnequalLengthScrollOnlyAsFarAsEveryOneReaches)
+{
+    Fill(30);
+    window->ListIP->addItem(QStringLiteral("198.18.0.31"));
+    window->ListMAC->addItem(QStringLiteral("02-13-00-00-05-30"));
+    QApplication::processEvents();
+    ASSERT_LT(window->ListMACH->verticalScrollBar()->maximum(), window->ListIP->verticalScrollBar()->maximum());
+
+    for (QListWidget* moved : {window->ListIP, window->ListMAC, window->ListMACH}) {
+        SCOPED_TRACE(moved->objectName().toStdString());
+        window->ListMACH->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        moved->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        QApplication::processEvents();
+        const int top = TopRow(window->ListMACH);
+        EXPECT_EQ(top, window->ListMACH->verticalScrollBar()->maximum());
+        EXPECT_EQ(TopRow(window->ListIP), top);
+        EXPECT_EQ(TopRow(window->ListMAC), top);
+        EXPECT_EQ(window->ListIP->item(top)->text(), QStringLiteral("198.18.0.%1").arg(top + 1));
+    }
+
+    // The name comes: now every list reaches the last host, together.
+    window->ListMACH->addItem(QStringLiteral("host30"));
+    QApplication::processEvents();
+    const int shortTop = TopRow(window->ListMACH);
+    window->ListIP->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    QApplication::processEvents();
+    EXPECT_EQ(TopRow(window->ListMACH), shortTop + 1);
+    EXPECT_EQ(TopRow(window->ListIP), shortTop + 1);
+    EXPECT_EQ(TopRow(window->ListMAC), shortTop + 1);
 }
 
 class Hovering : public ResultRows {
