@@ -5,23 +5,37 @@
 #include <future>
 
 #include "platform/net/DnsSdBrowser.h"
+#include "platform/net/NameConfirm.h"
 #include "platform/net/NameShare.h"
 #include "platform/net/WsdBrowse.h"
 
 namespace platform::net {
 
+namespace {
+
+// The end of the budget is kept for asking the responders what they confirm; they answer at once, so a short
+// reserve serves however many names the browse found.
+constexpr int ConfirmReserveMs = 300;
+
+}  // namespace
+
 Neighbourhood BrowseNeighbourhood(const InterfaceList& interfaces, int budgetMs)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(budgetMs > 0 ? budgetMs : 0);
-    auto wsd = std::async(std::launch::async, [&interfaces, deadline] { return BrowseWsDiscovery(interfaces, deadline); });
-    DnsSdBrowseResult dnsSd = BrowseDnsSd(interfaces, deadline);
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::milliseconds(budgetMs > 0 ? budgetMs : 0);
+    const auto browseUntil = start + std::chrono::milliseconds(budgetMs > ConfirmReserveMs ? budgetMs - ConfirmReserveMs
+                                                                                          : budgetMs / 2);
+    auto wsd = std::async(std::launch::async,
+                          [&interfaces, browseUntil] { return BrowseWsDiscovery(interfaces, browseUntil); });
+    DnsSdBrowseResult dnsSd = BrowseDnsSd(interfaces, browseUntil);
     WsdBrowseResult wsDiscovery = wsd.get();
     Neighbourhood neighbourhood;
     if (!dnsSd.Sent && !wsDiscovery.Sent) {
         neighbourhood.Result = EnumNoNetwork;
         return neighbourhood;
     }
-    auto all = std::move(dnsSd.Names);
+    // Resolved here, all at once, so the window never waits on a name nobody answers for.
+    auto all = ConfirmNames(interfaces, std::move(dnsSd.Names), dnsSd.Responders, deadline);
     all.insert(all.end(), wsDiscovery.Names.begin(), wsDiscovery.Names.end());
     neighbourhood.Names = ShareOut(std::move(all), MaxNeighbourhoodNames);
     return neighbourhood;

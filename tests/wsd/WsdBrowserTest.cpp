@@ -55,8 +55,9 @@ TEST(WsdBrowser, ProbeMatchThenResolveThenFetchThenName)
 
     // The metadata must answer our Get.
     const WsdBrowser::Fetch fetch = steps.Fetches[0];
-    browser.Named(fetch, Captured("workgroup-getresponse.xml"), "urn:uuid:not-our-get");
-    EXPECT_TRUE(browser.Names().empty());
+    WsdBrowser failed = browser;
+    failed.Named(fetch, Captured("workgroup-getresponse.xml"), "urn:uuid:not-our-get");
+    EXPECT_TRUE(failed.Names().empty());
     browser.Named(fetch, Captured("workgroup-getresponse.xml"), GetId);
     const auto names = browser.Names();
     ASSERT_EQ(names.size(), 1u);
