@@ -287,9 +287,12 @@ TEST(DnsSdBrowser, RespondersAreSharedOutByTwentyFourWhateverTheSubnet)
     // Senders spread over a /22 fill the browse before the real host answers; it still gets its place, taken from
     // the /24 that holds most, while a newcomer of that /24 gets none.
     DnsSdBrowser crowded;
-    for (std::uint32_t i = 0; i < 300; ++i)
-        crowded.Take(Answer({Ptr(Services, "_workstation._tcp.local.")}), nullptr,
-                     {NetworkOrder(0xC6122C00u + (i < 200 ? i + 1 : 0x100 + i - 199)), nullptr});
+    for (std::uint32_t i = 0; i < 300; ++i) {
+        // Each leaves an instance without its SRV record, which the quiet time would ask it again for.
+        const std::string instance = "h" + std::to_string(i) + "._workstation._tcp.local.";
+        crowded.Take(Answer({Ptr(Services, "_workstation._tcp.local."), Ptr("_workstation._tcp.local.", instance)}),
+                     nullptr, {NetworkOrder(0xC6122C00u + (i < 200 ? i + 1 : 0x100 + i - 199)), nullptr});
+    }
     ASSERT_EQ(crowded.Responders().size(), DnsSdBrowser::MaxResponders);
     bool learnt = true;
     const auto refused = crowded.Take(Answer({Ptr(Services, "_late._tcp.local.")}), &learnt,
@@ -310,8 +313,11 @@ TEST(DnsSdBrowser, RespondersAreSharedOutByTwentyFourWhateverTheSubnet)
     EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const BrowsedName& name) {
         return name.Name == u"alpha-ws" && name.Responder == alpha;
     }));
-    // A given-up responder makes us ask nothing more.
-    for (const auto& again : crowded.AskAgain())
+    // A given-up responder is asked nothing more, and not taken back by the asking.
+    const auto again = crowded.AskAgain();
+    EXPECT_FALSE(again.empty());
+    EXPECT_EQ(crowded.Responders().size(), DnsSdBrowser::MaxResponders);
+    for (const auto& asked : again)
         EXPECT_TRUE(std::any_of(responders.begin(), responders.end(),
-                                [&](const HeardResponder& heard) { return heard.Address == again.Responder; }));
+                                [&](const HeardResponder& heard) { return heard.Address == asked.Responder; }));
 }
