@@ -64,6 +64,26 @@ std::vector<ConfirmQuestion> ConfirmQuestions(const std::vector<BrowsedName>& na
     return questions;
 }
 
+std::vector<std::size_t> FirstQuestions(const std::vector<ConfirmQuestion>& questions)
+{
+    std::vector<std::size_t> first;
+    for (std::size_t i = 0; i < questions.size(); ++i)
+        if (questions[i].Type == DnsTypePtr)
+            first.push_back(i);
+    return first;
+}
+
+std::vector<std::size_t> FollowUps(const std::vector<ConfirmQuestion>& questions, std::size_t answered)
+{
+    std::vector<std::size_t> next;
+    if (answered >= questions.size() || questions[answered].Type != DnsTypePtr)
+        return next;
+    for (std::size_t i = 0; i < questions.size(); ++i)
+        if (questions[i].Type == DnsTypeA && questions[i].Responder == questions[answered].Responder)
+            next.push_back(i);
+    return next;
+}
+
 std::optional<Confirmation> AcceptAnswer(const MdnsDatagram& datagram, const DnsMessage& message,
                                          const std::vector<MdnsLink>& links, const ConfirmQuestion& question,
                                          std::size_t index)
@@ -135,15 +155,20 @@ std::vector<BrowsedName> ConfirmNames(const InterfaceList& interfaces, std::vect
         const auto links = QueryLinks(interfaces);
         MdnsSockets sockets(links);
         std::multimap<std::uint16_t, std::size_t> byId;
-        for (std::size_t i = 0; i < questions.size(); ++i) {
+        std::size_t open = 0;
+        auto quietAt = Clock::now() + QuietTime;
+        const auto ask = [&](std::size_t i) {
             const std::uint16_t id = NewQueryId();
             // Sent to the host alone, never to the group, so no other host learns the id.
-            if (sockets.SendToHost(questions[i].Responder, BuildQuery(id, {{questions[i].Asked, questions[i].Type}})))
-                byId.emplace(id, i);
-        }
+            if (!sockets.SendToHost(questions[i].Responder, BuildQuery(id, {{questions[i].Asked, questions[i].Type}})))
+                return;
+            byId.emplace(id, i);
+            ++open;
+            quietAt = Clock::now() + QuietTime;
+        };
+        for (const std::size_t i : FirstQuestions(questions))
+            ask(i);
         std::vector<bool> answered(questions.size(), false);
-        std::size_t open = byId.size();
-        auto quietAt = Clock::now() + QuietTime;
         while (open > 0) {
             const auto datagram = sockets.Receive(std::min(deadline, quietAt));
             if (!datagram)
@@ -151,6 +176,7 @@ std::vector<BrowsedName> ConfirmNames(const InterfaceList& interfaces, std::vect
             const auto message = ParseMessage(datagram->Bytes.data(), datagram->Bytes.size());
             if (!message)
                 continue;
+            std::vector<std::size_t> next;
             const auto [first, last] = byId.equal_range(message->Id);
             for (auto it = first; it != last; ++it) {
                 if (answered[it->second])
@@ -160,8 +186,12 @@ std::vector<BrowsedName> ConfirmNames(const InterfaceList& interfaces, std::vect
                     --open;
                     confirmations.push_back(std::move(*confirmation));
                     quietAt = Clock::now() + QuietTime;
+                    for (const std::size_t followUp : FollowUps(questions, it->second))
+                        next.push_back(followUp);
                 }
             }
+            for (const std::size_t i : next)
+                ask(i);
         }
     }
     return ApplyConfirmations(std::move(names), questions, confirmations);

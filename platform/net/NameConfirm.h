@@ -50,6 +50,13 @@ const MdnsLink* QuestionLink(const std::vector<MdnsLink>& links, unsigned interf
 std::vector<ConfirmQuestion> ConfirmQuestions(const std::vector<BrowsedName>& names,
                                               const std::vector<HeardResponder>& responders);
 
+// The questions asked first: every responder's own name. A responder's other questions follow only once it has
+// answered (FollowUps), so the questions to forged addresses, which wait in the kernel for a link-layer answer that
+// never comes, stay few.
+std::vector<std::size_t> FirstQuestions(const std::vector<ConfirmQuestion>& questions);
+// The questions to ask once question number answered has been answered: the same responder's address questions.
+std::vector<std::size_t> FollowUps(const std::vector<ConfirmQuestion>& questions, std::size_t answered);
+
 // The confirmation an answer carries for question (number index): only a response that arrived on the question's
 // link from the asked responder's own address and mDNS port, with an A record for the name asked that is a usable
 // neighbour on that link, or a PTR record for the reverse name asked; nullopt otherwise.

@@ -25,17 +25,19 @@ Neighbourhood BrowseNeighbourhood(const InterfaceList& interfaces, int budgetMs)
     const auto deadline = start + std::chrono::milliseconds(budgetMs > 0 ? budgetMs : 0);
     const auto browseUntil = start + std::chrono::milliseconds(budgetMs > ConfirmReserveMs ? budgetMs - ConfirmReserveMs
                                                                                           : budgetMs / 2);
-    auto wsd = std::async(std::launch::async,
-                          [&interfaces, browseUntil] { return BrowseWsDiscovery(interfaces, browseUntil); });
+    // WS-Discovery's names come confirmed (fetched from each responder's own port), so it keeps the whole budget;
+    // DNS-SD's are confirmed while it still runs.
+    auto wsd = std::async(std::launch::async, [&interfaces, deadline] { return BrowseWsDiscovery(interfaces, deadline); });
     DnsSdBrowseResult dnsSd = BrowseDnsSd(interfaces, browseUntil);
+    // Resolved here, all at once, so the window never waits on a name nobody answers for.
+    auto all = dnsSd.Sent ? ConfirmNames(interfaces, std::move(dnsSd.Names), dnsSd.Responders, deadline)
+                          : std::vector<BrowsedName>{};
     WsdBrowseResult wsDiscovery = wsd.get();
     Neighbourhood neighbourhood;
     if (!dnsSd.Sent && !wsDiscovery.Sent) {
         neighbourhood.Result = EnumNoNetwork;
         return neighbourhood;
     }
-    // Resolved here, all at once, so the window never waits on a name nobody answers for.
-    auto all = ConfirmNames(interfaces, std::move(dnsSd.Names), dnsSd.Responders, deadline);
     all.insert(all.end(), wsDiscovery.Names.begin(), wsDiscovery.Names.end());
     neighbourhood.Names = ShareOut(std::move(all), MaxNeighbourhoodNames);
     return neighbourhood;
