@@ -157,7 +157,7 @@ def _forge_noa(lab, host, folder, real):
 
 
 def _forge_wsd(lab, host, folder, real):
-    lab.popen(host, ["/usr/bin/python3", ATTACKERS, "forge-wsd", real.win.ip, "4"])
+    lab.popen(host, ["/usr/bin/python3", ATTACKERS, "forge-wsd", real.win.ip, "4", host.ip])
 
 
 def _crowd(lab, host, folder, real):

@@ -64,11 +64,26 @@ std::vector<ConfirmQuestion> ConfirmQuestions(const std::vector<BrowsedName>& na
     return questions;
 }
 
+namespace {
+
+// True for an address question that is not its responder's first.
+bool Later(const std::vector<ConfirmQuestion>& questions, std::size_t i)
+{
+    if (questions[i].Type != DnsTypeA)
+        return false;
+    for (std::size_t j = 0; j < i; ++j)
+        if (questions[j].Type == DnsTypeA && questions[j].Responder == questions[i].Responder)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 std::vector<std::size_t> FirstQuestions(const std::vector<ConfirmQuestion>& questions)
 {
     std::vector<std::size_t> first;
     for (std::size_t i = 0; i < questions.size(); ++i)
-        if (questions[i].Type == DnsTypePtr)
+        if (!Later(questions, i))
             first.push_back(i);
     return first;
 }
@@ -76,10 +91,10 @@ std::vector<std::size_t> FirstQuestions(const std::vector<ConfirmQuestion>& ques
 std::vector<std::size_t> FollowUps(const std::vector<ConfirmQuestion>& questions, std::size_t answered)
 {
     std::vector<std::size_t> next;
-    if (answered >= questions.size() || questions[answered].Type != DnsTypePtr)
+    if (answered >= questions.size())
         return next;
     for (std::size_t i = 0; i < questions.size(); ++i)
-        if (questions[i].Type == DnsTypeA && questions[i].Responder == questions[answered].Responder)
+        if (questions[i].Responder == questions[answered].Responder && Later(questions, i))
             next.push_back(i);
     return next;
 }
@@ -157,7 +172,11 @@ std::vector<BrowsedName> ConfirmNames(const InterfaceList& interfaces, std::vect
         std::multimap<std::uint16_t, std::size_t> byId;
         std::size_t open = 0;
         auto quietAt = Clock::now() + QuietTime;
+        std::vector<bool> asked(questions.size(), false);
         const auto ask = [&](std::size_t i) {
+            if (asked[i])
+                return;
+            asked[i] = true;
             const std::uint16_t id = NewQueryId();
             // Sent to the host alone, never to the group, so no other host learns the id.
             if (!sockets.SendToHost(questions[i].Responder, BuildQuery(id, {{questions[i].Asked, questions[i].Type}})))

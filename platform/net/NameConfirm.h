@@ -50,11 +50,12 @@ const MdnsLink* QuestionLink(const std::vector<MdnsLink>& links, unsigned interf
 std::vector<ConfirmQuestion> ConfirmQuestions(const std::vector<BrowsedName>& names,
                                               const std::vector<HeardResponder>& responders);
 
-// The questions asked first: every responder's own name. A responder's other questions follow only once it has
-// answered (FollowUps), so the questions to forged addresses, which wait in the kernel for a link-layer answer that
-// never comes, stay few.
+// The questions asked first: every responder's own name and the first of its names. Its other questions follow
+// only once it has answered one (FollowUps), so the questions to forged addresses, which wait in the kernel for a
+// link-layer answer that never comes, stay few.
 std::vector<std::size_t> FirstQuestions(const std::vector<ConfirmQuestion>& questions);
-// The questions to ask once question number answered has been answered: the same responder's address questions.
+// The questions to ask once question number answered has been answered: the same responder's other address
+// questions (those FirstQuestions leaves out).
 std::vector<std::size_t> FollowUps(const std::vector<ConfirmQuestion>& questions, std::size_t answered);
 
 // The confirmation an answer carries for question (number index): only a response that arrived on the question's

@@ -25,8 +25,9 @@ and prints "ready" once it listens.
         _workstation._tcp, the _workstation._tcp question with one instance per name of "names" (a list per source:
         [{"label_hex": ..., "a": "198.18.x.y" | null}]) and its SRV record, and, with "answer_a", every A question
         heard on the group for one of those names, with the address "answer_a" names.
-    neighbourhood_attackers.py forge-wsd SOURCE COUNT
-        Answers every Probe at once with COUNT computer endpoints without XAddrs, its source forged to be SOURCE.
+    neighbourhood_attackers.py forge-wsd SOURCE COUNT OWN
+        Answers every Probe (heard on the group through its own address OWN) at once with COUNT computer endpoints
+        without XAddrs, its source forged to be SOURCE.
 
 Every answer goes back to the asker's address and port with its transaction or message id.
 """
@@ -259,9 +260,9 @@ def serve_forged_mdns(config):
                     break
 
 
-def serve_forged_wsd(source, count):
+def serve_forged_wsd(source, count, own):
     raw = socket.socket(socket.AF_INET, socket.SOCK_RAW, socket.IPPROTO_RAW)
-    for relates, peer in probes("0.0.0.0"):
+    for relates, peer in probes(own):
         matches = "".join(MATCH.replace("<wsd:XAddrs>{xaddr}</wsd:XAddrs>", "").format(
             endpoint=f"urn:uuid:00000000-0000-0000-0000-{i:012d}") for i in range(count))
         payload = PROBE_MATCHES.format(id=uuid.uuid4(), relates=relates, matches=matches).encode()
@@ -282,7 +283,7 @@ def main():
         with open(args[0], encoding="utf-8") as config:
             serve_forged_mdns(json.load(config))
     elif kind == "forge-wsd":
-        serve_forged_wsd(args[0], int(args[1]))
+        serve_forged_wsd(args[0], int(args[1]), args[2])
     else:
         sys.exit(f"unknown attacker {kind}")
 

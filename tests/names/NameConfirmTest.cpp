@@ -101,17 +101,20 @@ TEST(NameConfirm, EveryResponderIsAskedItsOwnNameAndAFewOfItsTargets)
     EXPECT_EQ(asked, expected);
 }
 
-TEST(NameConfirm, AResponderIsAskedForItsNamesOnlyOnceItHasAnsweredForItself)
+TEST(NameConfirm, AResponderIsAskedForMoreOnlyOnceItHasAnsweredOnce)
 {
     const std::vector<ConfirmQuestion> questions{{Alpha, 2, "21.7.18.198.in-addr.arpa.", DnsTypePtr},
                                                  {Forger, 2, "66.7.18.198.in-addr.arpa.", DnsTypePtr},
                                                  {Forger, 2, "a.local.", DnsTypeA},
+                                                 {Forger, 2, "b.local.", DnsTypeA},
                                                  {Alpha, 2, "alpha-ws.local.", DnsTypeA},
-                                                 {Alpha, 2, "printer.local.", DnsTypeA}};
-    EXPECT_EQ(FirstQuestions(questions), (std::vector<std::size_t>{0, 1}));
-    EXPECT_EQ(FollowUps(questions, 0), (std::vector<std::size_t>{3, 4}));
-    EXPECT_EQ(FollowUps(questions, 1), (std::vector<std::size_t>{2}));
-    EXPECT_TRUE(FollowUps(questions, 3).empty());  // an address answer asks nothing more
+                                                 {Alpha, 2, "printer.local.", DnsTypeA},
+                                                 {Alpha, 2, "scanner.local.", DnsTypeA}};
+    // Its own name and its first name each; the rest once it has answered either.
+    EXPECT_EQ(FirstQuestions(questions), (std::vector<std::size_t>{0, 1, 2, 4}));
+    EXPECT_EQ(FollowUps(questions, 0), (std::vector<std::size_t>{5, 6}));
+    EXPECT_EQ(FollowUps(questions, 4), (std::vector<std::size_t>{5, 6}));
+    EXPECT_EQ(FollowUps(questions, 1), (std::vector<std::size_t>{3}));
     EXPECT_TRUE(FollowUps(questions, 9).empty());
 }
 
