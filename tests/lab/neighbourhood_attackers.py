@@ -263,10 +263,12 @@ def serve_forged_mdns(config):
 def serve_forged_wsd(source, count, own):
     raw = socket.socket(socket.AF_INET, socket.SOCK_RAW, socket.IPPROTO_RAW)
     for relates, peer in probes(own):
-        matches = "".join(MATCH.replace("<wsd:XAddrs>{xaddr}</wsd:XAddrs>", "").format(
-            endpoint=f"urn:uuid:00000000-0000-0000-0000-{i:012d}") for i in range(count))
-        payload = PROBE_MATCHES.format(id=uuid.uuid4(), relates=relates, matches=matches).encode()
-        raw.sendto(forged_datagram(source, WSD_PORT, peer, payload), (peer[0], 0))
+        # One endpoint per datagram: a raw socket does not fragment, and the link's MTU holds about three.
+        for i in range(count):
+            match = MATCH.replace("<wsd:XAddrs>{xaddr}</wsd:XAddrs>", "").format(
+                endpoint=f"urn:uuid:00000000-0000-0000-0000-{i:012d}")
+            payload = PROBE_MATCHES.format(id=uuid.uuid4(), relates=relates, matches=match).encode()
+            raw.sendto(forged_datagram(source, WSD_PORT, peer, payload), (peer[0], 0))
 
 
 def main():
