@@ -113,6 +113,94 @@ ATTACKS = {
 }
 
 
+# Hosts that forge other hosts' source addresses with a raw socket (tests/lab/neighbourhood_attackers.py forge-*),
+# and names that read as "alpha-ws" through characters that draw nothing without being format characters.
+FORGED_LOOKALIKES = ["alpha\ufe00-ws", "alpha-ws\ufe0f", "alpha-ws\U000e0100", "alp\u034fha-ws",
+                     "alpha\u180b-ws", "alpha\u115f-ws", "alpha\u1160-ws", "alpha\u3164-ws", "alpha\uffa0-ws",
+                     "alpha\u17b4-ws", "\u3164", "\u2800\u2800", "alpha^\u200d`ws", "alpha^`ws"]
+LOOKALIKE_SOURCES = 4
+CROWD_SOURCES = 1000
+CAP_SOURCES = 300
+
+
+def _forge_mdns(lab, host, folder, config):
+    config = dict(config, group_on=host.ip)
+    path = os.path.join(folder, f"{host.name}.json")
+    with open(path, "w", encoding="utf-8") as out:
+        json.dump(config, out)
+    return lab.popen(host, ["/usr/bin/python3", ATTACKERS, "forge-mdns", path])
+
+
+def _targets(names, address):
+    return [{"label_hex": name.encode().hex(), "a": address} for name in names]
+
+
+def _forged_sources(lab, count, skip_block):
+    """count addresses of the lab's subnet outside the /24 skip_block (the real hosts'), none of them a host."""
+    import ipaddress
+    network = ipaddress.ip_network(f"{lab.subnet}.0/{lab.prefix_len}", strict=False)
+    sources = [str(a) for a in network.hosts() if not str(a).startswith(skip_block + ".")]
+    if len(sources) < count:
+        raise ValueError(f"a /{lab.prefix_len} holds only {len(sources)} addresses besides {skip_block}.0/24")
+    return sources[:count]
+
+
+def _forge_a(lab, host, folder, real):
+    _forge_mdns(lab, host, folder, {"sources": [real.alpha.ip],
+                                    "names": [_targets(["!a", "!b", "!c", "!d"], real.alpha.ip)]})
+
+
+def _forge_noa(lab, host, folder, real):
+    # Attack 6 besides: the A questions for these names are answered, from alpha's source, with the forger's address.
+    _forge_mdns(lab, host, folder, {"sources": [real.alpha.ip], "names": [_targets(["!e", "!f", "!g", "!h"], None)],
+                                    "answer_a": host.ip})
+
+
+def _forge_wsd(lab, host, folder, real):
+    lab.popen(host, ["/usr/bin/python3", ATTACKERS, "forge-wsd", real.win.ip, "4", host.ip])
+
+
+def _crowd(lab, host, folder, real):
+    sources = _forged_sources(lab, CROWD_SOURCES, lab.subnet)
+    _forge_mdns(lab, host, folder, {"sources": sources,
+                                    "names": [_targets([f"!{i:05d}"], None) for i in range(len(sources))]})
+
+
+def _cap(lab, host, folder, real):
+    _forge_mdns(lab, host, folder, {"sources": _forged_sources(lab, CAP_SOURCES, lab.subnet)})
+
+
+def _lookalikes(lab, host, folder, real):
+    subnet = host.ip.rsplit(".", 1)[0]
+    extra = [f"{subnet}.{host.octet + 1 + i}" for i in range(LOOKALIKE_SOURCES - 1)]
+    for address in extra:
+        lab.run(host, ["ip", "addr", "add", f"{address}/{lab.prefix_len}", "dev", "eth0"]).check_returncode()
+    sources = [host.ip] + extra
+    per = -(-len(FORGED_LOOKALIKES) // len(sources))
+    names = [_targets(FORGED_LOOKALIKES[i * per:(i + 1) * per], source) for i, source in enumerate(sources)]
+    _forge_mdns(lab, host, folder, {"sources": sources, "names": names})
+
+
+# name: (last octet, what the attacker does, how it starts, whether it needs a subnet larger than a /24)
+FORGERS = {
+    "forge-a": (71, "4 names that sort first, alpha's source and address", _forge_a, False),
+    "forge-noa": (72, "4 names without address that sort first, alpha's source; answers their A questions", _forge_noa,
+                  False),
+    "forge-wsd": (73, "4 endpoints without XAddrs, WIN-PC's source, at once", _forge_wsd, False),
+    "crowd": (74, f"{CROWD_SOURCES:,} forged sources, a name without address each", _crowd, True),
+    "cap": (75, f"{CAP_SOURCES} forged sources outside the real hosts' /24 answering the type question", _cap, True),
+    "look3": (76, "look-alike names of every class that draws nothing (variation selectors, CGJ, Mongolian, "
+                  "Hangul fillers, Khmer, Braille blank, joiner between symbols)", _lookalikes, False),
+}
+
+
+def start_forger(lab, folder, name, real):
+    octet, _, start, _ = FORGERS[name]
+    host = lab.add_host(name.replace("-", ""), ip=octet, mac=f"02:11:22:33:2f:{octet:02x}")
+    start(lab, host, folder, real)
+    return host
+
+
 def start_attack(lab, folder, name, real, start=None, octet=None):
     """Adds the attacker host of ATTACKS[name] (or start at octet) and starts it; returns the host."""
     default_octet, _, default_start = ATTACKS.get(name, (None, None, None))

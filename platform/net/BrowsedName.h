@@ -16,6 +16,7 @@ struct BrowsedName {
     unsigned Interface = 0;                // the interface the announcement came in on
     std::optional<std::uint32_t> Address;  // from the browse itself, on that interface's subnet
     std::string MdnsName;                  // DNS-SD: the SRV target as announced (presentation form)
+    bool Confirmed = false;                // the responder itself vouched for it, asked at its own address
 };
 
 }  // namespace platform::net

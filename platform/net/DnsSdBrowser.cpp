@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "platform/net/Bytes.h"
+#include "platform/net/InetAddr.h"
 #include "platform/net/MdnsQuery.h"
 #include "platform/net/NameShare.h"
 #include "platform/net/VisibleName.h"
@@ -92,9 +93,44 @@ bool DnsSdBrowser::AddName(BrowsedName name)
     return true;
 }
 
+namespace {
+
+std::uint32_t Block24(std::uint32_t address)
+{
+    return HostOrder(address) >> 8;
+}
+
+}  // namespace
+
+bool DnsSdBrowser::MakeRoomFor(std::uint32_t responder)
+{
+    if (m_responders.size() < MaxResponders)
+        return true;
+    std::map<std::uint32_t, std::size_t> perBlock;
+    for (const auto& [address, kept] : m_responders)
+        ++perBlock[Block24(address)];
+    const std::size_t mine = perBlock[Block24(responder)];
+    const auto richest = std::max_element(perBlock.begin(), perBlock.end(),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (richest->second <= mine + 1)
+        return false;
+    auto latest = m_responders.end();
+    for (auto it = m_responders.begin(); it != m_responders.end(); ++it)
+        if (Block24(it->first) == richest->first &&
+            (latest == m_responders.end() || it->second.Order > latest->second.Order))
+            latest = it;
+    // What it taught goes with it; the service types stay asked, as the question has gone out to every host.
+    m_names.erase(latest->first);
+    m_responders.erase(latest);
+    return true;
+}
+
 bool DnsSdBrowser::MayAsk(std::uint32_t responder)
 {
-    std::size_t& asked = m_responders[responder].Questions;
+    const auto kept = m_responders.find(responder);
+    if (kept == m_responders.end())
+        return false;  // given up for another /24's responder
+    std::size_t& asked = kept->second.Questions;
     if (asked >= MaxQuestionsPerResponder)
         return false;
     ++asked;
@@ -106,10 +142,15 @@ std::vector<DnsQuestion> DnsSdBrowser::Take(const DnsMessage& message, bool* lea
     std::vector<DnsQuestion> questions;
     std::vector<std::string> newInstances;
     bool news = false;
-    if (!m_responders.count(origin.Source) && m_responders.size() >= MaxResponders) {
-        if (learnt)
-            *learnt = false;
-        return questions;
+    if (!m_responders.count(origin.Source)) {
+        if (!MakeRoomFor(origin.Source)) {
+            if (learnt)
+                *learnt = false;
+            return questions;
+        }
+        Responder& heard = m_responders[origin.Source];
+        heard.Interface = origin.Link ? origin.Link->Index : 0;
+        heard.Order = m_heard++;
     }
     Responder& responder = m_responders[origin.Source];
     // Types first, then instances, then SRV targets: an answer may carry all three in any order.
@@ -191,6 +232,14 @@ std::vector<BrowsedName> DnsSdBrowser::Names() const
     return all;
 }
 
+std::vector<HeardResponder> DnsSdBrowser::Responders() const
+{
+    std::vector<HeardResponder> heard;
+    for (const auto& [address, responder] : m_responders)
+        heard.push_back({address, responder.Interface});
+    return heard;
+}
+
 std::vector<std::u16string> DnsSdBrowser::MachineNames() const
 {
     std::vector<std::u16string> names;
@@ -259,6 +308,7 @@ DnsSdBrowseResult BrowseDnsSd(const InterfaceList& interfaces, Clock::time_point
             lastEvent = Clock::now();
     }
     result.Names = browser.Names();
+    result.Responders = browser.Responders();
     return result;
 }
 

@@ -13,12 +13,14 @@
 #include "platform/net/BrowsedName.h"
 #include "platform/net/DnsMessage.h"
 #include "platform/net/MdnsSockets.h"
+#include "platform/net/NameConfirm.h"
 
 namespace platform::net {
 
 struct DnsSdBrowseResult {
     bool Sent = false;  // a question went out on at least one link
     std::vector<BrowsedName> Names;
+    std::vector<HeardResponder> Responders;  // every responder the browse kept, names or not
 };
 
 // A one-shot browse of every interface: service types, their instances, the instances' SRV targets and the
@@ -38,6 +40,9 @@ public:
     // types, instances and the questions their answers make us ask are counted per responder, so one host's
     // flood leaves room for the others.
     static constexpr std::size_t MaxNames = 1024;
+    // Shared out by /24: a responder new to a full browse takes the place of the latest responder of the /24 that
+    // has most, when that has more than the newcomer's /24 would, so senders spread over a large subnet cannot
+    // keep out the hosts of any one /24.
     static constexpr std::size_t MaxResponders = 256;
     static constexpr std::size_t MaxServiceTypes = 256;
     static constexpr std::size_t MaxTypesPerResponder = 32;
@@ -64,6 +69,8 @@ public:
 
     // Every responder's names (at most MaxNames each, the first in sort order), with the address that came along.
     std::vector<BrowsedName> Names() const;
+    // The responders kept, each with the interface it was first heard on.
+    std::vector<HeardResponder> Responders() const;
     // The names of Names() alone, in its order.
     std::vector<std::u16string> MachineNames() const;
 
@@ -83,11 +90,16 @@ private:
         std::set<std::string> TypesReasked;
         std::size_t Instances = 0;
         std::size_t Questions = 0;
+        unsigned Interface = 0;
+        std::size_t Order = 0;  // when it was first heard
     };
     std::set<std::string> m_types;                  // lower-cased presentation names, whoever announced them
     std::map<std::string, Instance> m_instances;    // lower-cased name -> what we know of it
     std::map<std::uint32_t, Responder> m_responders;
     std::map<std::uint32_t, std::map<std::u16string, BrowsedName, IgnoringCase>> m_names;
+    std::size_t m_heard = 0;
+    // Room for a responder not kept yet; false when its /24 already has its share of a full browse.
+    bool MakeRoomFor(std::uint32_t responder);
     bool AddName(BrowsedName name);
     // True, and the question counted, while responder may still make us ask.
     bool MayAsk(std::uint32_t responder);

@@ -10,8 +10,6 @@ namespace platform::net {
 
 namespace {
 
-// How long a browsed name without an address from the browse may take to answer over mDNS.
-constexpr int BrowsedNameMdnsMs = 500;
 // How long a typed link-local name the resolver does not know may take to answer over mDNS.
 constexpr int LinkLocalNameMdnsMs = 500;
 
@@ -21,16 +19,11 @@ std::optional<std::vector<std::uint8_t>> HostNames::ResolveEntry(std::uint32_t e
 {
     if (entry >= m_browsed.size())
         return std::nullopt;
+    // The enumeration asked every responder for its names' addresses already; a name it left without one is no
+    // machine anybody reaches, and asking again would only hold the window.
     const BrowsedName& name = m_browsed[entry];
     if (name.Address)
         return AddressBytes(*name.Address);
-    // The SRV target exactly as announced, asked of the host that announced it on the link it was announced on:
-    // a dotted label or a name of several labels under .local is asked as itself, nothing reaches unicast DNS,
-    // and another host answering for the same name is not heard.
-    if (name.Source == NameSource::DnsSdBrowse && !name.MdnsName.empty())
-        if (const auto address = MdnsAskAddress(m_system.Interfaces(), name.MdnsName, name.Interface,
-                                                BrowsedNameMdnsMs, name.Responder))
-            return AddressBytes(*address);
     return std::nullopt;
 }
 

@@ -37,8 +37,8 @@ public:
     // server, and never by its text, which another host may claim too.
     void Remember(std::vector<BrowsedName> browsed) { m_browsed = std::move(browsed); }
 
-    // The first IPv4 address of a remembered entry as network-order bytes: the browse's address, else the answer of
-    // the host that announced it; nullopt when none.
+    // The first IPv4 address of a remembered entry as network-order bytes, as the browse learnt it; nullopt when
+    // none. Nothing is asked here: the enumeration resolved its names itself, within its own time.
     std::optional<std::vector<std::uint8_t>> ResolveEntry(std::uint32_t entry);
 
     // The first IPv4 address of name as network-order bytes (empty name: this machine); nullopt when none.

@@ -40,6 +40,10 @@ MdnsSockets::MdnsSockets(std::vector<MdnsLink> links, LinkGroup group) : m_group
     // datagrams: the default buffer (about 200 KB) overflows long before the loop has read it. The kernel keeps
     // what it may grant an unprivileged process (rmem_max), so a refusal is no reason to give up the socket.
     socket->Udp->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, ReceiveBufferBytes);
+    // Questions to hosts whose hardware address is not known yet wait in the kernel, counted against the send
+    // buffer, until the link answers or gives up; a crowd of forged responders must not fill it before the real
+    // hosts are asked.
+    socket->Udp->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, ReceiveBufferBytes);
     socket->Udp->setSocketOption(QAbstractSocket::MulticastTtlOption, m_group.MulticastTtl);
     m_socket = std::move(socket);
 }

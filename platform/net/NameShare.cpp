@@ -18,6 +18,8 @@ QString Folded(const std::u16string& name)
 // The entry to keep of two with the same name.
 bool Better(const BrowsedName& a, const BrowsedName& b)
 {
+    if (a.Confirmed != b.Confirmed)
+        return a.Confirmed;
     if (a.Address.has_value() != b.Address.has_value())
         return a.Address.has_value();
     if ((a.Source == NameSource::DnsSdBrowse) != (b.Source == NameSource::DnsSdBrowse))
@@ -54,22 +56,30 @@ std::vector<BrowsedName> ShareOut(std::vector<BrowsedName> names, std::size_t ca
         if (!added && Better(name, it->second))
             it->second = std::move(name);
     }
+    // What a responder vouched for itself takes its places first, so whatever others write with its source
+    // comes after it, however it sorts.
     std::map<std::uint32_t, std::vector<BrowsedName>> byResponder;
     for (auto& [key, name] : unique)
         byResponder[name.Responder].push_back(std::move(name));
-    for (auto& [responder, list] : byResponder)
+    for (auto& [responder, list] : byResponder) {
         std::sort(list.begin(), list.end(), ListOrder);
+        std::stable_partition(list.begin(), list.end(), [](const BrowsedName& name) { return name.Confirmed; });
+        if (list.size() > MaxNamesPerResponder)
+            list.resize(MaxNamesPerResponder);
+    }
+    // Confirmed names of every responder come before any unconfirmed one, so a crowd of senders that vouch for
+    // nothing cannot put the hosts that answer for themselves at the end of the list.
     std::vector<BrowsedName> shared;
-    for (std::size_t round = 0; round < MaxNamesPerResponder && shared.size() < cap; ++round) {
-        const std::size_t roundStart = shared.size();
-        for (auto& [responder, list] : byResponder) {
-            if (round >= list.size() || shared.size() >= cap)
-                continue;
-            shared.push_back(std::move(list[round]));
+    for (const bool confirmed : {true, false}) {
+        for (std::size_t round = 0; round < MaxNamesPerResponder && shared.size() < cap; ++round) {
+            const std::size_t roundStart = shared.size();
+            for (auto& [responder, list] : byResponder) {
+                if (round >= list.size() || list[round].Confirmed != confirmed || shared.size() >= cap)
+                    continue;
+                shared.push_back(std::move(list[round]));
+            }
+            std::sort(shared.begin() + static_cast<std::ptrdiff_t>(roundStart), shared.end(), ListOrder);
         }
-        if (shared.size() == roundStart)
-            break;
-        std::sort(shared.begin() + static_cast<std::ptrdiff_t>(roundStart), shared.end(), ListOrder);
     }
     return shared;
 }

@@ -5,23 +5,39 @@
 #include <future>
 
 #include "platform/net/DnsSdBrowser.h"
+#include "platform/net/NameConfirm.h"
 #include "platform/net/NameShare.h"
 #include "platform/net/WsdBrowse.h"
 
 namespace platform::net {
 
+namespace {
+
+// The end of the budget is kept for asking the responders what they confirm; they answer at once, so a short
+// reserve serves however many names the browse found.
+constexpr int ConfirmReserveMs = 300;
+
+}  // namespace
+
 Neighbourhood BrowseNeighbourhood(const InterfaceList& interfaces, int budgetMs)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(budgetMs > 0 ? budgetMs : 0);
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::milliseconds(budgetMs > 0 ? budgetMs : 0);
+    const auto browseUntil = start + std::chrono::milliseconds(budgetMs > ConfirmReserveMs ? budgetMs - ConfirmReserveMs
+                                                                                          : budgetMs / 2);
+    // WS-Discovery's names come confirmed (fetched from each responder's own port), so it keeps the whole budget;
+    // DNS-SD's are confirmed while it still runs.
     auto wsd = std::async(std::launch::async, [&interfaces, deadline] { return BrowseWsDiscovery(interfaces, deadline); });
-    DnsSdBrowseResult dnsSd = BrowseDnsSd(interfaces, deadline);
+    DnsSdBrowseResult dnsSd = BrowseDnsSd(interfaces, browseUntil);
+    // Resolved here, all at once, so the window never waits on a name nobody answers for.
+    auto all = dnsSd.Sent ? ConfirmNames(interfaces, std::move(dnsSd.Names), dnsSd.Responders, deadline)
+                          : std::vector<BrowsedName>{};
     WsdBrowseResult wsDiscovery = wsd.get();
     Neighbourhood neighbourhood;
     if (!dnsSd.Sent && !wsDiscovery.Sent) {
         neighbourhood.Result = EnumNoNetwork;
         return neighbourhood;
     }
-    auto all = std::move(dnsSd.Names);
     all.insert(all.end(), wsDiscovery.Names.begin(), wsDiscovery.Names.end());
     neighbourhood.Names = ShareOut(std::move(all), MaxNeighbourhoodNames);
     return neighbourhood;

@@ -1,5 +1,8 @@
-// Qt's UTF-8 decoder replaces invalid sequences; the characters a name must not carry are replaced here.
+// Qt's UTF-8 decoder replaces invalid sequences; the characters a name must not carry are replaced here, by the
+// Unicode Character Database's own properties (NameTables).
 #include "platform/net/VisibleName.h"
+
+#include "platform/net/NameTables.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,6 +18,7 @@ namespace {
 constexpr char16_t Replacement = 0xFFFD;
 constexpr char32_t ZeroWidthNonJoiner = 0x200C;
 constexpr char32_t ZeroWidthJoiner = 0x200D;
+constexpr char32_t TextPresentation = 0xFE0E;
 constexpr char32_t EmojiPresentation = 0xFE0F;
 
 struct CodePoint {
@@ -39,32 +43,47 @@ std::vector<CodePoint> CodePoints(const std::u16string& text)
     return points;
 }
 
-bool IsPictograph(char32_t c)
+bool Pictograph(const std::vector<CodePoint>& points, std::size_t i)
 {
-    const auto category = QChar::category(c);
-    return category == QChar::Symbol_Other || category == QChar::Symbol_Modifier;
+    return points[i].Valid && IsExtendedPictographic(points[i].Value);
 }
 
-// The Indic scripts, Devanagari to Sinhala, whose spelling needs the zero-width (non-)joiner between letters.
-bool IsIndic(char32_t c)
+// The pictograph an emoji sequence's joiner at i follows: a presentation selector or a skin tone may stand between.
+bool AfterPictograph(const std::vector<CodePoint>& points, std::size_t i)
 {
-    return c >= 0x0900 && c <= 0x0DFF;
+    std::size_t before = i;
+    while (before > 0) {
+        --before;
+        const char32_t c = points[before].Value;
+        if (!points[before].Valid)
+            return false;
+        if (c == EmojiPresentation || IsEmojiModifier(c)) {
+            if (before + 1 != i && c == EmojiPresentation)
+                return false;  // a selector only right before the joiner
+            continue;
+        }
+        return IsExtendedPictographic(c);
+    }
+    return false;
 }
 
-// A joiner stays where a real name needs it: inside an emoji sequence (a family, a profession with its tool),
-// and between two letters of an Indic script. Anywhere else it only hides that two names differ.
-bool JoinerNeeded(const std::vector<CodePoint>& points, std::size_t i)
+// A default-ignorable character stays only where a real name needs it, and nowhere it could hide a difference:
+// a zero-width joiner between two pictographs (a family, a profession with its tool), the joiner or non-joiner
+// between two letters of one Indic script, and one presentation selector right after a pictograph. Anywhere else
+// it only makes two different names read alike.
+bool Needed(const std::vector<CodePoint>& points, std::size_t i)
 {
-    if (i == 0 || i + 1 >= points.size() || !points[i - 1].Valid || !points[i + 1].Valid)
-        return false;
     const char32_t c = points[i].Value;
-    char32_t before = points[i - 1].Value;
-    if (before == EmojiPresentation && i >= 2)
-        before = points[i - 2].Value;
-    const char32_t after = points[i + 1].Value;
-    if (c == ZeroWidthJoiner && IsPictograph(before) && IsPictograph(after))
+    if (c == TextPresentation || c == EmojiPresentation)
+        return i > 0 && Pictograph(points, i - 1);
+    if (i == 0 || i + 1 >= points.size() || !points[i + 1].Valid)
+        return false;
+    if (c == ZeroWidthJoiner && AfterPictograph(points, i) && Pictograph(points, i + 1))
         return true;
-    return (c == ZeroWidthJoiner || c == ZeroWidthNonJoiner) && IsIndic(points[i - 1].Value) && IsIndic(after);
+    if (c != ZeroWidthJoiner && c != ZeroWidthNonJoiner)
+        return false;
+    const int script = points[i - 1].Valid ? IndicScriptOf(points[i - 1].Value) : 0;
+    return script != 0 && script == IndicScriptOf(points[i + 1].Value);
 }
 
 bool OnlyBlanks(const std::u16string& text)
@@ -81,7 +100,7 @@ std::u16string Cleaned(std::u16string text)
     const auto points = CodePoints(text);
     for (std::size_t i = 0; i < points.size(); ++i) {
         const CodePoint& point = points[i];
-        if (point.Valid && (!IsHiddenInName(point.Value) || JoinerNeeded(points, i)))
+        if (point.Valid && (!IsHiddenInName(point.Value) || Needed(points, i)))
             continue;
         // A hidden character outside the BMP (a tag character) takes two units; both become one replacement,
         // which the second unit's place keeps.
@@ -100,14 +119,7 @@ std::u16string Cleaned(std::u16string text)
 
 bool IsHiddenInName(char32_t c)
 {
-    return c < 0x20                      // C0 controls, CR and LF among them
-           || (c >= 0x7F && c <= 0x9F)   // DEL and the C1 controls (U+0085 is a line break)
-           || c == 0x2028 || c == 0x2029  // line and paragraph separators
-           // Format characters draw nothing and change nothing a reader sees, so two different names look alike:
-           // the zero-width space and joiners, the word joiner, the byte order mark, the soft hyphen, tag
-           // characters, and the bidirectional embeddings, overrides, isolates and marks, which reorder or hide
-           // what stands around them.
-           || QChar::category(c) == QChar::Other_Format;
+    return IsHiddenCharacter(c);
 }
 
 std::u16string VisibleName16(std::string_view utf8)

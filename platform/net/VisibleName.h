@@ -6,16 +6,19 @@
 
 namespace platform::net {
 
-// True for a character that must not reach a row or a report line as itself: the C0 and C1 controls and DEL
-// (line breaks among them), the line and paragraph separators, and every format character (Unicode category
-// Cf): zero-width characters, the byte order mark, the soft hyphen, tag characters, and the bidirectional
-// embeddings, overrides, isolates and marks, which reorder or hide what stands around them.
+// True for a character that must not reach a row or a report line as itself, by the Unicode Character Database:
+// the controls (C0, C1, DEL: line breaks among them), the line and paragraph separators, every format character
+// (zero-width characters, the byte order mark, the soft hyphen, tag characters, the bidirectional controls, which
+// reorder or hide what stands around them), every Default_Ignorable_Code_Point (variation selectors, the combining
+// grapheme joiner, Mongolian free variation selectors, Hangul fillers, Khmer inherent vowels) and the characters
+// that draw nothing though they are letters or symbols (the Braille blank pattern).
 bool IsHiddenInName(char32_t c);
 
 // A name as bytes meant as UTF-8, as valid UTF-8 in which every invalid sequence and every hidden character is
-// U+FFFD, one for one, so the place of what was taken out stays visible. A zero-width joiner stays inside an
-// emoji sequence and, with the non-joiner, between two letters of an Indic script, where names need them. A
-// name left with nothing but blanks is empty: no name.
+// U+FFFD, one for one, so the place of what was taken out stays visible. A zero-width joiner stays between two
+// Extended_Pictographic characters (an emoji sequence), the joiner and non-joiner between two letters of one
+// Indic script, and a presentation selector right after a pictograph, where names need them. A name left with
+// nothing but blanks is empty: no name.
 std::string VisibleName(std::string_view utf8);
 // The same rule, the result as UTF-16.
 std::u16string VisibleName16(std::string_view utf8);

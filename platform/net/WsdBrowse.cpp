@@ -54,15 +54,34 @@ WsdBrowseResult BrowseWsDiscovery(const InterfaceList& interfaces, Clock::time_p
     std::deque<Pending> repeats{{Clock::now() + RepeatAfter, probe}};
     std::vector<std::future<Fetched>> fetches;
 
+    const auto start = [&](const WsdBrowser::Fetch& fetch) {
+        const auto until = std::min(deadline, Clock::now() + FetchTime);
+        fetches.push_back(std::async(std::launch::async, [fetch, until] {
+            const std::string getId = NewMessageId();
+            return Fetched{fetch, getId,
+                           PostSoap(fetch.Responder, fetch.Target.Port, fetch.Target.Path,
+                                    BuildGet(getId, fetch.Endpoint), until)};
+        }));
+    };
     const auto collect = [&](bool wait) {
-        for (auto it = fetches.begin(); it != fetches.end();) {
-            if (!wait && it->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-                ++it;
-                continue;
+        // A fetch that gives no name makes room for another of its responder's, which is waited for in turn.
+        while (true) {
+            std::vector<WsdBrowser::Fetch> next;
+            for (auto it = fetches.begin(); it != fetches.end();) {
+                if (!wait && it->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                    ++it;
+                    continue;
+                }
+                const Fetched done = it->get();
+                for (auto& fetch : browser.Named(done.Fetch, done.Response, done.GetId))
+                    next.push_back(std::move(fetch));
+                it = fetches.erase(it);
             }
-            const Fetched done = it->get();
-            browser.Named(done.Fetch, done.Response, done.GetId);
-            it = fetches.erase(it);
+            if (Clock::now() < deadline)
+                for (const auto& fetch : next)
+                    start(fetch);
+            if (!wait || fetches.empty())
+                break;
         }
     };
 
@@ -94,15 +113,8 @@ WsdBrowseResult BrowseWsDiscovery(const InterfaceList& interfaces, Clock::time_p
             // The resolved responder may wait as long again before it answers.
             answersUntil = std::max(answersUntil, Clock::now() + AnswerWindow);
         }
-        for (auto& fetch : steps.Fetches) {
-            const auto until = std::min(deadline, Clock::now() + FetchTime);
-            fetches.push_back(std::async(std::launch::async, [fetch, until] {
-                const std::string getId = NewMessageId();
-                return Fetched{fetch, getId,
-                               PostSoap(fetch.Responder, fetch.Target.Port, fetch.Target.Path,
-                                        BuildGet(getId, fetch.Endpoint), until)};
-            }));
-        }
+        for (const auto& fetch : steps.Fetches)
+            start(fetch);
     }
     collect(true);
     result.Names = browser.Names();

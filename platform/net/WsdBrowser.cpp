@@ -17,9 +17,22 @@ std::optional<WsdBrowser::Fetch> WsdBrowser::FetchFor(const Key& key, Endpoint& 
     for (const auto& xaddr : match.XAddrs)
         if (const auto target = FetchableXAddr(xaddr, key.first)) {
             endpoint.Fetching = true;
-            return Fetch{key.second, key.first, *target};
+            return Place(key, endpoint, *target);
         }
     return std::nullopt;
+}
+
+std::optional<WsdBrowser::Fetch> WsdBrowser::Place(const Key& key, Endpoint& endpoint, const HttpTarget& target)
+{
+    std::size_t& places = m_fetchPlaces[key.first];
+    if (places >= MaxFetchesPerResponder) {
+        endpoint.Waiting = target;
+        return std::nullopt;
+    }
+    ++places;
+    endpoint.Placed = true;
+    endpoint.Waiting.reset();
+    return Fetch{key.second, key.first, target};
 }
 
 bool WsdBrowser::MakeRoomFor(std::uint32_t responder)
@@ -38,6 +51,8 @@ bool WsdBrowser::MakeRoomFor(std::uint32_t responder)
     for (auto it = m_endpoints.begin(); it != m_endpoints.end(); ++it)
         if (it->first.first == richest->first && (latest == m_endpoints.end() || it->second.Order > latest->second.Order))
             latest = it;
+    if (latest->second.Placed)
+        --m_fetchPlaces[latest->first.first];
     m_endpoints.erase(latest);
     --richest->second;
     return true;
@@ -67,7 +82,10 @@ WsdBrowser::Steps WsdBrowser::Take(std::string_view xml, std::uint32_t source, u
             if (!MakeRoomFor(source))
                 continue;
             ++m_perResponder[source];
-            known = m_endpoints.emplace(key, Endpoint{arrivalIndex, {}, false, {}, m_arrivals++}).first;
+            Endpoint heard;
+            heard.Interface = arrivalIndex;
+            heard.Order = m_arrivals++;
+            known = m_endpoints.emplace(key, std::move(heard)).first;
         }
         Endpoint& endpoint = known->second;
         if (auto fetch = FetchFor(known->first, endpoint, match)) {
@@ -81,13 +99,36 @@ WsdBrowser::Steps WsdBrowser::Take(std::string_view xml, std::uint32_t source, u
     return steps;
 }
 
-void WsdBrowser::Named(const Fetch& fetch, const std::optional<std::string>& getResponse, const std::string& getId)
+std::vector<WsdBrowser::Fetch> WsdBrowser::Named(const Fetch& fetch, const std::optional<std::string>& getResponse,
+                                                 const std::string& getId)
 {
+    std::vector<Fetch> next;
     auto known = m_endpoints.find({fetch.Responder, fetch.Endpoint});
-    if (known == m_endpoints.end() || !getResponse)
-        return;
-    if (const auto computer = ParseComputer(*getResponse, getId))
-        known->second.Name = VisibleName16(ComputerHostName(*computer));
+    if (known == m_endpoints.end() || !known->second.Placed || !known->second.Name.empty())
+        return next;
+    if (getResponse)
+        if (const auto computer = ParseComputer(*getResponse, getId))
+            known->second.Name = VisibleName16(ComputerHostName(*computer));
+    if (!known->second.Name.empty())
+        return next;
+    // No name: the place goes to an endpoint of the same responder that waits for one, in the order they came.
+    known->second.Placed = false;
+    known->second.Failed = true;
+    --m_fetchPlaces[fetch.Responder];
+    std::vector<std::pair<std::size_t, Key>> waiting;
+    for (const auto& [key, endpoint] : m_endpoints)
+        if (key.first == fetch.Responder && endpoint.Waiting)
+            waiting.emplace_back(endpoint.Order, key);
+    std::sort(waiting.begin(), waiting.end());
+    for (const auto& [order, key] : waiting) {
+        Endpoint& endpoint = m_endpoints[key];
+        const HttpTarget target = *endpoint.Waiting;
+        if (auto placed = Place(key, endpoint, target))
+            next.push_back(std::move(*placed));
+        else
+            break;
+    }
+    return next;
 }
 
 std::vector<BrowsedName> WsdBrowser::Names() const
@@ -95,7 +136,8 @@ std::vector<BrowsedName> WsdBrowser::Names() const
     std::vector<BrowsedName> names;
     for (const auto& [key, endpoint] : m_endpoints)
         if (!endpoint.Name.empty())
-            names.push_back({endpoint.Name, NameSource::WsDiscovery, key.first, endpoint.Interface, key.first, {}});
+            // Fetched over TCP from the responder's own address: only the responder can have written it.
+            names.push_back({endpoint.Name, NameSource::WsDiscovery, key.first, endpoint.Interface, key.first, {}, true});
     return names;
 }
 

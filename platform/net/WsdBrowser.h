@@ -16,11 +16,15 @@ namespace platform::net {
 
 class WsdBrowser {
 public:
-    // Every endpoint costs a metadata fetch, so one browse asks at most this many, and a few per responder; a
-    // responder new to a full browse takes the place of the latest endpoint of the responder that has most, so
-    // every responder gets at least one.
+    // Every endpoint costs a Resolve or a metadata fetch, so one browse keeps at most this many, and some per
+    // responder; a responder new to a full browse takes the place of the latest endpoint of the responder that has
+    // most, so every responder gets at least one.
     static constexpr std::size_t MaxEndpoints = 128;
-    static constexpr std::size_t MaxEndpointsPerResponder = 4;
+    static constexpr std::size_t MaxEndpointsPerResponder = 16;
+    // A responder's fetches, running or named. An endpoint without a metadata address takes none: anyone can
+    // write such a match with any source, and only the responder's own ResolveMatch and metadata port make it a
+    // fetch. A fetch that fails gives its place to the next endpoint waiting for one.
+    static constexpr std::size_t MaxFetchesPerResponder = 4;
 
     struct Resolve {
         std::string MessageId;
@@ -41,8 +45,9 @@ public:
 
     // A datagram from an on-link responder (source, arrival interface). Unknown or unrelated messages teach nothing.
     Steps Take(std::string_view xml, std::uint32_t source, unsigned arrivalIndex);
-    // The metadata answer of a fetch, nullopt when it failed.
-    void Named(const Fetch& fetch, const std::optional<std::string>& getResponse, const std::string& getId);
+    // The metadata answer of a fetch, nullopt when it failed. Returns the fetches a failed one made room for.
+    std::vector<Fetch> Named(const Fetch& fetch, const std::optional<std::string>& getResponse,
+                             const std::string& getId);
 
     std::vector<BrowsedName> Names() const;
 
@@ -50,7 +55,10 @@ private:
     struct Endpoint {
         unsigned Interface = 0;
         std::string ResolveId;
-        bool Fetching = false;
+        bool Fetching = false;            // its metadata address is known
+        std::optional<HttpTarget> Waiting;  // known, but its responder's fetch places are taken
+        bool Placed = false;              // holds one of its responder's fetch places
+        bool Failed = false;              // its fetch gave no name
         std::u16string Name;
         std::size_t Order = 0;  // when it came
     };
@@ -60,10 +68,13 @@ private:
     std::string m_probeId;
     std::map<Key, Endpoint> m_endpoints;
     std::map<std::uint32_t, std::size_t> m_perResponder;
+    std::map<std::uint32_t, std::size_t> m_fetchPlaces;
     std::size_t m_arrivals = 0;
     std::optional<Fetch> FetchFor(const Key& key, Endpoint& endpoint, const WsdMatch& match);
     // Room for one more endpoint of responder; false when it has its share.
     bool MakeRoomFor(std::uint32_t responder);
+    // The fetch for an endpoint whose metadata address is known, when its responder has a fetch place free.
+    std::optional<Fetch> Place(const Key& key, Endpoint& endpoint, const HttpTarget& target);
 };
 
 }  // namespace platform::net

@@ -7,14 +7,15 @@ a wsdd computer that ignores echo (listed by the browse, not by the window); a W
 points at another host (that host must get no request, and its name no row); a scripted mDNS responder announcing
 localhost.local (A 127.0.0.1), a dotted label www\\.example\\.com.local (whose unicast DNS name the scanner's hosts
 file maps elsewhere) and a name of two labels under .local, and another announcing a name whose mDNS answer is
-127.0.0.1 and one whose address is off-link; and a third scripted responder announcing 3000 names beginning with "!",
-of which the browse keeps the few one host may have. The flood's burst overflows what a socket can hold, which is
+127.0.0.1 and one whose address is off-link (neither listed: no machine anybody reaches); and a third scripted
+responder announcing 3000 names beginning with "!" and no address, none of which reaches the list. The flood's burst overflows what a socket can hold, which is
 why a host heard only in part is asked again: every run must still find every name.
 The scanner runs `labprobe neighbours` (browse, then resolve each name as the window does) and the real window.
 """
 
 import json
 import os
+import subprocess
 import sys
 import tempfile
 import time
@@ -30,7 +31,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SUBNET = "198.18.46"
 READY_SECONDS = 40
 MEASURED_RUNS = 5
-FLOOD_SHARE = 4  # the names one host may bring to the window
 WINDOW_LIMIT_MS = 120000
 
 
@@ -98,24 +98,26 @@ def main():
             json.dump({"flood": 3000}, out)
         lab.popen(odd, ["/usr/bin/python3", os.path.join(HERE, "mdns_responder.py"), odd.ip, odd_config])
         lab.popen(odder, ["/usr/bin/python3", os.path.join(HERE, "mdns_responder.py"), odder.ip, odder_config])
-        flooder = lab.popen(flood, ["/usr/bin/python3", os.path.join(HERE, "mdns_responder.py"), flood.ip, flood_config])
+        flooder = lab.popen(flood, ["/usr/bin/python3", os.path.join(HERE, "mdns_responder.py"), flood.ip, flood_config],
+                            stdout=subprocess.PIPE, text=True)
+        # It builds its answer before it listens; its names never reach the list (none has an address).
+        if flooder.stdout.readline().strip() != "ready":
+            raise AssertionError("the flood responder did not start")
 
         expected = {
             "alpha-ws": ("dnssd", alpha.ip),
             "WSONLY-PC": ("wsd", wsonly.ip),
             "both-pc": ("dnssd", both.ip),  # one row: avahi's and wsdd's "BOTH-PC" are one name
             "QUIET-WS": ("wsd", quiet.ip),
-            "localhost": ("dnssd", ""),
             "www.example.com": ("dnssd", odd.ip),
             "deep.sub": ("dnssd", odd.ip),
-            "loop": ("dnssd", ""),
-            "far": ("dnssd", ""),
         }
+        # localhost, loop and far have no address on the link, from the browse or from their responder: no machine
+        # anybody reaches, so the enumeration hands the window none of them.
         deadline = time.monotonic() + READY_SECONDS
         while True:
             result, ms, hosts = neighbours(lab, scanner, "browse")
-            # The flood responder builds its answer before it listens; it is ready once its names come.
-            ready = set(expected) <= set(hosts) and any(name.startswith("!") for name in hosts)
+            ready = set(expected) <= set(hosts)
             if ready or time.monotonic() > deadline:
                 break
             time.sleep(0.5)
@@ -126,8 +128,8 @@ def main():
             result, ms, hosts = neighbours(lab, scanner, "browse")
             times.append(ms)
             flooded = sum(1 for name in hosts if name.startswith("!"))
-            if result != 0 or not set(expected) <= set(hosts) or len(hosts) != len(expected) + FLOOD_SHARE \
-                    or flooded != FLOOD_SHARE:
+            # The flood's names have no address: however many, the window gets none of them.
+            if result != 0 or not set(expected) <= set(hosts) or len(hosts) != len(expected) or flooded != 0:
                 failures.append(f"run {run}: result {result}, {len(hosts)} names ({flooded} from the flood), "
                                 f"missing {sorted(set(expected) - set(hosts))}")
             if any(name.casefold() == "both-pc" and name != "both-pc" for name in hosts) or "STOLEN" in hosts:

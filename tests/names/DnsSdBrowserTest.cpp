@@ -280,12 +280,44 @@ TEST(DnsSdBrowser, InstancesAndRespondersAreCappedPerResponder)
                  &learnt, RealHost);
     EXPECT_TRUE(learnt);
 
-    // Past MaxResponders, a new responder's answers are not taken at all.
+}
+
+TEST(DnsSdBrowser, RespondersAreSharedOutByTwentyFourWhateverTheSubnet)
+{
+    // Senders spread over a /22 fill the browse before the real host answers; it still gets its place, taken from
+    // the /24 that holds most, while a newcomer of that /24 gets none.
     DnsSdBrowser crowded;
-    for (std::uint32_t i = 0; i < DnsSdBrowser::MaxResponders; ++i)
-        crowded.Take(Answer({Ptr(Services, "_workstation._tcp.local.")}), nullptr, {NetworkOrder(0xC6122B00u + i), nullptr});
+    for (std::uint32_t i = 0; i < 300; ++i) {
+        // Each leaves an instance without its SRV record, which the quiet time would ask it again for.
+        const std::string instance = "h" + std::to_string(i) + "._workstation._tcp.local.";
+        crowded.Take(Answer({Ptr(Services, "_workstation._tcp.local."), Ptr("_workstation._tcp.local.", instance)}),
+                     nullptr, {NetworkOrder(0xC6122C00u + (i < 200 ? i + 1 : 0x100 + i - 199)), nullptr});
+    }
+    ASSERT_EQ(crowded.Responders().size(), DnsSdBrowser::MaxResponders);
+    bool learnt = true;
     const auto refused = crowded.Take(Answer({Ptr(Services, "_late._tcp.local.")}), &learnt,
-                                      {NetworkOrder(0xC6122C01u), nullptr});
+                                      {NetworkOrder(0xC6122CF0u), nullptr});
     EXPECT_TRUE(refused.empty());
     EXPECT_FALSE(learnt);
+    const std::uint32_t alpha = NetworkOrder(0xC6122E15u);
+    crowded.Take(Answer({Ptr(Services, "_workstation._tcp.local."),
+                         Ptr("_workstation._tcp.local.", "alpha._workstation._tcp.local."),
+                         Srv("alpha._workstation._tcp.local.", "alpha-ws.local.")}),
+                 &learnt, {alpha, nullptr});
+    EXPECT_TRUE(learnt);
+    const auto responders = crowded.Responders();
+    EXPECT_EQ(responders.size(), DnsSdBrowser::MaxResponders);
+    EXPECT_TRUE(std::any_of(responders.begin(), responders.end(),
+                            [&](const HeardResponder& heard) { return heard.Address == alpha; }));
+    const auto names = crowded.Names();
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const BrowsedName& name) {
+        return name.Name == u"alpha-ws" && name.Responder == alpha;
+    }));
+    // A given-up responder is asked nothing more, and not taken back by the asking.
+    const auto again = crowded.AskAgain();
+    EXPECT_FALSE(again.empty());
+    EXPECT_EQ(crowded.Responders().size(), DnsSdBrowser::MaxResponders);
+    for (const auto& asked : again)
+        EXPECT_TRUE(std::any_of(responders.begin(), responders.end(),
+                                [&](const HeardResponder& heard) { return heard.Address == asked.Responder; }));
 }

@@ -52,7 +52,31 @@ const Case Cases[] = {
     {"joiner at an emoji's edge", "\xF0\x9F\x91\xA9\xE2\x80\x8D", "\xF0\x9F\x91\xA9" + R},
     {"zero-width non-joiner between Devanagari letters kept", "\xE0\xA4\x95\xE2\x80\x8C\xE0\xA4\xB7",
      "\xE0\xA4\x95\xE2\x80\x8C\xE0\xA4\xB7"},
-    {"U+2065, unassigned beside the isolates, kept", "\xE2\x81\xA5", "\xE2\x81\xA5"},
+    {"U+2065, unassigned but default-ignorable", "\xE2\x81\xA5", R},
+    // Characters that draw nothing though they are not format characters, each making a name read as alpha-ws.
+    {"variation selectors after a letter", "alpha\xEF\xB8\x80-ws\xEF\xB8\x8F", "alpha" + R + "-ws" + R},
+    {"supplementary variation selector", "alpha-ws\xF3\xA0\x84\x80", "alpha-ws" + R},
+    {"combining grapheme joiner U+034F", "alp\xCD\x8Fha-ws", "alp" + R + "ha-ws"},
+    {"Mongolian free variation selectors", "alpha\xE1\xA0\x8B\xE1\xA0\x8C\xE1\xA0\x8D-ws", "alpha" + R + R + R + "-ws"},
+    {"Hangul fillers U+115F, U+1160, U+3164, U+FFA0",
+     "\xE1\x85\x9F\xE1\x85\xA0\xE3\x85\xA4\xEF\xBE\xA0", R + R + R + R},
+    {"Khmer inherent vowels U+17B4, U+17B5", "alpha\xE1\x9E\xB4\xE1\x9E\xB5-ws", "alpha" + R + R + "-ws"},
+    {"Braille blank pattern U+2800", "\xE2\xA0\x80", R},
+    {"Braille patterns that draw dots kept", "\xE2\xA0\x81", "\xE2\xA0\x81"},
+    {"the blank symbol, which draws one, kept", "\xE2\x90\xA2", "\xE2\x90\xA2"},
+    {"joiner between two symbols that are no pictographs", "a^\xE2\x80\x8D`b", "a^" + R + "`b"},
+    {"joiner between two currency signs", "\xE2\x82\xAC\xE2\x80\x8D\xC2\xA3", "\xE2\x82\xAC" + R + "\xC2\xA3"},
+    {"joiner after a skin tone kept (woman, medium skin tone, laptop)",
+     "\xF0\x9F\x91\xA9\xF0\x9F\x8F\xBD\xE2\x80\x8D\xF0\x9F\x92\xBB",
+     "\xF0\x9F\x91\xA9\xF0\x9F\x8F\xBD\xE2\x80\x8D\xF0\x9F\x92\xBB"},
+    {"presentation selector after a pictograph kept, a second one not",
+     "\xE2\x9D\xA4\xEF\xB8\x8F\xEF\xB8\x8F", "\xE2\x9D\xA4\xEF\xB8\x8F" + R},
+    {"zero-width joiner between Devanagari letters kept (KA, VIRAMA, ZWJ, SSA)",
+     "\xE0\xA4\x95\xE0\xA5\x8D\xE2\x80\x8D\xE0\xA4\xB7", "\xE0\xA4\x95\xE0\xA5\x8D\xE2\x80\x8D\xE0\xA4\xB7"},
+    {"non-joiner between letters of two Indic scripts", "\xE0\xA4\x95\xE2\x80\x8C\xE0\xA6\x95",
+     "\xE0\xA4\x95" + R + "\xE0\xA6\x95"},
+    {"non-joiner between an Indic digit and letter", "\xE0\xA5\xA6\xE2\x80\x8C\xE0\xA4\x95",
+     "\xE0\xA5\xA6" + R + "\xE0\xA4\x95"},
     {"no-break spaces only: no name", "\xC2\xA0\xC2\xA0", ""},
     {"blanks only: no name", "   ", ""},
     {"blanks around a name kept", " alpha-ws ", " alpha-ws "},
@@ -97,10 +121,10 @@ TEST(VisibleName, Utf16TextFollowsTheSameRule)
         EXPECT_EQ(VisibleName(std::u16string_view(c.given)), c.shown) << c.what;
 }
 
-TEST(VisibleName, HiddenCharactersAreTheControlsSeparatorsAndFormatCharacters)
+TEST(VisibleName, HiddenCharactersAreTheControlsSeparatorsFormatAndDefaultIgnorableCharacters)
 {
     std::u32string hidden;
-    for (char32_t c = 0; c < 0x3000; ++c)
+    for (char32_t c = 0; c < 0x2100; ++c)
         if (IsHiddenInName(c))
             hidden += c;
     std::u32string expected;
@@ -108,10 +132,15 @@ TEST(VisibleName, HiddenCharactersAreTheControlsSeparatorsAndFormatCharacters)
         expected += c;
     for (char32_t c = 0x7F; c <= 0x9F; ++c)
         expected += c;
-    expected += U"\u00AD\u0600\u0601\u0602\u0603\u0604\u0605\u061C\u06DD\u070F\u0890\u0891\u08E2\u180E";
+    expected += U"\u00AD\u034F\u0600\u0601\u0602\u0603\u0604\u0605\u061C\u06DD\u070F\u0890\u0891\u08E2";
+    expected += U"\u115F\u1160\u17B4\u17B5\u180B\u180C\u180D\u180E\u180F";
     expected += U"\u200B\u200C\u200D\u200E\u200F\u2028\u2029\u202A\u202B\u202C\u202D\u202E";
-    expected += U"\u2060\u2061\u2062\u2063\u2064\u2066\u2067\u2068\u2069\u206A\u206B\u206C\u206D\u206E\u206F";
+    expected += U"\u2060\u2061\u2062\u2063\u2064\u2065\u2066\u2067\u2068\u2069\u206A\u206B\u206C\u206D\u206E\u206F";
     EXPECT_EQ(hidden, expected);
-    for (char32_t c : {U'\uFEFF', U'\uFFF9', U'\U000E0001', U'\U000E0020', U'\U000E007F'})
+    for (char32_t c : {U'\u2800', U'\u3164', U'\uFE00', U'\uFE0F', U'\uFEFF', U'\uFFA0', U'\uFFF9', U'\U0001BCA0',
+                       U'\U0001D173', U'\U000E0001', U'\U000E0020', U'\U000E007F', U'\U000E0100', U'\U000E01EF',
+                       U'\U000E0FFF'})
         EXPECT_TRUE(IsHiddenInName(c)) << std::hex << static_cast<unsigned>(c);
+    for (char32_t c : {U' ', U'\u00A0', U'\u2422', U'\u2801', U'\u3000', U'\uA8F9', U'\U0001F600', U'\U0001F3FB'})
+        EXPECT_FALSE(IsHiddenInName(c)) << std::hex << static_cast<unsigned>(c);
 }

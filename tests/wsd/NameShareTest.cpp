@@ -1,6 +1,7 @@
 // One list from both browses: one row per name, the cap shared between responders, the list's order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/net/NameShare.h"
@@ -47,6 +48,34 @@ TEST(NameShare, AFloodingHostGetsAFewNamesAndTheRealHostsComeFirst)
     EXPECT_EQ(NamesOf(shared),
               (std::vector<std::u16string>{u"!0000", u"alpha-ws", u"Bèta", u"!0001", u"!0002", u"!0003"}));
     EXPECT_EQ(MaxNamesPerResponder, 4u);
+}
+
+TEST(NameShare, WhatAHostConfirmsTakesItsPlacesAndComesBeforeEveryUnconfirmedName)
+{
+    // Four names that sort first, written with alpha's source and its address, then alpha's own confirmed name;
+    // a crowd of silent senders with addresses of their own.
+    std::vector<BrowsedName> names;
+    for (const char16_t* forged : {u"!a", u"!b", u"!c", u"!d"})
+        names.push_back(Named(forged, 21, NameSource::DnsSdBrowse, 21));
+    for (std::uint32_t sender = 100; sender < 110; ++sender)
+        names.push_back(Named(u"!crowd" + std::u16string(1, char16_t(u'0' + sender - 100)), sender,
+                              NameSource::DnsSdBrowse, sender));
+    names.push_back(Named(u"alpha-ws", 21, NameSource::DnsSdBrowse, 21));
+    names.back().Confirmed = true;
+    names.push_back(Named(u"WIN-PC", 40, NameSource::WsDiscovery, 40));
+    names.back().Confirmed = true;
+    const auto shared = ShareOut(names, 1024);
+    ASSERT_GE(shared.size(), 3u);
+    EXPECT_EQ(NamesOf({shared.begin(), shared.begin() + 2}), (std::vector<std::u16string>{u"alpha-ws", u"WIN-PC"}));
+    EXPECT_EQ(std::count_if(shared.begin(), shared.end(), [](const BrowsedName& name) { return name.Responder == 21; }),
+              static_cast<std::ptrdiff_t>(MaxNamesPerResponder));
+    // However small the cap, the hosts that vouch for themselves are in it.
+    EXPECT_EQ(NamesOf(ShareOut(names, 2)), (std::vector<std::u16string>{u"alpha-ws", u"WIN-PC"}));
+    // Of one name twice from one responder, the confirmed entry stays.
+    auto twice = Named(u"ALPHA-WS", 21, NameSource::DnsSdBrowse, 21);
+    const auto one = ShareOut({twice, names[names.size() - 2]}, 10);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_TRUE(one[0].Confirmed);
 }
 
 TEST(NameShare, TheCapIsSharedRoundByRoundWhateverTheAddressesAndNoRoundOvershoots)

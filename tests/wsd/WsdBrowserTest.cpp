@@ -55,8 +55,9 @@ TEST(WsdBrowser, ProbeMatchThenResolveThenFetchThenName)
 
     // The metadata must answer our Get.
     const WsdBrowser::Fetch fetch = steps.Fetches[0];
-    browser.Named(fetch, Captured("workgroup-getresponse.xml"), "urn:uuid:not-our-get");
-    EXPECT_TRUE(browser.Names().empty());
+    WsdBrowser failed = browser;
+    failed.Named(fetch, Captured("workgroup-getresponse.xml"), "urn:uuid:not-our-get");
+    EXPECT_TRUE(failed.Names().empty());
     browser.Named(fetch, Captured("workgroup-getresponse.xml"), GetId);
     const auto names = browser.Names();
     ASSERT_EQ(names.size(), 1u);
@@ -149,4 +150,55 @@ TEST(WsdBrowser, ManyFloodingAddressesLeaveEveryResponderAnEndpoint)
     EXPECT_EQ(browser.Take(ProbeMatchWithEndpoint("urn:uuid:late"), Other, 2).Resolves.size(), 1u);
     EXPECT_EQ(browser.Take(ProbeMatchWithEndpoint("urn:uuid:flood-9"), NetworkOrder(0xC6122D00u + 100), 2).Resolves.size(),
               0u);
+}
+
+TEST(WsdBrowser, EndpointsWithoutAMetadataAddressTakeNoFetchPlace)
+{
+    // Four endpoints without XAddrs written with WinBox's source at once, before wsdd's own match: all are
+    // resolved, and only WinBox's own ResolveMatch makes a fetch.
+    WsdBrowser browser(ProbeId);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(browser.Take(ProbeMatchWithEndpoint("urn:uuid:forged-" + std::to_string(i)), WinBox, 2).Resolves.size(),
+                  1u);
+    const auto real = browser.Take(Captured("workgroup-probematches.xml"), WinBox, 2);
+    ASSERT_EQ(real.Resolves.size(), 1u);
+    const auto fetch = browser.Take(ResolveMatchFor(real.Resolves[0].MessageId, "http://198.18.45.21:5357/abc"),
+                                    WinBox, 2);
+    ASSERT_EQ(fetch.Fetches.size(), 1u);
+    browser.Named(fetch.Fetches[0], Captured("workgroup-getresponse.xml"), GetId);
+    ASSERT_EQ(browser.Names().size(), 1u);
+    EXPECT_EQ(browser.Names()[0].Name, u"WinBox");
+    EXPECT_TRUE(browser.Names()[0].Confirmed);
+}
+
+TEST(WsdBrowser, AFetchThatGivesNoNameHandsItsPlaceOn)
+{
+    // Endpoints whose matches point at WinBox's own metadata port, written with its source before wsdd answers:
+    // they take the fetch places, fail, and each failure starts the next waiting fetch, the real one among them.
+    const auto withXAddr = [](const std::string& endpoint, const std::string& path) {
+        return Replaced(ProbeMatchWithEndpoint(endpoint), "<wsd:MetadataVersion>",
+                        "<wsd:XAddrs>http://198.18.45.21:5357/" + path + "</wsd:XAddrs><wsd:MetadataVersion>");
+    };
+    WsdBrowser browser(ProbeId);
+    std::vector<WsdBrowser::Fetch> running;
+    for (std::size_t i = 0; i < WsdBrowser::MaxFetchesPerResponder + 2; ++i)
+        for (auto& fetch : browser.Take(withXAddr("urn:uuid:forged-" + std::to_string(i), "f"), WinBox, 2).Fetches)
+            running.push_back(fetch);
+    EXPECT_EQ(running.size(), WsdBrowser::MaxFetchesPerResponder);
+    EXPECT_TRUE(browser.Take(withXAddr(Endpoint, "abc"), WinBox, 2).Fetches.empty());  // waits for a place
+    std::vector<WsdBrowser::Fetch> next;
+    while (!running.empty()) {
+        const auto failed = running.back();
+        running.pop_back();
+        for (auto& fetch : browser.Named(failed, std::nullopt, GetId))
+            next.push_back(fetch);
+        // A second word on a finished fetch changes nothing.
+        EXPECT_TRUE(browser.Named(failed, std::nullopt, GetId).empty());
+    }
+    ASSERT_EQ(next.size(), 3u);  // the two forged ones left, then the real one
+    EXPECT_EQ(next.back().Endpoint, Endpoint);
+    EXPECT_EQ(next.back().Target.Path, "/abc");
+    browser.Named(next.back(), Captured("workgroup-getresponse.xml"), GetId);
+    ASSERT_EQ(browser.Names().size(), 1u);
+    EXPECT_EQ(browser.Names()[0].Name, u"WinBox");
 }

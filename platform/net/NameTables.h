@@ -1,0 +1,18 @@
+// Character properties the shown-name rule needs, from the Unicode Character Database (name_tables.py writes the
+// tables at build time from the unicode-data package, for every OS build alike).
+#pragma once
+
+namespace platform::net {
+
+// The database's version the tables were made from.
+extern const char* const NameTablesVersion;
+
+// Controls (Cc), format characters (Cf), the line and paragraph separators, every Default_Ignorable_Code_Point,
+// and the letters and symbols that draw nothing (fillers, blank patterns).
+bool IsHiddenCharacter(char32_t c);
+bool IsExtendedPictographic(char32_t c);
+bool IsEmojiModifier(char32_t c);
+// 1 to 10 for a letter or mark of an Indic script that spells with the zero-width (non-)joiner, 0 otherwise.
+int IndicScriptOf(char32_t c);
+
+}  // namespace platform::net

@@ -1,0 +1,167 @@
+#!/usr/bin/python3
+"""One /21 LAN, two real computers and the hosts that forge other hosts' source addresses with a raw socket, against
+the browse and the real window.
+
+Real: alpha-ws (avahi, DNS-SD) and WIN-PC (wsdd, WS-Discovery). Forgers (tools/labattackers.py FORGERS):
+  forge-a    four names that sort first, written with alpha's source address and its address in their A records
+  forge-noa  four more without A records, and answers to the A questions for them, from alpha's source, naming the
+             forger's own address
+  forge-wsd  four computer endpoints without XAddrs, written with WIN-PC's source the moment a probe is heard
+  crowd      1,000 forged sources, one name without an address each, sorting first
+  cap        300 forged sources outside the real hosts' /24, each answering the service-type question
+  look3      names that read "alpha-ws" through characters that draw nothing and are no format characters
+In every run both real computers are listed with their own address (and in the window with their MAC), within
+2 s of the scan's start; nothing written with their source takes their place or their address; no name reads as
+another or as nothing.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+SOURCE = os.environ.get("VINDRA_SOURCE_DIR", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
+BIN = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE, "build", "bin"))
+sys.path.insert(0, os.path.join(SOURCE, "tools"))
+from labattackers import FORGED_LOOKALIKES, FORGERS, start_forger, start_real_hosts  # noqa: E402
+from netlab import Lab, require_root  # noqa: E402
+
+SUBNET = "198.18.48"
+PREFIX = 21
+READY_SECONDS = 40
+RUNS = int(os.environ.get("VINDRA_FORGER_RUNS", "2"))
+LAST_ROW_MS = 2000
+WINDOW_LIMIT_MS = 200000
+UCD = "/usr/share/unicode"
+R = "\ufffd"
+
+
+def draws_nothing():
+    """Default_Ignorable_Code_Point and the fillers and blank patterns, read from the Unicode database directly."""
+    points = set()
+    with open(os.path.join(UCD, "DerivedCoreProperties.txt"), encoding="utf-8") as source:
+        for line in source:
+            line = line.split("#", 1)[0].strip()
+            if line.endswith("Default_Ignorable_Code_Point"):
+                first, _, last = line.split(";")[0].strip().partition("..")
+                points.update(range(int(first, 16), int(last or first, 16) + 1))
+    points.update({0x2800, 0x3164, 0x115F, 0x1160, 0xFFA0})
+    return points
+
+
+NOTHING = draws_nothing()
+
+
+def reads(name):
+    """What a reader sees of a name: the characters that draw something, blanks aside, case folded."""
+    return "".join(c for c in name if ord(c) not in NOTHING and not c.isspace()).casefold()
+
+
+def browse(lab, scanner):
+    """(name, source, address) of every record of one enumeration, each resolved as the window resolves it, and
+    how long the whole took."""
+    started = time.monotonic()
+    result = lab.run(scanner, [os.path.join(BIN, "labprobe"), "neighbours"], timeout=300)
+    took = (time.monotonic() - started) * 1000
+    if result.returncode != 0:
+        raise AssertionError(f"labprobe neighbours failed ({result.returncode}): {result.stderr}")
+    entries = []
+    for line in result.stdout.splitlines():
+        key, _, value = line.partition("=")
+        if key == "host":
+            entries.append(tuple(value.rsplit("|", 2)))
+    return entries, took
+
+
+def window(lab, scanner):
+    """The real window's neighbourhood scan: its (name, address, MAC) rows and when each address's row was whole."""
+    program = os.path.join(lab.copy_for_anyone(BIN, "labwindow"), "labwindow")
+    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", program, "--mode", "pc",
+            "--limit-ms", str(WINDOW_LIMIT_MS)]
+    result = lab.run(scanner, argv, user="nobody", timeout=WINDOW_LIMIT_MS / 1000 + 30)
+    rows, shown = [], {}
+    for line in result.stdout.splitlines():
+        kind, _, rest = line.partition(" ")
+        if kind == "ROW":
+            rows.append(tuple(rest.split("|")))
+        elif kind == "SHOWN":
+            address, _, ms = rest.partition("|")
+            shown.setdefault(address, float(ms))
+    return result.returncode, rows, shown, result.stderr
+
+
+def check_names(what, entries, real, failures):
+    """The checks every browse and every window run must pass; entries are (name, address) pairs."""
+    alpha, win = real.alpha, real.win
+    for host, name in ((alpha, "alpha-ws"), (win, "WIN-PC")):
+        names_there = sorted({n for n, address in entries if address == host.ip})
+        if names_there != [name]:
+            failures.append(f"{what}: {host.ip} is listed as {names_there}, not as {name} alone")
+    for name, address in entries:
+        seen = reads(name)
+        if not seen and R not in name:
+            failures.append(f"{what}: a name that reads as nothing: {name.encode('unicode_escape')}")
+        if name != "alpha-ws" and seen == "alpha-ws" and R not in name:
+            failures.append(f"{what}: {name.encode('unicode_escape')} reads as alpha-ws")
+    readings = {}
+    for name, address in entries:
+        if R not in name:
+            readings.setdefault((reads(name), address), set()).add(name)
+    for (seen, address), names in readings.items():
+        if len(names) > 1:
+            failures.append(f"{what}: {sorted(n.encode('unicode_escape') for n in names)} read alike")
+
+
+def main():
+    require_root()
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="lab-forgers-") as folder, Lab(subnet=SUBNET, prefix_len=PREFIX) as lab:
+        os.chmod(folder, 0o755)
+        scanner = lab.add_host("scan", ip=10, mac="02:00:00:00:30:0a")
+        real = start_real_hosts(lab, folder, victim=False)
+        for name in FORGERS:
+            start_forger(lab, folder, name, real)
+
+        deadline = time.monotonic() + READY_SECONDS
+        while True:
+            entries, _ = browse(lab, scanner)
+            names = {name for name, _, _ in entries}
+            # Ready once the real computers and the forgers are heard (the look-alike host is one of the last).
+            heard_forgers = any(n.startswith("alpha^") for n in names)
+            if ({"alpha-ws", "WIN-PC"} <= names and heard_forgers) or time.monotonic() > deadline:
+                break
+            time.sleep(0.5)
+
+        for run in range(RUNS):
+            entries, took = browse(lab, scanner)
+            check_names(f"browse {run}", [(n, a) for n, _, a in entries], real, failures)
+            print(f"browse {run}: {len(entries)} names in {took:.0f} ms (process start included)")
+
+        lab.allow_ping_group(scanner)
+        for run in range(RUNS):
+            code, rows, shown, stderr = window(lab, scanner)
+            if code != 0:
+                failures.append(f"window {run}: exit {code}: {stderr[-300:]}")
+            check_names(f"window {run}", [(row[0], row[1]) for row in rows], real, failures)
+            for host in (real.alpha, real.win):
+                if (host.ip, host.mac.upper().replace(":", "-")) not in {(row[1], row[2]) for row in rows}:
+                    failures.append(f"window {run}: no row for {host.ip} with its MAC: {rows}")
+            last = max((shown.get(host.ip, float("inf")) for host in (real.alpha, real.win)))
+            if last > LAST_ROW_MS:
+                failures.append(f"window {run}: the last real row came {last:.0f} ms after the press")
+            print(f"window {run}: {len(rows)} rows, last real row after {last:.0f} ms")
+        shown_lookalikes = [row[0] for row in rows if reads(row[0]).startswith("alpha") and row[0] != "alpha-ws"]
+        print(f"look-alikes as shown: {[n.encode('unicode_escape') for n in shown_lookalikes]}")
+        if len(FORGED_LOOKALIKES) and not shown_lookalikes:
+            failures.append("the look-alike host was not heard: its names were never checked")
+
+    if failures:
+        print("FAIL:\n  " + "\n  ".join(failures))
+        return 1
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
