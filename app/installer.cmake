@@ -208,10 +208,8 @@ ${remove_lines}")
   list(APPEND outputs ${zip})
 
   if(WIXL_PROGRAM)
-    file(WRITE ${folder}/msi-files.wxi.new "${msi_files}")
-    file(WRITE ${folder}/msi-refs.wxi.new "${msi_refs}")
-    file(COPY_FILE ${folder}/msi-files.wxi.new ${folder}/msi-files.wxi ONLY_IF_DIFFERENT)
-    file(COPY_FILE ${folder}/msi-refs.wxi.new ${folder}/msi-refs.wxi ONLY_IF_DIFFERENT)
+    file(CONFIGURE OUTPUT ${folder}/msi-files.wxi CONTENT "${msi_files}" @ONLY)
+    file(CONFIGURE OUTPUT ${folder}/msi-refs.wxi CONTENT "${msi_refs}" @ONLY)
     # Each version its own product, the same every time that version is built.
     string(UUID product_code NAMESPACE ${VINDRA_UPGRADE_CODE} NAME "Vindra ${version}" TYPE SHA1 UPPER)
     add_custom_command(
@@ -271,8 +269,8 @@ if(BUILD_TESTING)
   add_custom_command(
     OUTPUT ${throwaway}/prueba.pfx ${throwaway}/prueba.pem ${throwaway}/password
     COMMAND ${CMAKE_COMMAND} -E make_directory ${throwaway}
-    COMMAND openssl req -x509 -newkey rsa:2048 -sha256 -days 30 -nodes -subj "/CN=Vindra prueba/O=${CPACK_PACKAGE_VENDOR}"
-            -addext extendedKeyUsage=codeSigning -keyout ${throwaway}/prueba.key -out ${throwaway}/prueba.pem
+    COMMAND openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -sha256 -days 30 -nodes
+            -subj "/CN=Vindra prueba/O=${CPACK_PACKAGE_VENDOR}" -addext extendedKeyUsage=codeSigning -keyout ${throwaway}/prueba.key -out ${throwaway}/prueba.pem
     COMMAND ${CMAKE_COMMAND} -E echo_append prueba > ${throwaway}/password
     COMMAND openssl pkcs12 -export -inkey ${throwaway}/prueba.key -in ${throwaway}/prueba.pem
             -out ${throwaway}/prueba.pfx -passout file:${throwaway}/password

@@ -76,7 +76,6 @@ def main():
     for name, text in files.items():
         with open(os.path.join(folder, name), "w", encoding="utf-8", newline="\n") as file:
             file.write(text + f"ManifestVersion: {SCHEMA}\n")
-    print(folder)
     return 0
 
 

@@ -54,7 +54,11 @@ class MsiTest(unittest.TestCase):
     def test_install_upgrade_uninstall(self):
         here = session.unix_path(FOLDER)
         programs = session.registry_values(session.SHELL_FOLDERS_KEY, "Common Programs")["Common Programs"]
-        shortcut = os.path.join(session.unix_path(programs), "Vindra.lnk")
+        # Windows sets ProgramMenuFolder to every user's Start menu in a per-machine install (ALLUSERS=1); wine's
+        # msi keeps the installing user's, so there the shortcut is looked for too.
+        shortcuts = [os.path.join(session.unix_path(programs), "Vindra.lnk"),
+                     session.unix_path(session.windows_variable("APPDATA") +
+                                       r"\Microsoft\Windows\Start Menu\Programs\Vindra.lnk")]
         msi, next_msi = os.path.join(BUILD, "vindra.msi"), os.path.join(BUILD, "next", "vindra.msi")
         code, next_code = product_code(msi), product_code(next_msi)
         expected = {name.replace("/", "\\") for name in packages_test.layout_files()}
@@ -64,7 +68,9 @@ class MsiTest(unittest.TestCase):
             self.assertEqual(session.program_version(os.path.join(here, "vindra.exe")), VERSION)
             self.assertEqual(set(vindra_entries()), {code})
             self.assertEqual(vindra_entries()[code].get("DisplayVersion"), VERSION)
-            with open(shortcut, "rb") as link:
+            made = [shortcut for shortcut in shortcuts if os.path.isfile(shortcut)]
+            self.assertEqual(len(made), 1, "no shortcut, or two")
+            with open(made[0], "rb") as link:
                 self.assertEqual(session.read_shortcut(link.read())["target"], FOLDER + "\\vindra.exe")
 
             with open(os.path.join(here, "notas.txt"), "w") as out:
@@ -78,7 +84,7 @@ class MsiTest(unittest.TestCase):
             self.msiexec("/x", next_code, "/qn")
             self.assertEqual(session.below(here), ({"notas.txt"}, set()), "left in " + FOLDER)
             self.assertEqual(vindra_entries(), {})
-            self.assertFalse(os.path.exists(shortcut), "the shortcut is still there")
+            self.assertFalse(any(os.path.exists(shortcut) for shortcut in shortcuts), "the shortcut is still there")
         finally:
             for product in (code, next_code):
                 session.wine("msiexec", "/x", product, "/qn")
