@@ -1,0 +1,96 @@
+#!/usr/bin/python3
+"""The portable zip under wine: unpacked into a folder of its own, its vindra.exe starts from there and shows its
+window, and writes nothing anywhere (no file beside it or in the user's profile, no registry key): the report is the
+only thing the program ever writes, and only when asked (the Windows lab clicks that). The window runs on Qt's
+offscreen screen and nobody presses its scan button, so it sends nothing.
+
+Runs in the wine session of tools/wine-session, as installer_test.py does; as root outside one it starts one; without
+root it skips (77).
+
+    portable_test.py ZIP
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+import unittest
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import installer_test as session  # noqa: E402
+
+ZIP = ""
+FOLDER = r"C:\Portable"
+# What wine itself keeps changing in a prefix while a program runs.
+WINE_OWN = ("windows", os.path.join("users", "root", "AppData", "Local", "Temp"))
+# Long enough for the window to be up: Qt's start under wine takes about a second here.
+RUN_SECONDS = 6
+
+
+def files_of_prefix():
+    """Every file of drive_c outside wine's own folders, with its size and time."""
+    root = os.path.join(os.environ["WINEPREFIX"], "drive_c")
+    found = {}
+    for top, folders, names in os.walk(root):
+        relative = os.path.relpath(top, root)
+        folders[:] = [name for name in folders if os.path.normpath(os.path.join(relative, name)) not in WINE_OWN]
+        for name in names:
+            path = os.path.join(top, name)
+            info = os.lstat(path)
+            found[os.path.relpath(path, root)] = (info.st_size, info.st_mtime_ns)
+    return found
+
+
+def user_registry():
+    return session.wine("reg", "query", r"HKCU\Software", "/s").stdout
+
+
+class PortableTest(unittest.TestCase):
+    maxDiff = None
+
+    def test_runs_from_its_folder_and_writes_nothing(self):
+        here = session.unix_path(FOLDER)
+        try:
+            with zipfile.ZipFile(ZIP) as archive:
+                archive.extractall(here)
+            before, registry_before = files_of_prefix(), user_registry()
+            env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+            program = subprocess.Popen([session.WINE_RUN, session.unix_path(FOLDER + r"\Vindra\vindra.exe")],
+                                       env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            try:
+                time.sleep(RUN_SECONDS)
+                self.assertIsNone(program.poll(), "vindra.exe ended by itself: " +
+                                  (program.stdout.read().decode(errors="replace") if program.poll() is not None
+                                   else ""))
+            finally:
+                program.terminate()
+                try:
+                    program.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    program.kill()
+                    program.wait()
+            self.assertEqual(files_of_prefix(), before)
+            self.assertEqual(user_registry(), registry_before)
+        finally:
+            shutil.rmtree(here, ignore_errors=True)
+
+
+def main():
+    global ZIP
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    ZIP = os.path.abspath(sys.argv[1])
+    if os.geteuid() != 0:
+        print("SKIP: the program runs under wine in a network namespace of its own, which needs root")
+        return session.SKIP
+    if not os.environ.get("VINDRA_WINE_NETNS") or not os.environ.get("WINEPREFIX"):
+        return subprocess.call([session.WINE_SESSION, "run", sys.executable, *sys.argv])
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(PortableTest)
+    return 0 if unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
