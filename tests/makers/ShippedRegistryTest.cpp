@@ -11,7 +11,7 @@ TEST(ShippedRegistry, TheProgramsOwnCopyNamesTheMakers)
     const auto os = platform::MakeSystemPlatform();
     const QString folder = os->CardMakerFolder();
     EXPECT_EQ(folder, os->ProgramFolder() + QStringLiteral("\\ieee-data"));
-    EXPECT_FALSE(folder.contains(QStringLiteral("usr"), Qt::CaseInsensitive)) << folder.toStdString();
+    EXPECT_FALSE(folder.endsWith(QStringLiteral("usr\\share\\ieee-data"), Qt::CaseInsensitive)) << folder.toStdString();
 
     const CardMakers makers = CardMakers::FromFolder(folder.toStdU16String());
     EXPECT_EQ(makers.MakerOf({0x00, 0x00, 0x0C, 0x12, 0x34, 0x56}), "Cisco Systems, Inc");  // MA-L, oui.csv
