@@ -269,8 +269,9 @@ if(BUILD_TESTING)
   add_custom_command(
     OUTPUT ${throwaway}/prueba.pfx ${throwaway}/prueba.pem ${throwaway}/password
     COMMAND ${CMAKE_COMMAND} -E make_directory ${throwaway}
-    COMMAND openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -sha256 -days 30 -nodes
-            -subj "/CN=Vindra prueba/O=${CPACK_PACKAGE_VENDOR}" -addext extendedKeyUsage=codeSigning -keyout ${throwaway}/prueba.key -out ${throwaway}/prueba.pem
+    COMMAND openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -sha256 -days 3650 -nodes
+            -subj "/CN=Vindra prueba/O=${CPACK_PACKAGE_VENDOR}" -addext extendedKeyUsage=codeSigning
+            -keyout ${throwaway}/prueba.key -out ${throwaway}/prueba.pem
     COMMAND ${CMAKE_COMMAND} -E echo_append prueba > ${throwaway}/password
     COMMAND openssl pkcs12 -export -inkey ${throwaway}/prueba.key -in ${throwaway}/prueba.pem
             -out ${throwaway}/prueba.pfx -passout file:${throwaway}/password

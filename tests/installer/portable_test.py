@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The portable zip under wine: unpacked into a folder of its own, its vindra.exe starts from there and shows its
 window, and writes nothing anywhere (no file beside it or in the user's profile, no registry key): the report is the
-only thing the program ever writes, and only when asked (the Windows lab clicks that). The window runs on Qt's
-offscreen screen and nobody presses its scan button, so it sends nothing.
+only thing the program ever writes, and only when asked (the Windows lab clicks that). The window shows on an Xvfb
+screen of its own (the program carries Qt's Windows platform only) and nobody presses its scan button, so it sends
+nothing.
 
 Runs in the wine session of tools/wine-session, as installer_test.py does; as root outside one it starts one; without
 root it skips (77).
@@ -19,14 +20,16 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import installer_test as session  # noqa: E402
+from xscreen import Screen  # noqa: E402
 
 ZIP = ""
 FOLDER = r"C:\Portable"
 # What wine itself keeps changing in a prefix while a program runs.
 WINE_OWN = ("windows", os.path.join("users", "root", "AppData", "Local", "Temp"))
-# Long enough for the window to be up: Qt's start under wine takes about a second here.
-RUN_SECONDS = 6
+# wine starts its desktop with the first window: several seconds on a busy machine.
+WINDOW_SECONDS = 90
 
 
 def files_of_prefix():
@@ -56,14 +59,22 @@ class PortableTest(unittest.TestCase):
             with zipfile.ZipFile(ZIP) as archive:
                 archive.extractall(here)
             before, registry_before = files_of_prefix(), user_registry()
-            env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-            program = subprocess.Popen([session.WINE_RUN, session.unix_path(FOLDER + r"\Vindra\vindra.exe")],
+            screen = Screen()
+            env = {key: value for key, value in os.environ.items() if not key.startswith("QT_")}
+            env["DISPLAY"] = screen.display
+            # Started in its folder, as Explorer starts it: a file written by a relative name would land there.
+            program = subprocess.Popen([session.WINE_RUN, "vindra.exe"], cwd=session.unix_path(FOLDER + r"\Vindra"),
                                        env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
             try:
-                time.sleep(RUN_SECONDS)
-                self.assertIsNone(program.poll(), "vindra.exe ended by itself: " +
-                                  (program.stdout.read().decode(errors="replace") if program.poll() is not None
-                                   else ""))
+                deadline = time.monotonic() + WINDOW_SECONDS
+                while not screen.run("xdotool", "search", "--name", "Buscador de IP").stdout.strip():
+                    if program.poll() is not None:
+                        self.fail("vindra.exe ended by itself: " + program.stdout.read().decode(errors="replace"))
+                    self.assertLess(time.monotonic(), deadline, "no window of vindra.exe")
+                    time.sleep(0.5)
+                # A moment with the window up, as a user would look at it before closing.
+                time.sleep(2)
+                self.assertIsNone(program.poll(), "vindra.exe ended by itself")
             finally:
                 program.terminate()
                 try:
@@ -71,6 +82,7 @@ class PortableTest(unittest.TestCase):
                 except subprocess.TimeoutExpired:
                     program.kill()
                     program.wait()
+                screen.close()
             self.assertEqual(files_of_prefix(), before)
             self.assertEqual(user_registry(), registry_before)
         finally:
