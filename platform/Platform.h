@@ -78,6 +78,9 @@ public:
     virtual bool LocalHostName(std::string& name) = 0;
     // The first IPv4 address of a name, in network order, as bytes; nullopt when it does not resolve.
     virtual std::optional<std::vector<std::uint8_t>> ResolveName(const std::string& name) = 0;
+    // What the user knows the adapter that holds address (network order) as its own by ("Ethernet", "Wi-Fi
+    // wlan0"); empty when no adapter holds it.
+    virtual std::string AdapterLabel(std::uint32_t address) = 0;
     // The name of an address (network order); empty when there is none. source tells which service gave it
     // (None with an empty name).
     virtual std::string ReverseName(std::uint32_t address, NameSource& source) = 0;

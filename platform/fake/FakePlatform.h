@@ -49,6 +49,7 @@ public:
     // names only the resolver knows.
     std::map<std::uint32_t, std::optional<std::vector<std::uint8_t>>> BrowsedEntries;
     std::map<std::string, std::string> Env;
+    std::map<std::string, std::string> AdapterLabels;  // dotted own address -> the adapter's label
     std::set<std::string> Unopenable;  // paths no program takes: OpenDocument answers false for them
     QString ProgramFolderPath = QStringLiteral("/opt/vindra");
     QString ReportFolderPath = QStringLiteral("/home/user");
@@ -85,6 +86,7 @@ public:
     bool LocalHostName(std::string& name) override;
     std::optional<std::vector<std::uint8_t>> ResolveName(const std::string& name) override;
     std::string ReverseName(std::uint32_t address, NameSource& source) override;
+    std::string AdapterLabel(std::uint32_t address) override;
     std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData, EchoReplyBuffer& reply,
                            int timeoutMs) override;
     std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,

@@ -14,6 +14,11 @@
 
 namespace platform::sys {
 
+LinuxPlatform::LinuxPlatform()
+    : m_system({&sys::LocalHostName, &IPv4Addresses, &SystemReverseName, &ListInterfaces, &DefaultRoutes})
+{
+}
+
 SocketsGrant LinuxPlatform::SocketsStartup(std::uint16_t requestedVersion)
 {
     return StartupSockets(requestedVersion);
@@ -39,6 +44,11 @@ std::optional<std::vector<std::uint8_t>> LinuxPlatform::ResolveName(const std::s
     return m_names.Resolve(name);
 }
 
+std::string LinuxPlatform::AdapterLabel(std::uint32_t address)
+{
+    return m_names.LinkLabel(address);
+}
+
 std::string LinuxPlatform::ReverseName(std::uint32_t address, NameSource& source)
 {
     return m_names.Reverse(address, source);
@@ -58,7 +68,7 @@ std::uint32_t LinuxPlatform::SendArp(std::uint32_t destination, std::array<std::
 
 std::unique_ptr<ServerBuffer> LinuxPlatform::EnumerateServers()
 {
-    auto neighbourhood = net::BrowseNeighbourhood(ListInterfaces(), 1500);
+    auto neighbourhood = net::BrowseNeighbourhood(ListInterfaces(), net::BrowseBudgetMs);
     m_names.Remember(neighbourhood.Names);
     return net::ToServerBuffer(neighbourhood);
 }

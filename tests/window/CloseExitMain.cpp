@@ -34,6 +34,7 @@ public:
     {
         return Network.ReverseName(address, source);
     }
+    std::string AdapterLabel(std::uint32_t address) override { return Network.AdapterLabel(address); }
     std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData,
                            platform::EchoReplyBuffer& reply, int timeoutMs) override
     {
