@@ -47,7 +47,16 @@ def files_of_prefix():
 
 
 def user_registry():
-    return session.wine("reg", "query", r"HKCU\Software", "/s").stdout
+    """The user's registry where a program keeps its settings, outside what Windows (wine) keeps there itself: wine
+    writes its desktop's and fonts' keys under Microsoft and Wine when the first window opens."""
+    kept, own = [], True
+    for line in session.wine("reg", "query", r"HKCU\Software", "/s").stdout.splitlines():
+        if line.startswith("HKEY_"):
+            own = not line.upper().startswith((r"HKEY_CURRENT_USER\SOFTWARE\MICROSOFT",
+                                               r"HKEY_CURRENT_USER\SOFTWARE\WINE"))
+        if own:
+            kept.append(line)
+    return kept
 
 
 class PortableTest(unittest.TestCase):
