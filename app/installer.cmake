@@ -1,67 +1,282 @@
-# The Windows installer, build-windows/vindra-setup.exe, made by makensis (NSIS, tools/packages/windows.txt) from
-# vindra.nsi: `cmake --build build-windows --target installer`, and part of every full build.
+# What the Windows build hands to users and administrators, each made for one version from one executable:
+#   vindra-setup.exe     the installer, made by makensis (NSIS) from vindra.nsi, per machine or per user
+#   vindra.msi           the MSI for deployment, made by wixl (msitools) from vindra.wxs, per machine
+#   vindra-portable.zip  the program's folder, Vindra\, to unpack and run anywhere
+# `cmake --build build-windows --target installer` makes them, and every full build does.
+#
+# With the tests, the same program is linked a second time as the next version (next/), and its installer made
+# likewise: the tests install the next version over this one, as an administrator's upgrade does.
+
+# The card makers' registry travels with the program: Debian's ieee-data files, copied beside the executable in
+# bin/ieee-data (where the tests under wine find them too) and into every package.
+set(VINDRA_IEEE_SOURCE /usr/share/ieee-data)
+set(VINDRA_IEEE_FILES oui.csv mam.csv oui36.csv iab.csv)
+set(ieee_sources)
+set(ieee_outputs)
+foreach(file ${VINDRA_IEEE_FILES})
+  if(NOT EXISTS ${VINDRA_IEEE_SOURCE}/${file})
+    message(FATAL_ERROR "${VINDRA_IEEE_SOURCE}/${file} is missing: the Windows program carries the card makers' "
+                        "registry of Debian's ieee-data (tools/packages/run.txt)")
+  endif()
+  list(APPEND ieee_sources ${VINDRA_IEEE_SOURCE}/${file})
+  list(APPEND ieee_outputs ${CMAKE_BINARY_DIR}/bin/ieee-data/${file})
+endforeach()
+add_custom_command(
+  OUTPUT ${ieee_outputs}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/bin/ieee-data
+  COMMAND ${CMAKE_COMMAND} -E copy ${ieee_sources} ${CMAKE_BINARY_DIR}/bin/ieee-data
+  DEPENDS ${ieee_sources}
+  COMMENT "Copying the card makers' registry (ieee-data)"
+  VERBATIM)
+add_custom_target(ieee_data ALL DEPENDS ${ieee_outputs})
+add_dependencies(program ieee_data)
+
 find_program(MAKENSIS_PROGRAM makensis)
 if(NOT MAKENSIS_PROGRAM)
   message(STATUS "makensis not found: no Windows installer (Debian package nsis)")
   return()
 endif()
 
-set(VINDRA_SETUP ${CMAKE_BINARY_DIR}/vindra-setup.exe)
-set(VINDRA_SETUP_FILES ${CMAKE_CURRENT_BINARY_DIR}/installer-files.nsh)
 set(VINDRA_ICON ${CMAKE_SOURCE_DIR}/window/pictures/vindra.ico)
-
-# One list of what goes into the installation folder, so the uninstaller removes exactly what the installer put
-# there: the executable, the CHM where the build makes one (window/help), every help page.
-get_property(help_pages GLOBAL PROPERTY VINDRA_HELP_PAGES)
-set(help_dir ${CMAKE_BINARY_DIR}/bin/ayuda)
-# The executable goes in without its debugging sections and symbols, half its size, as into the Debian package.
-set(stripped_program ${CMAKE_CURRENT_BINARY_DIR}/setup/vindra.exe)
-add_custom_command(
-  OUTPUT ${stripped_program}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/setup
-  COMMAND ${CMAKE_STRIP} -o ${stripped_program} $<TARGET_FILE:vindra>
-  DEPENDS vindra
-  COMMENT "Stripping vindra.exe for the installer"
-  VERBATIM)
-set(program_files ${stripped_program})
-set(program_names vindra.exe)
-if(TARGET help_file)
-  list(APPEND program_files ${CMAKE_BINARY_DIR}/bin/vindra.chm)
-  list(APPEND program_names vindra.chm)
+# The MSI's UpgradeCode: Vindra's for good, whatever the version; never change it.
+set(VINDRA_UPGRADE_CODE F3A05F04-7947-4C4F-8C98-CC932B6E38DF)
+find_program(WIXL_PROGRAM wixl)
+if(NOT WIXL_PROGRAM)
+  message(STATUS "wixl not found: no MSI (Debian package wixl)")
 endif()
-set(payload ${program_files})
-set(install_lines "!macro VindraInstallFiles\n  SetOutPath \"$INSTDIR\"\n")
-set(remove_lines "!macro VindraRemoveFiles\n")
-foreach(file ${program_files})
-  string(APPEND install_lines "  File \"${file}\"\n")
-endforeach()
-foreach(name ${program_names})
-  string(APPEND remove_lines "  Delete \"$INSTDIR\\${name}\"\n")
-endforeach()
-string(APPEND install_lines "  SetOutPath \"$INSTDIR\\ayuda\"\n")
-foreach(page ${help_pages})
-  string(APPEND install_lines "  File \"${help_dir}/${page}\"\n")
-  string(APPEND remove_lines "  Delete \"$INSTDIR\\ayuda\\${page}\"\n")
-  list(APPEND payload ${help_dir}/${page})
-endforeach()
-string(APPEND install_lines "!macroend\n")
-string(APPEND remove_lines "  RMDir \"$INSTDIR\\ayuda\"\n!macroend\n")
-file(GENERATE OUTPUT ${VINDRA_SETUP_FILES}
-     CONTENT "; Written by app/installer.cmake: what the installer puts into its folder.\n${install_lines}\
+get_property(VINDRA_HELP_PAGE_NAMES GLOBAL PROPERTY VINDRA_HELP_PAGES)
+# winget's repository files a package under its publisher's initial.
+string(SUBSTRING ${CPACK_PACKAGE_VENDOR} 0 1 VINDRA_VENDOR_INITIAL)
+string(TOLOWER ${VINDRA_VENDOR_INITIAL} VINDRA_VENDOR_INITIAL)
+
+# The packages of VERSION made from the executable of PROGRAM into FOLDER; TARGET names the target that makes them.
+# With a CERTIFICATE (a .pfx) and its PASSWORD_FILE ("-" for none), the executable, the uninstaller, the installer
+# and the MSI are signed (tools/windows-sign); with an empty one nothing is.
+function(vindra_windows_packages target program version folder certificate password_file)
+  vindra_version4(${version} version4)
+  set(sign_define)
+  set(sign_depends)
+  if(certificate)
+    set(sign_tool ${CMAKE_SOURCE_DIR}/tools/windows-sign ${certificate} ${password_file})
+    set(sign_define "-DSIGN=\"${CMAKE_SOURCE_DIR}/tools/windows-sign\" \"${certificate}\" \"${password_file}\"")
+    set(sign_depends ${certificate} ${CMAKE_SOURCE_DIR}/tools/windows-sign)
+  endif()
+  set(setup ${folder}/vindra-setup.exe)
+  set(stage ${folder}/setup)
+  set(stripped ${stage}/vindra.exe)
+  set(msi ${folder}/vindra.msi)
+  set(sign_stripped)
+  set(sign_msi)
+  if(certificate)
+    set(sign_stripped COMMAND ${sign_tool} ${stripped})
+    set(sign_msi COMMAND ${sign_tool} ${msi})
+  endif()
+  set(files_list ${folder}/installer-files.nsh)
+
+  # The executable goes in without its debugging sections and symbols, half its size, as into the Debian package.
+  add_custom_command(
+    OUTPUT ${stripped}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
+    COMMAND ${CMAKE_STRIP} -o ${stripped} $<TARGET_FILE:${program}>
+    ${sign_stripped}
+    DEPENDS ${program} ${sign_depends}
+    COMMENT "Stripping vindra.exe ${version} for the packages"
+    VERBATIM)
+
+  # One list of what goes into the installation folder, so the uninstaller removes exactly what the installer put
+  # there: the executable, the CHM where the build makes one (window/help), every help page, the registry files.
+  set(help_dir ${CMAKE_BINARY_DIR}/bin/ayuda)
+  set(ieee_dir ${CMAKE_BINARY_DIR}/bin/ieee-data)
+  set(top_files ${stripped})
+  set(top_names vindra.exe)
+  if(TARGET help_file)
+    list(APPEND top_files ${CMAKE_BINARY_DIR}/bin/vindra.chm)
+    list(APPEND top_names vindra.chm)
+  endif()
+  set(payload ${top_files})
+  set(install_lines "!macro VindraInstallFiles\n  SetOutPath \"$INSTDIR\"\n")
+  set(remove_lines "!macro VindraRemoveFiles\n")
+  foreach(file ${top_files})
+    string(APPEND install_lines "  File \"${file}\"\n")
+  endforeach()
+  foreach(name ${top_names})
+    string(APPEND remove_lines "  Delete \"$INSTDIR\\${name}\"\n")
+  endforeach()
+  foreach(sub ayuda ieee-data)
+    if(sub STREQUAL "ayuda")
+      set(names ${VINDRA_HELP_PAGE_NAMES})
+      set(dir ${help_dir})
+    else()
+      set(names ${VINDRA_IEEE_FILES})
+      set(dir ${ieee_dir})
+    endif()
+    string(APPEND install_lines "  SetOutPath \"$INSTDIR\\${sub}\"\n")
+    foreach(name ${names})
+      string(APPEND install_lines "  File \"${dir}/${name}\"\n")
+      string(APPEND remove_lines "  Delete \"$INSTDIR\\${sub}\\${name}\"\n")
+      list(APPEND payload ${dir}/${name})
+    endforeach()
+    string(APPEND remove_lines "  RMDir \"$INSTDIR\\${sub}\"\n")
+  endforeach()
+  string(APPEND install_lines "!macroend\n")
+  string(APPEND remove_lines "!macroend\n")
+  file(GENERATE OUTPUT ${files_list}
+       CONTENT "; Written by app/installer.cmake: what the installer puts into its folder.\n${install_lines}\
 ${remove_lines}")
 
-add_custom_command(
-  OUTPUT ${VINDRA_SETUP}
-  COMMAND ${MAKENSIS_PROGRAM} -V2 -WX -INPUTCHARSET UTF8
-          -DVERSION=${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}
-          -DVERSION4=${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0
-          -DPUBLISHER=${CPACK_PACKAGE_VENDOR}
-          -DICON=${VINDRA_ICON}
-          -DFILES=${VINDRA_SETUP_FILES}
-          -DOUTFILE=${VINDRA_SETUP}
-          ${CMAKE_CURRENT_SOURCE_DIR}/vindra.nsi
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/vindra.nsi ${VINDRA_SETUP_FILES} ${VINDRA_ICON} ${payload}
-  COMMENT "Making the installer vindra-setup.exe"
-  VERBATIM)
-add_custom_target(installer ALL DEPENDS ${VINDRA_SETUP})
-add_dependencies(installer vindra help_files)
+  add_custom_command(
+    OUTPUT ${setup}
+    COMMAND ${MAKENSIS_PROGRAM} -V2 -WX -INPUTCHARSET UTF8
+            -DVERSION=${version}
+            -DVERSION4=${version4}
+            -DPUBLISHER=${CPACK_PACKAGE_VENDOR}
+            -DICON=${VINDRA_ICON}
+            -DFILES=${files_list}
+            -DOUTFILE=${setup}
+            ${sign_define}
+            ${CMAKE_SOURCE_DIR}/app/vindra.nsi
+    DEPENDS ${CMAKE_SOURCE_DIR}/app/vindra.nsi ${files_list} ${VINDRA_ICON} ${payload} ${sign_depends}
+    COMMENT "Making the installer vindra-setup.exe ${version}"
+    VERBATIM)
+  set(outputs ${setup})
+
+  # The portable layout, Vindra/ as the program's folder: what the zip holds and what wixl reads.
+  set(layout ${folder}/Vindra)
+  set(layout_files)
+  set(copy_commands)
+  foreach(file ${top_files})
+    get_filename_component(name ${file} NAME)
+    list(APPEND layout_files ${layout}/${name})
+    list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E copy ${file} ${layout}/${name})
+  endforeach()
+  set(msi_files "<Include>\n")
+  set(msi_refs "<Include>\n")
+  # Windows Installer identifiers: letters, digits, "_" and "."; each file its own component, the file its key.
+  foreach(name ${top_names})
+    string(APPEND msi_files "  <Component Id=\"c_${name}\" Guid=\"*\" Win64=\"yes\">\n"
+                            "    <File Id=\"f_${name}\" Source=\"Vindra/${name}\" KeyPath=\"yes\"/>\n")
+    if(name STREQUAL "vindra.exe")
+      string(APPEND msi_files "    <Shortcut Id=\"menu\" Directory=\"ProgramMenuFolder\" Name=\"Vindra\" "
+                              "Target=\"[#f_vindra.exe]\" WorkingDirectory=\"INSTALLDIR\" Icon=\"vindra.ico\" "
+                              "IconIndex=\"0\"/>\n")
+    endif()
+    string(APPEND msi_files "  </Component>\n")
+    string(APPEND msi_refs "  <ComponentRef Id=\"c_${name}\"/>\n")
+  endforeach()
+  foreach(sub ayuda ieee-data)
+    if(sub STREQUAL "ayuda")
+      set(names ${VINDRA_HELP_PAGE_NAMES})
+      set(dir ${help_dir})
+    else()
+      set(names ${VINDRA_IEEE_FILES})
+      set(dir ${ieee_dir})
+    endif()
+    string(MAKE_C_IDENTIFIER ${sub} sub_id)
+    list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E make_directory ${layout}/${sub})
+    string(APPEND msi_files "  <Directory Id=\"d_${sub_id}\" Name=\"${sub}\">\n")
+    foreach(name ${names})
+      list(APPEND layout_files ${layout}/${sub}/${name})
+      list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E copy ${dir}/${name} ${layout}/${sub}/${name})
+      string(APPEND msi_files "    <Component Id=\"c_${sub_id}_${name}\" Guid=\"*\" Win64=\"yes\">\n"
+                              "      <File Id=\"f_${sub_id}_${name}\" Source=\"Vindra/${sub}/${name}\" "
+                              "KeyPath=\"yes\"/>\n    </Component>\n")
+      string(APPEND msi_refs "  <ComponentRef Id=\"c_${sub_id}_${name}\"/>\n")
+    endforeach()
+    string(APPEND msi_files "  </Directory>\n")
+  endforeach()
+  string(APPEND msi_files "</Include>\n")
+  string(APPEND msi_refs "</Include>\n")
+  add_custom_command(
+    OUTPUT ${layout_files}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${layout}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${layout}
+    ${copy_commands}
+    DEPENDS ${payload}
+    COMMENT "Laying out the portable folder of Vindra ${version}"
+    VERBATIM)
+
+  # The zip: the program's folder as it is, to unpack anywhere; the program writes nothing but its report.
+  set(zip ${folder}/vindra-portable.zip)
+  add_custom_command(
+    OUTPUT ${zip}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip Vindra
+    WORKING_DIRECTORY ${folder}
+    DEPENDS ${layout_files}
+    COMMENT "Zipping the portable Vindra ${version}"
+    VERBATIM)
+  list(APPEND outputs ${zip})
+
+  if(WIXL_PROGRAM)
+    file(CONFIGURE OUTPUT ${folder}/msi-files.wxi CONTENT "${msi_files}" @ONLY)
+    file(CONFIGURE OUTPUT ${folder}/msi-refs.wxi CONTENT "${msi_refs}" @ONLY)
+    # Each version its own product, the same every time that version is built.
+    string(UUID product_code NAMESPACE ${VINDRA_UPGRADE_CODE} NAME "Vindra ${version}" TYPE SHA1 UPPER)
+    add_custom_command(
+      OUTPUT ${msi}
+      COMMAND ${CMAKE_COMMAND} -E copy ${VINDRA_ICON} ${folder}/vindra.ico
+      COMMAND ${WIXL_PROGRAM} -a x64 -I ${folder} -o ${msi}
+              -D Version=${version} -D ProductCode={${product_code}} -D UpgradeCode={${VINDRA_UPGRADE_CODE}}
+              -D Publisher=${CPACK_PACKAGE_VENDOR}
+              ${CMAKE_SOURCE_DIR}/app/vindra.wxs
+      ${sign_msi}
+      WORKING_DIRECTORY ${folder}
+      DEPENDS ${CMAKE_SOURCE_DIR}/app/vindra.wxs ${folder}/msi-files.wxi ${folder}/msi-refs.wxi ${layout_files}
+              ${VINDRA_ICON} ${sign_depends}
+      COMMENT "Making the MSI vindra.msi ${version}"
+      VERBATIM)
+    list(APPEND outputs ${msi})
+    set_property(DIRECTORY APPEND PROPERTY VINDRA_PRODUCT_CODES "${version}={${product_code}}")
+
+    # The winget manifest, with the hashes of the installer and the MSI as they came out (signed where they are).
+    set(winget ${folder}/winget/manifests/${VINDRA_VENDOR_INITIAL}/${CPACK_PACKAGE_VENDOR}/Vindra/${version})
+    set(winget_files)
+    foreach(kind "" .installer .locale.es-ES)
+      list(APPEND winget_files ${winget}/${CPACK_PACKAGE_VENDOR}.Vindra${kind}.yaml)
+    endforeach()
+    add_custom_command(
+      OUTPUT ${winget_files}
+      COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/winget-manifest.py ${folder}/winget ${version}
+              ${CPACK_PACKAGE_VENDOR} ${setup} ${msi} {${product_code}} {${VINDRA_UPGRADE_CODE}}
+      DEPENDS ${CMAKE_SOURCE_DIR}/tools/winget-manifest.py ${setup} ${msi}
+      COMMENT "Writing the winget manifest of Vindra ${version}"
+      VERBATIM)
+    list(APPEND outputs ${winget_files})
+  endif()
+
+  add_custom_target(${target} ALL DEPENDS ${outputs})
+  add_dependencies(${target} ${program} help_files ieee_data)
+endfunction()
+
+# Unsigned unless a certificate is named (tools/windows --sign CERT.pfx).
+set(VINDRA_SIGN_CERTIFICATE "" CACHE FILEPATH "A .pfx certificate to sign the Windows packages with")
+set(VINDRA_SIGN_PASSWORD_FILE "-" CACHE FILEPATH "The file with the certificate's password (- for none)")
+vindra_windows_packages(installer vindra ${PROJECT_VERSION} ${CMAKE_BINARY_DIR} "${VINDRA_SIGN_CERTIFICATE}"
+                        "${VINDRA_SIGN_PASSWORD_FILE}")
+
+if(BUILD_TESTING)
+  # The next version: the same program, linked again with the next minor version in its resources.
+  math(EXPR next_minor "${PROJECT_VERSION_MINOR} + 1")
+  set(VINDRA_NEXT_VERSION ${PROJECT_VERSION_MAJOR}.${next_minor})
+  add_executable(vindra_next main.cpp)
+  target_link_libraries(vindra_next PRIVATE app window platform_system Qt6::Widgets)
+  set_target_properties(vindra_next PROPERTIES WIN32_EXECUTABLE ON OUTPUT_NAME vindra
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/next/bin)
+  vindra_resources(vindra_next ${VINDRA_NEXT_VERSION})
+  # Signed with a throwaway self-signed certificate made here, so the tests see every signed file and install
+  # signed packages over unsigned ones.
+  set(throwaway ${CMAKE_BINARY_DIR}/next/certificate)
+  add_custom_command(
+    OUTPUT ${throwaway}/prueba.pfx ${throwaway}/prueba.pem ${throwaway}/password
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${throwaway}
+    COMMAND openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -sha256 -days 3650 -nodes
+            -subj "/CN=Vindra prueba/O=${CPACK_PACKAGE_VENDOR}" -addext extendedKeyUsage=codeSigning
+            -keyout ${throwaway}/prueba.key -out ${throwaway}/prueba.pem
+    COMMAND ${CMAKE_COMMAND} -E echo_append prueba > ${throwaway}/password
+    COMMAND openssl pkcs12 -export -inkey ${throwaway}/prueba.key -in ${throwaway}/prueba.pem
+            -out ${throwaway}/prueba.pfx -passout file:${throwaway}/password
+    COMMENT "Making a throwaway code-signing certificate for the tests"
+    VERBATIM)
+  vindra_windows_packages(next_packages vindra_next ${VINDRA_NEXT_VERSION} ${CMAKE_BINARY_DIR}/next
+                          ${throwaway}/prueba.pfx ${throwaway}/password)
+endif()

@@ -120,6 +120,12 @@ public:
     virtual QByteArray TextFileBytes(const QString& text) = 0;
     // The remedy for topic on this system, in Spanish, as the closing lines of the message that tells of it.
     virtual QString Advice(AdviceTopic topic) = 0;
+    // What stands in the way, in this system's own terms, as the one line the event log keeps of it; empty for a
+    // topic the log does not record.
+    virtual std::string LogCause(AdviceTopic topic) = 0;
+    // The folder of the IEEE registry files that name a network card's maker: the system's own copy where it keeps
+    // one, else the copy that travels with the program.
+    virtual QString CardMakerFolder() = 0;
 };
 
 }  // namespace platform

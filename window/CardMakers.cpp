@@ -61,13 +61,13 @@ struct CardMakers::RowReader {
     }
 };
 
-CardMakers CardMakers::FromFolder(const std::string& folder)
+CardMakers CardMakers::FromFolder(const std::filesystem::path& folder)
 {
     CardMakers makers;
     for (const char* file : {"oui.csv", "mam.csv", "oui36.csv", "iab.csv"}) {
         // Only a regular file (or a link to one) is read: opening a FIFO would wait for a writer, at the first
         // hover, with the window frozen.
-        const std::string path = folder + "/" + file;
+        const std::filesystem::path path = folder / file;
         std::error_code error;
         if (!std::filesystem::is_regular_file(path, error))
             continue;

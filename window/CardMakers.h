@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -12,8 +13,9 @@
 class CardMakers {
 public:
     // The registry files Debian's ieee-data package installs, read from one folder. Files that are missing are
-    // skipped, so without the package the result is empty; so is a name that is not a regular file.
-    static CardMakers FromFolder(const std::string& folder);
+    // skipped, so without the package the result is empty; so is a name that is not a regular file. A path, not a
+    // text: a Windows folder may hold characters of no ANSI code page (a per-user install in C:\Users\<name>).
+    static CardMakers FromFolder(const std::filesystem::path& folder);
 
     // Takes every assignment of one registry file in its CSV form (Registry,Assignment,Organization Name,...).
     // Rows of another registry, or whose assignment is not hexadecimal of its registry's length, are skipped.

@@ -73,8 +73,6 @@ public:
     int TickCount = 0;
     modIP::EchoReply EchoReply{};
 
-    // Where the IEEE registry files that name a row's card maker are read from, once, at the first hover.
-    std::string CardMakerFolder = "/usr/share/ieee-data";
     // The hover text of a result row (what its tooltip shows); empty for a row that is not there.
     QString RowDetailsOf(int row);
     // The scan button's hover text: the range and adapter a sweep would walk; empty during a scan or when the

@@ -45,7 +45,7 @@ const CardMakers* principal::Makers()
 {
     if (!m_makersRead) {
         m_makersRead = true;
-        auto makers = std::make_unique<CardMakers>(CardMakers::FromFolder(CardMakerFolder));
+        auto makers = std::make_unique<CardMakers>(CardMakers::FromFolder(m_os.CardMakerFolder().toStdU16String()));
         if (!makers->Empty())
             m_makers = std::move(makers);
     }

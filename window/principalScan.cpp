@@ -215,8 +215,7 @@ void principal::TellOfEchoRefusal()
     m_echoRefusalTold = true;
     if (!m_echoRefusalLogged) {
         m_echoRefusalLogged = true;
-        m_os.LogError("No se puede abrir ningún socket ICMP: el grupo del usuario queda fuera de "
-                      "net.ipv4.ping_group_range y el programa no tiene CAP_NET_RAW");
+        m_os.LogError(m_os.LogCause(platform::AdviceTopic::EchoRefused));
     }
     m_os.ShowMessage(this,
                      QStringLiteral("No tengo permiso para enviar ecos ICMP: ningún equipo podrá contestar.\r\n\r\n") +

@@ -248,6 +248,16 @@ QString FakePlatform::Advice(AdviceTopic topic)
     return QStringLiteral("[consejo %1]").arg(static_cast<int>(topic));
 }
 
+std::string FakePlatform::LogCause(AdviceTopic topic)
+{
+    return "[causa " + std::to_string(static_cast<int>(topic)) + "]";
+}
+
+QString FakePlatform::CardMakerFolder()
+{
+    return CardMakerFolderPath;
+}
+
 QByteArray FakePlatform::TextFileBytes(const QString& text)
 {
     return (TextFilesWithBom ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();

@@ -53,6 +53,8 @@ public:
     std::set<std::string> Unopenable;  // paths no program takes: OpenDocument answers false for them
     QString ProgramFolderPath = QStringLiteral("/opt/vindra");
     QString ReportFolderPath = QStringLiteral("/home/user");
+    // Where the window looks for the card makers' registry: nowhere unless a test names a folder.
+    QString CardMakerFolderPath;
     bool TextFilesWithBom = false;  // text files start with UTF-8's byte-order mark, as Windows' do
     QDateTime Epoch = QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0));
 
@@ -102,6 +104,8 @@ public:
     QString ReportFolder() override;
     QByteArray TextFileBytes(const QString& text) override;
     QString Advice(AdviceTopic topic) override;
+    std::string LogCause(AdviceTopic topic) override;
+    QString CardMakerFolder() override;
 
     void Register(FakeTicker* ticker);
     void Unregister(FakeTicker* ticker);

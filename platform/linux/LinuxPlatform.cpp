@@ -95,6 +95,17 @@ QString LinuxPlatform::Advice(AdviceTopic topic)
     return LinuxAdvice(topic, ProgramFolder());
 }
 
+std::string LinuxPlatform::LogCause(AdviceTopic topic)
+{
+    return LinuxLogCause(topic);
+}
+
+// Debian's ieee-data keeps the registry files there, and refreshes them with the package (update-ieee-data).
+QString LinuxPlatform::CardMakerFolder()
+{
+    return QStringLiteral("/usr/share/ieee-data");
+}
+
 bool LinuxPlatform::OpenDocument(const QString& path, const QString& workingFolder)
 {
     return OpenWithAssociatedProgram(path, workingFolder);

@@ -25,6 +25,8 @@ public:
     QString ReportFolder() override;
     QByteArray TextFileBytes(const QString& text) override;
     QString Advice(AdviceTopic topic) override;
+    std::string LogCause(AdviceTopic topic) override;
+    QString CardMakerFolder() override;
     std::string AdapterLabel(std::uint32_t address) override;
     // xdg-open tells whether a program took the file, which Qt's launcher does not.
     bool OpenDocument(const QString& path, const QString& workingFolder) override;

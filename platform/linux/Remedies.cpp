@@ -22,4 +22,12 @@ QString LinuxAdvice(AdviceTopic topic, const QString& programFolder)
     return {};
 }
 
+std::string LinuxLogCause(AdviceTopic topic)
+{
+    if (topic == AdviceTopic::EchoRefused)
+        return "No se puede abrir ningún socket ICMP: el grupo del usuario queda fuera de "
+               "net.ipv4.ping_group_range y el programa no tiene CAP_NET_RAW";
+    return {};
+}
+
 }  // namespace platform::sys

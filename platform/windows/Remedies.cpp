@@ -20,4 +20,13 @@ QString WindowsAdvice(AdviceTopic topic)
     return {};
 }
 
+// The ICMP service answers ERROR_ACCESS_DENIED only where something above the user forbids it.
+std::string WindowsLogCause(AdviceTopic topic)
+{
+    if (topic == AdviceTopic::EchoRefused)
+        return "El servicio ICMP de Windows (IcmpSendEcho) rechaza los ecos con ERROR_ACCESS_DENIED: una directiva "
+               "de seguridad o un cortafuegos impide a este equipo enviar ecos ICMP";
+    return {};
+}
+
 }  // namespace platform::win

@@ -9,6 +9,7 @@
 #include "platform/net/Neighbourhood.h"
 #include "platform/windows/Adapters.h"
 #include "platform/windows/ArpTable.h"
+#include "platform/windows/CardMakerFolder.h"
 #include "platform/windows/Environment.h"
 #include "platform/windows/EventLog.h"
 #include "platform/windows/HomeFolder.h"
@@ -116,6 +117,16 @@ QString WindowsPlatform::ReportFolder()
 QString WindowsPlatform::Advice(AdviceTopic topic)
 {
     return WindowsAdvice(topic);
+}
+
+std::string WindowsPlatform::LogCause(AdviceTopic topic)
+{
+    return WindowsLogCause(topic);
+}
+
+QString WindowsPlatform::CardMakerFolder()
+{
+    return CardMakerFolderIn(ProgramFolder());
 }
 
 // Without a byte-order mark older Notepads read a file in the ANSI code page, which has no room for most names of

@@ -32,6 +32,8 @@ public:
     QString ReportFolder() override;
     QByteArray TextFileBytes(const QString& text) override;
     QString Advice(AdviceTopic topic) override;
+    std::string LogCause(AdviceTopic topic) override;
+    QString CardMakerFolder() override;
 
 private:
     WinsockSession m_winsock;  // first in, last out: everything below may use sockets

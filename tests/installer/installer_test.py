@@ -1,12 +1,18 @@
 #!/usr/bin/python3
-"""The Windows installer under wine: a silent install, what it leaves on the machine (the folder's files, the
-Start-menu shortcut, the uninstall entry), then the silent uninstall its entry names, and that nothing of it is left
-but what the user put into the folder; and that an install which cannot write its files fails.
+"""The Windows installer under wine: silent installs for every user (/AllUsers, the default for an administrator)
+and for one user (/CurrentUser), what each leaves on the machine (the folder's files, the Start-menu shortcut, the
+uninstall entry) and that the one user's touches nothing of the machine's, then the silent uninstall its entry
+names, and that nothing of it is left but what the user put into the folder; the next version installed over this
+one, in either scope, leaving one entry, the next program and the user's files; both scopes side by side; and that
+an install which cannot write its files fails.
+
+wine counts every user as an administrator, so no install here runs without the rights: the one user's install is
+shown to need none by writing nowhere that needs them (Program Files, HKLM, the common Start menu).
 
 Runs in the wine session of tools/wine-session (ctest of build-windows under `tools/wine-session run`), whose prefix
 is a throwaway one; as root outside a session it starts one for itself; without root it skips (77).
 
-    installer_test.py SETUP_EXE BIN_DIR PUBLISHER VERSION
+    installer_test.py SETUP_EXE BIN_DIR PUBLISHER VERSION NEXT_SETUP_EXE NEXT_VERSION
 """
 
 import ntpath
@@ -17,31 +23,43 @@ import subprocess
 import sys
 import unittest
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pe  # noqa: E402
+
 SKIP = 77
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 WINE_SESSION = os.path.join(SOURCE, "tools", "wine-session")
 WINE_RUN = os.path.join(SOURCE, "tools", "wine-run")
 ICON = os.path.join(SOURCE, "window", "pictures", "vindra.ico")
-UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vindra"
+UNINSTALL_KEYS = {scope: root + r"\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vindra"
+                  for scope, root in (("machine", "HKLM"), ("user", "HKCU"))}
 SHELL_FOLDERS_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
 UNINSTALLER = "desinstalar.exe"
 # A hung installer (a dialog in a silent run) fails the case instead of the whole run.
 COMMAND_TIMEOUT = 120
 
 DEFAULT_FOLDER = r"C:\Program Files\Vindra"
-# name, the installer's switches after /S for each run, the folder it must install into, files of the user's already
-# there.
+# The one user's folder, %LOCALAPPDATA%\Programs\Vindra, is known once the session is asked for it.
+USER_FOLDER = "<user>"
+# name, the installer's switches after /S for each run, the scope and the folder it must install into, files of the
+# user's already there.
 CASES = [
-    ("folder named with /D=", [r"/D=C:\VindraPrueba"], r"C:\VindraPrueba", []),
-    ("default folder, its name with a blank", [""], DEFAULT_FOLDER, []),
+    ("folder named with /D=", [r"/D=C:\VindraPrueba"], "machine", r"C:\VindraPrueba", []),
+    ("default folder, its name with a blank", [""], "machine", DEFAULT_FOLDER, []),
+    ("every user, asked for", ["/AllUsers"], "machine", DEFAULT_FOLDER, []),
     # /D= takes the rest of the line as it is, blanks and all.
-    ("folder with blanks and the user's files", [r"/D=C:\Datos de Vindra"], r"C:\Datos de Vindra",
+    ("folder with blanks and the user's files", [r"/D=C:\Datos de Vindra"], "machine", r"C:\Datos de Vindra",
      ["notas.txt", r"ayuda\mias.html"]),
     # Installing again goes over the installation, wherever it is.
-    ("installed again without /D=", [r"/D=C:\VindraPrueba", ""], r"C:\VindraPrueba", []),
+    ("installed again without /D=", [r"/D=C:\VindraPrueba", ""], "machine", r"C:\VindraPrueba", []),
+    ("one user", ["/CurrentUser"], "user", USER_FOLDER, []),
+    ("one user, the user's files", ["/CurrentUser"], "user", USER_FOLDER, ["notas.txt", r"ieee-data\propio.csv"]),
+    # An earlier installation for one user keeps the next one there, also for an administrator.
+    ("one user, installed again without a switch", ["/CurrentUser", ""], "user", USER_FOLDER, []),
+    ("one user, folder named with /D=", [r"/CurrentUser /D=C:\Vindra de Eva"], "user", r"C:\Vindra de Eva", []),
 ]
 
-SETUP_EXE = BIN_DIR = PUBLISHER = VERSION = ""
+SETUP_EXE = BIN_DIR = PUBLISHER = VERSION = NEXT_SETUP_EXE = NEXT_VERSION = NEXT_CERTIFICATE = ""
 
 
 def wine_environment():
@@ -102,56 +120,6 @@ def icon_images(path):
     return images
 
 
-RT_ICON = 3
-RT_GROUP_ICON = 14
-
-
-def first_icon_group(executable):
-    """The images of the first icon group in a PE file's resources, in the group's order; [] without one."""
-    header = struct.unpack_from("<I", executable, 0x3C)[0]
-    if executable[header:header + 4] != b"PE\0\0":
-        return []
-    sections, optional_size = struct.unpack_from("<H12xH", executable, header + 6)
-    optional = header + 24
-    # The resource table's entry among the data directories (PE32+ and PE32 keep them at different offsets).
-    directories = optional + (112 if struct.unpack_from("<H", executable, optional)[0] == 0x20B else 96)
-    resources_rva = struct.unpack_from("<I", executable, directories + 2 * 8)[0]
-    if not resources_rva:
-        return []
-
-    def file_offset(rva):
-        for number in range(sections):
-            size, address, _, raw = struct.unpack_from("<4I", executable, optional + optional_size + 40 * number + 8)
-            if address <= rva < address + max(size, 1):
-                return raw + rva - address
-        raise ValueError(f"no section holds {rva:#x}")
-
-    base = file_offset(resources_rva)
-
-    def entries(offset):
-        named, numbered = struct.unpack_from("<2H", executable, base + offset + 12)
-        for number in range(named + numbered):
-            name, target = struct.unpack_from("<2I", executable, base + offset + 16 + 8 * number)
-            yield name, target
-
-    def leaves(type_id):
-        """(name, data) of every resource of one type, in the table's order (named before numbered)."""
-        for name, target in entries(0):
-            if name == type_id and target & 0x80000000:
-                for item_name, languages in entries(target & 0x7FFFFFFF):
-                    for _, leaf in entries(languages & 0x7FFFFFFF):
-                        rva, size = struct.unpack_from("<2I", executable, base + leaf)
-                        yield item_name, executable[file_offset(rva):file_offset(rva) + size]
-                        break
-
-    groups = [data for _, data in leaves(RT_GROUP_ICON)]
-    if not groups:
-        return []
-    icons = dict(leaves(RT_ICON))
-    _, _, count = struct.unpack_from("<3H", groups[0])
-    return [icons.get(struct.unpack_from("<H", groups[0], 6 + 14 * number + 12)[0]) for number in range(count)]
-
-
 def read_shortcut(data):
     """What a .lnk file says (the Shell Link format): the target's local path, and its working folder, arguments
     and icon where the file has them."""
@@ -197,9 +165,23 @@ def expected_files():
     """The program's files as the build leaves them beside it (the CHM where it makes one, every help page),
     and the uninstaller."""
     files = {"vindra.exe", UNINSTALLER} | {"ayuda\\" + page for page in files_below(os.path.join(BIN_DIR, "ayuda"))}
+    files |= {"ieee-data\\" + name for name in files_below(os.path.join(BIN_DIR, "ieee-data"))}
     if os.path.isfile(os.path.join(BIN_DIR, "vindra.chm")):
         files.add("vindra.chm")
     return files
+
+
+def windows_variable(name):
+    result = wine("cmd", "/c", "echo", f"%{name}%")
+    value = result.stdout.strip()
+    assert result.returncode == 0 and value and "%" not in value, f"no {name} in the session: {result.stdout}"
+    return value
+
+
+def program_version(path):
+    with open(path, "rb") as program:
+        info = pe.version_info(program.read())
+    return info and info["strings"].get("0c0a04b0", {}).get("ProductVersion")
 
 
 class InstallerTest(unittest.TestCase):
@@ -209,16 +191,65 @@ class InstallerTest(unittest.TestCase):
     def setUpClass(cls):
         programs = registry_values(SHELL_FOLDERS_KEY, "Common Programs")
         assert programs, "the prefix names no all-users Start-menu folder"
-        cls.shortcut = os.path.join(unix_path(programs["Common Programs"]), "Vindra.lnk")
+        cls.shortcuts = {
+            "machine": os.path.join(unix_path(programs["Common Programs"]), "Vindra.lnk"),
+            "user": unix_path(windows_variable("APPDATA") + r"\Microsoft\Windows\Start Menu\Programs\Vindra.lnk"),
+        }
+        cls.user_folder = windows_variable("LOCALAPPDATA") + r"\Programs\Vindra"
+
+    def folder(self, folder):
+        return self.user_folder if folder == USER_FOLDER else folder
 
     def test_install_and_uninstall(self):
-        for name, runs, folder, own_files in CASES:
+        for name, runs, scope, folder, own_files in CASES:
+            folder = self.folder(folder)
             with self.subTest(name):
                 try:
-                    self.check_case(runs, folder, own_files)
+                    self.check_case(runs, scope, folder, own_files)
                 finally:
                     self.clean_up(folder)
                     self.clean_up(DEFAULT_FOLDER)
+
+    def test_the_next_version_replaces_this_one(self):
+        # The next version's installer, run as an upgrade is (no switch), finds the installation and goes over it:
+        # one entry of the next version, the next program, the user's files where they were.
+        for scope, switch in (("machine", "/AllUsers"), ("user", "/CurrentUser")):
+            folder = DEFAULT_FOLDER if scope == "machine" else self.user_folder
+            with self.subTest(scope):
+                try:
+                    self.install(SETUP_EXE, switch)
+                    self.assertEqual(registry_values(UNINSTALL_KEYS[scope])["DisplayVersion"], VERSION)
+                    self.add_own_files(folder, ["notas.txt"])
+                    self.install(NEXT_SETUP_EXE, "")
+                    self.assertEqual(files_below(unix_path(folder)), expected_files() | {"notas.txt"})
+                    self.assertEqual(program_version(unix_path(folder + r"\vindra.exe")), NEXT_VERSION)
+                    self.check_entry(scope, folder, NEXT_VERSION)
+                    # The next version's build is signed (with a throwaway certificate): its uninstaller too, which
+                    # the installer writes only when it runs.
+                    verified = subprocess.run(["osslsigncode", "verify", "-in", unix_path(folder + "\\" + UNINSTALLER),
+                                               "-CAfile", NEXT_CERTIFICATE], capture_output=True, text=True)
+                    self.assertEqual(verified.returncode, 0, verified.stdout + verified.stderr)
+                    self.assertIn("/CN=Vindra prueba/O=" + PUBLISHER, verified.stdout)
+                    self.uninstall(scope, folder, ["notas.txt"])
+                finally:
+                    self.clean_up(folder)
+
+    def test_both_scopes_side_by_side(self):
+        # A user's own installation beside the machine's: each has its entry, folder and shortcut, and removing one
+        # leaves the other as it was.
+        try:
+            self.install(SETUP_EXE, "/AllUsers")
+            self.install(SETUP_EXE, "/CurrentUser")
+            for scope, folder in (("machine", DEFAULT_FOLDER), ("user", self.user_folder)):
+                self.check_entry(scope, folder, VERSION, alone=False)
+            self.uninstall("user", self.user_folder, [])
+            self.check_entry("machine", DEFAULT_FOLDER, VERSION)
+            self.assertEqual(files_below(unix_path(DEFAULT_FOLDER)), expected_files())
+            self.assertTrue(os.path.isfile(self.shortcuts["machine"]), "the machine's shortcut went with the user's")
+            self.uninstall("machine", DEFAULT_FOLDER, [])
+        finally:
+            self.clean_up(self.user_folder)
+            self.clean_up(DEFAULT_FOLDER)
 
     def test_files_it_cannot_write_fail_the_install(self):
         # A file named like the help folder: the pages cannot go in. A silent install has no one to tell but its
@@ -230,8 +261,9 @@ class InstallerTest(unittest.TestCase):
                 out.write("mine\n")
             result = run_command_line(f'"{SETUP_EXE}" /S /D={folder}')
             self.assertNotEqual(result.returncode, 0, "the installer reported success")
-            self.assertFalse(os.path.exists(self.shortcut), "a shortcut after a failed install")
-            self.assertIsNone(registry_values(UNINSTALL_KEY), "an uninstall entry after a failed install")
+            for scope in UNINSTALL_KEYS:
+                self.assertFalse(os.path.exists(self.shortcuts[scope]), "a shortcut after a failed install")
+                self.assertIsNone(registry_values(UNINSTALL_KEYS[scope]), "an uninstall entry after a failed install")
         finally:
             self.clean_up(folder)
 
@@ -240,49 +272,72 @@ class InstallerTest(unittest.TestCase):
         here = unix_path(folder)
         if os.path.isdir(here):
             shutil.rmtree(here)
-        if os.path.exists(self.shortcut):
-            os.remove(self.shortcut)
-        if registry_values(UNINSTALL_KEY) is not None:
-            wine("reg", "delete", UNINSTALL_KEY, "/f")
+        for scope, key in UNINSTALL_KEYS.items():
+            if os.path.exists(self.shortcuts[scope]):
+                os.remove(self.shortcuts[scope])
+            if registry_values(key) is not None:
+                wine("reg", "delete", key, "/f")
 
-    def check_case(self, runs, folder, own_files):
-        here = unix_path(folder)
-        self.assertFalse(os.path.exists(here), "a previous case left " + folder)
+    def install(self, setup, switches):
+        result = run_command_line(" ".join(filter(None, ['"' + setup + '"', "/S", switches])))
+        self.assertEqual(result.returncode, 0, "installer: " + result.stdout + result.stderr)
+
+    def add_own_files(self, folder, own_files):
         for own in own_files:
             path = unix_path(folder + "\\" + own)
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w") as out:
                 out.write("mine\n")
 
+    def check_case(self, runs, scope, folder, own_files):
+        here = unix_path(folder)
+        self.assertFalse(os.path.exists(here), "a previous case left " + folder)
+        self.add_own_files(folder, own_files)
         for switches in runs:
-            result = run_command_line(" ".join(filter(None, ['"' + SETUP_EXE + '"', "/S", switches])))
-            self.assertEqual(result.returncode, 0, "installer: " + result.stdout + result.stderr)
+            self.install(SETUP_EXE, switches)
         if folder != DEFAULT_FOLDER:
             self.assertFalse(os.path.exists(unix_path(DEFAULT_FOLDER)), "installed into the default folder too")
 
-        # Every file of the build, the help pages byte for byte (the executable goes in stripped).
+        # Every file of the build, the help pages and the registry byte for byte (the executable goes in stripped).
         self.assertEqual(files_below(here), expected_files() | set(own_files))
         for relative in expected_files() - {"vindra.exe", UNINSTALLER}:
             with open(os.path.join(BIN_DIR, relative.replace("\\", os.sep)), "rb") as built, \
                     open(os.path.join(here, relative.replace("\\", os.sep)), "rb") as installed:
                 self.assertEqual(built.read(), installed.read(), relative)
-        # The program carries its own icon (app/vindra.rc), which Explorer and the shortcut show: the first icon
+        # The program carries its own icon (app/vindra.rc.in), which Explorer and the shortcut show: the first icon
         # group of its resources, the one Windows takes, holds the images of the .ico as they are in the file. (The
         # window's copy in the Qt resources is no icon to Windows.)
         with open(os.path.join(here, "vindra.exe"), "rb") as program:
-            group = first_icon_group(program.read())
+            group = pe.first_icon_group(program.read())
         self.assertTrue(group == icon_images(ICON),
                         f"the first icon group of vindra.exe ({len(group)} images) is not {ICON}")
+        self.assertEqual(program_version(os.path.join(here, "vindra.exe")), VERSION)
+        self.check_entry(scope, folder, VERSION)
+        self.uninstall(scope, folder, own_files)
+
+    def check_entry(self, scope, folder, version, alone=True):
+        """The scope's shortcut and uninstall entry; when it is alone, nothing of the other scope's."""
+        other = "user" if scope == "machine" else "machine"
+        if alone:
+            self.assertIsNone(registry_values(UNINSTALL_KEYS[other]), "an entry of the other scope's")
+            self.assertFalse(os.path.exists(self.shortcuts[other]), "a shortcut in the other scope's Start menu")
+        if scope == "user" and alone:
+            # Nothing that needs an administrator's rights.
+            self.assertIsNone(registry_values(UNINSTALL_KEYS["machine"]), "an entry of the machine's")
+            self.assertFalse(os.path.exists(self.shortcuts["machine"]), "a shortcut in the common Start menu")
+            self.assertFalse(os.path.exists(unix_path(DEFAULT_FOLDER)), "a folder in Program Files")
 
         # The shortcut starts the installed program in its folder and shows the program's own icon.
         program_path = folder + "\\vindra.exe"
-        self.assertTrue(os.path.isfile(self.shortcut), "no shortcut " + self.shortcut)
-        with open(self.shortcut, "rb") as link:
+        shortcut = self.shortcuts[scope]
+        self.assertTrue(os.path.isfile(shortcut), "no shortcut " + shortcut)
+        with open(shortcut, "rb") as link:
             self.assertEqual(read_shortcut(link.read()), {
                 "target": program_path, "folder": folder, "arguments": "", "icon": program_path, "icon index": 0})
 
-        entry = registry_values(UNINSTALL_KEY)
+        entry = registry_values(UNINSTALL_KEYS[scope])
         self.assertIsNotNone(entry, "no uninstall entry")
+        here = unix_path(folder)
         uninstaller = folder + "\\" + UNINSTALLER
         installed_kib = sum(os.path.getsize(os.path.join(here, f.replace("\\", os.sep)))
                             for f in expected_files() - {UNINSTALLER}) / 1024
@@ -293,7 +348,7 @@ class InstallerTest(unittest.TestCase):
         self.assertEqual(entry, {
             "DisplayName": "Vindra",
             "DisplayIcon": program_path + ",0",
-            "DisplayVersion": VERSION,
+            "DisplayVersion": version,
             "Publisher": PUBLISHER,
             "InstallLocation": folder,
             "UninstallString": f'"{uninstaller}"',
@@ -302,8 +357,11 @@ class InstallerTest(unittest.TestCase):
             "NoRepair": 1,
         })
 
+    def uninstall(self, scope, folder, own_files):
         # The entry's own silent command, run in place (_?=) so it is over when it returns: otherwise the
         # uninstaller runs a copy of itself from %TEMP% and returns at once.
+        here = unix_path(folder)
+        entry = registry_values(UNINSTALL_KEYS[scope])
         result = run_command_line(entry["QuietUninstallString"] + " _?=" + folder)
         self.assertEqual(result.returncode, 0, "uninstaller: " + result.stdout + result.stderr)
         # Run in place it cannot remove itself, and so neither its folder; the user's files and the folders that
@@ -311,25 +369,28 @@ class InstallerTest(unittest.TestCase):
         self.assertEqual(files_below(here) - {UNINSTALLER}, set(own_files), "left in " + folder)
         self.assertEqual(below(here)[1], {ntpath.dirname(own) for own in own_files} - {""},
                          "folders left in " + folder)
-        self.assertFalse(os.path.exists(self.shortcut), "the shortcut is still there")
-        self.assertIsNone(registry_values(UNINSTALL_KEY), "the uninstall entry is still there")
+        self.assertFalse(os.path.exists(self.shortcuts[scope]), "the shortcut is still there")
+        self.assertIsNone(registry_values(UNINSTALL_KEYS[scope]), "the uninstall entry is still there")
 
 
 def main():
-    global SETUP_EXE, BIN_DIR, PUBLISHER, VERSION
-    if len(sys.argv) != 5:
+    global SETUP_EXE, BIN_DIR, PUBLISHER, VERSION, NEXT_SETUP_EXE, NEXT_VERSION, NEXT_CERTIFICATE
+    if len(sys.argv) != 7:
         print(__doc__, file=sys.stderr)
         return 2
-    setup, BIN_DIR, PUBLISHER, VERSION = sys.argv[1:]
+    setup, BIN_DIR, PUBLISHER, VERSION, next_setup, NEXT_VERSION = sys.argv[1:]
     if os.geteuid() != 0:
         print("SKIP: the installer runs under wine in a network namespace of its own, which needs root")
         return SKIP
     if not os.environ.get("VINDRA_WINE_NETNS") or not os.environ.get("WINEPREFIX"):
         return subprocess.call([WINE_SESSION, "run", sys.executable, *sys.argv])
-    if not os.path.isfile(setup):
-        print(f"no installer at {setup}: build the target installer", file=sys.stderr)
-        return 1
+    for path in (setup, next_setup):
+        if not os.path.isfile(path):
+            print(f"no installer at {path}: build the targets installer and next_packages", file=sys.stderr)
+            return 1
     SETUP_EXE = "Z:" + os.path.abspath(setup).replace("/", "\\")
+    NEXT_SETUP_EXE = "Z:" + os.path.abspath(next_setup).replace("/", "\\")
+    NEXT_CERTIFICATE = os.path.join(os.path.dirname(os.path.abspath(next_setup)), "certificate", "prueba.pem")
     suite = unittest.defaultTestLoader.loadTestsFromTestCase(InstallerTest)
     return 0 if unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful() else 1
 

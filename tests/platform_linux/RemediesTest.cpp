@@ -23,3 +23,11 @@ TEST(LinuxAdvice, OpeningNamesThePackagesThatOpenFiles)
               QStringLiteral("Para verla, instale un visor de archivos CHM (por ejemplo, el paquete xchm) o un "
                              "navegador web, y el paquete xdg-utils."));
 }
+
+TEST(LinuxLogCause, TheRefusedEchoNamesTheSettingsThatRefuseIt)
+{
+    EXPECT_EQ(platform::sys::LinuxLogCause(AdviceTopic::EchoRefused),
+              "No se puede abrir ningún socket ICMP: el grupo del usuario queda fuera de "
+              "net.ipv4.ping_group_range y el programa no tiene CAP_NET_RAW");
+    EXPECT_EQ(platform::sys::LinuxLogCause(AdviceTopic::OpenReport), "");
+}

@@ -23,3 +23,15 @@ TEST(WindowsAdvice, EachTopicNamesWindowsOwnRemedy)
             EXPECT_FALSE(advice.contains(QString::fromUtf8(linuxWord))) << advice.toStdString();
     }
 }
+
+TEST(WindowsLogCause, TheRefusedEchoIsLoggedInWindowsTerms)
+{
+    const std::string cause = platform::win::WindowsLogCause(AdviceTopic::EchoRefused);
+    EXPECT_NE(cause.find("IcmpSendEcho"), std::string::npos) << cause;
+    EXPECT_NE(cause.find("ERROR_ACCESS_DENIED"), std::string::npos) << cause;
+    for (const char* linuxWord : {"ping_group_range", "CAP_NET_RAW", "sysctl", "socket"})
+        EXPECT_EQ(cause.find(linuxWord), std::string::npos) << cause;
+    // Only the refused echo is logged.
+    EXPECT_EQ(platform::win::WindowsLogCause(AdviceTopic::OpenReport), "");
+    EXPECT_EQ(platform::win::WindowsLogCause(AdviceTopic::OpenHelp), "");
+}

@@ -52,6 +52,8 @@ public:
     }
     QByteArray TextFileBytes(const QString& text) override { return Network.TextFileBytes(text); }
     QString Advice(platform::AdviceTopic topic) override { return Network.Advice(topic); }
+    std::string LogCause(platform::AdviceTopic topic) override { return Network.LogCause(topic); }
+    QString CardMakerFolder() override { return Network.CardMakerFolder(); }
 };
 
 }  // namespace

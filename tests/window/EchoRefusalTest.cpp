@@ -36,9 +36,8 @@ TEST_F(EchoRefusal, EachScanSaysOnceWhatToChangeAndTheLogHearsItOnce)
         EXPECT_EQ(os.Messages.back().Title, QStringLiteral("   Vindra"));
     }
     EXPECT_EQ(os.CallsStartingWith("echo ").size(), 255u + 2u + 255u);  // every host still probed
-    ASSERT_EQ(os.Logged.size(), 1u);
-    EXPECT_NE(os.Logged[0].find("ping_group_range"), std::string::npos);
-    EXPECT_NE(os.Logged[0].find("CAP_NET_RAW"), std::string::npos);
+    // In the system's own words: each OS names what of it stands in the way.
+    EXPECT_EQ(os.Logged, std::vector<std::string>{"[causa 0]"});
 }
 
 TEST_F(EchoRefusal, OtherSilencesSayNothing)

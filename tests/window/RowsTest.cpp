@@ -185,7 +185,8 @@ protected:
         std::ofstream(std::filesystem::path(registry.path().toStdString()) / "oui.csv")
             << "Registry,Assignment,Organization Name,Organization Address\r\n"
                "MA-L,001A2B,\"Ayecom Technology Co., Ltd.\",Taipei\r\n";
-        window->CardMakerFolder = registry.path().toStdString();
+        // The window asks the platform where the registry is: each OS keeps it in a folder of its own.
+        os.CardMakerFolderPath = registry.path();
     }
     QTemporaryDir registry;
 };
@@ -240,22 +241,23 @@ TEST_F(Hovering, NamesFromTheNeighbourhoodTellTheServiceThatAnnouncedThem)
 
 TEST_F(Hovering, TheRegistryIsReadOnceAtTheFirstHover)
 {
-    window->CardMakerFolder = registry.path().toStdString() + "/later";
+    os.CardMakerFolderPath = registry.path() + QStringLiteral("/later");
+    const std::string later = os.CardMakerFolderPath.toStdString();
     ChooseSweep();
     Host("192.168.1.20");
     Press();
     // Written only after the window was built and the scan listed its rows: the first hover still finds it.
-    std::filesystem::create_directory(window->CardMakerFolder);
-    std::filesystem::copy_file(registry.path().toStdString() + "/oui.csv", window->CardMakerFolder + "/oui.csv");
+    std::filesystem::create_directory(later);
+    std::filesystem::copy_file(registry.path().toStdString() + "/oui.csv", later + "/oui.csv");
     EXPECT_TRUE(window->RowDetailsOf(0).contains(QStringLiteral("Fabricante de la tarjeta: Ayecom")));
     // Gone afterwards: what was read stays.
-    std::filesystem::remove_all(window->CardMakerFolder);
+    std::filesystem::remove_all(later);
     EXPECT_TRUE(window->RowDetailsOf(0).contains(QStringLiteral("Fabricante de la tarjeta: Ayecom")));
 }
 
 TEST_F(Hovering, WithoutTheRegistryThereIsNoMakerLine)
 {
-    window->CardMakerFolder = registry.path().toStdString() + "/absent";
+    os.CardMakerFolderPath = registry.path() + QStringLiteral("/absent");
     ChooseSweep();
     Host("192.168.1.20", {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}, "pc.casa");
     Press();

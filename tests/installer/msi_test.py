@@ -1,0 +1,112 @@
+#!/usr/bin/python3
+"""The MSI under wine, as a deployment tool runs it: `msiexec /i vindra.msi /qn` installs for every user, the next
+version's MSI replaces it (one entry left, the next program, the user's own files where they were), and
+`msiexec /x {ProductCode} /qn` leaves nothing of it.
+
+Runs in the wine session of tools/wine-session, as installer_test.py does; as root outside one it starts one; without
+root it skips (77).
+
+    msi_test.py BUILD_DIR VERSION NEXT_VERSION
+"""
+
+import os
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import installer_test as session  # noqa: E402
+import packages_test  # noqa: E402
+
+BUILD = VERSION = NEXT_VERSION = ""
+FOLDER = r"C:\Program Files\Vindra"
+UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def product_code(msi):
+    return dict(row[:2] for row in packages_test.msi_table(msi, "Property"))["ProductCode"]
+
+
+def vindra_entries():
+    """The uninstall entries named Vindra, by key."""
+    result = session.wine("reg", "query", UNINSTALL)
+    entries = {}
+    for key in result.stdout.splitlines():
+        key = key.strip()
+        if key.upper().startswith("HKEY_LOCAL_MACHINE\\") and key.count("\\") > UNINSTALL.count("\\"):
+            values = session.registry_values(key)
+            if values and values.get("DisplayName") == "Vindra":
+                entries[key.rsplit("\\", 1)[1]] = values
+    return entries
+
+
+class MsiTest(unittest.TestCase):
+    maxDiff = None
+
+    def msiexec(self, *args):
+        result = session.wine("msiexec", *args)
+        self.assertEqual(result.returncode, 0, f"msiexec {' '.join(args)}: {result.stdout}{result.stderr}")
+
+    def test_install_upgrade_uninstall(self):
+        here = session.unix_path(FOLDER)
+        programs = session.registry_values(session.SHELL_FOLDERS_KEY, "Common Programs")["Common Programs"]
+        # Windows sets ProgramMenuFolder to every user's Start menu in a per-machine install (ALLUSERS=1); wine's
+        # msi keeps the installing user's, so there the shortcut is looked for too.
+        shortcuts = [os.path.join(session.unix_path(programs), "Vindra.lnk"),
+                     session.unix_path(session.windows_variable("APPDATA") +
+                                       r"\Microsoft\Windows\Start Menu\Programs\Vindra.lnk")]
+        msi, next_msi = os.path.join(BUILD, "vindra.msi"), os.path.join(BUILD, "next", "vindra.msi")
+        code, next_code = product_code(msi), product_code(next_msi)
+        expected = {name.replace("/", "\\") for name in packages_test.layout_files()}
+        try:
+            self.msiexec("/i", windows_path(msi), "/qn")
+            self.assertEqual(session.files_below(here), expected)
+            self.assertEqual(session.program_version(os.path.join(here, "vindra.exe")), VERSION)
+            self.assertEqual(set(vindra_entries()), {code})
+            self.assertEqual(vindra_entries()[code].get("DisplayVersion"), VERSION)
+            made = [shortcut for shortcut in shortcuts if os.path.isfile(shortcut)]
+            self.assertEqual(len(made), 1, "no shortcut, or two")
+            with open(made[0], "rb") as link:
+                self.assertEqual(session.read_shortcut(link.read())["target"], FOLDER + "\\vindra.exe")
+
+            with open(os.path.join(here, "notas.txt"), "w") as out:
+                out.write("mine\n")
+            self.msiexec("/i", windows_path(next_msi), "/qn")
+            self.assertEqual(session.files_below(here), expected | {"notas.txt"})
+            self.assertEqual(session.program_version(os.path.join(here, "vindra.exe")), NEXT_VERSION)
+            self.assertEqual(set(vindra_entries()), {next_code}, "not one entry of the next version")
+            self.assertEqual(vindra_entries()[next_code].get("DisplayVersion"), NEXT_VERSION)
+
+            self.msiexec("/x", next_code, "/qn")
+            self.assertEqual(session.below(here), ({"notas.txt"}, set()), "left in " + FOLDER)
+            self.assertEqual(vindra_entries(), {})
+            self.assertFalse(any(os.path.exists(shortcut) for shortcut in shortcuts), "the shortcut is still there")
+        finally:
+            for product in (code, next_code):
+                session.wine("msiexec", "/x", product, "/qn")
+            if os.path.isdir(here):
+                subprocess.run(["rm", "-rf", here], check=True)
+
+
+def main():
+    global BUILD, VERSION, NEXT_VERSION
+    if len(sys.argv) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    BUILD, VERSION, NEXT_VERSION = sys.argv[1:]
+    packages_test.BUILD = BUILD
+    if os.geteuid() != 0:
+        print("SKIP: msiexec runs under wine in a network namespace of its own, which needs root")
+        return session.SKIP
+    if not os.environ.get("VINDRA_WINE_NETNS") or not os.environ.get("WINEPREFIX"):
+        return subprocess.call([session.WINE_SESSION, "run", sys.executable, *sys.argv])
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(MsiTest)
+    return 0 if unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
