@@ -2,6 +2,7 @@
 // the report and the help launcher.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,8 @@ public:
     std::string CardMakerFolder = "/usr/share/ieee-data";
     // The hover text of a result row (what its tooltip shows); empty for a row that is not there.
     QString RowDetailsOf(int row);
+    // The largest the memory of known devices may grow; past it a scan is not remembered.
+    std::int64_t KnownDevicesMaxBytes = std::int64_t{256} * 1024 * 1024;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -101,6 +104,7 @@ private:
     void CentreOnScreen();                 // principalPlacement.cpp
     void CentreAgainWithFrame();           // principalPlacement.cpp
     void TellOfEchoRefusal();              // principalScan.cpp
+    void RememberScan();                   // principalMemory.cpp: after a scan ends, either way
 
     platform::Platform& m_os;
     bool m_closed = false;       // set once the window is closing: a suspended scan must touch nothing more

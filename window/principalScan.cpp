@@ -134,6 +134,7 @@ void principal::SubnetSweep()
     lnrc::ScanEnded = m_os.Now();
     lblIP->hide();
     TimerShow->SetEnabled(true);
+    RememberScan();
 }
 
 void principal::NeighbourhoodScan()
@@ -182,6 +183,7 @@ void principal::NeighbourhoodScan()
 
     lnrc::ScanEnded = m_os.Now();
     TimerShow->SetEnabled(true);
+    RememberScan();
 }
 
 void principal::StopPath()
@@ -192,6 +194,7 @@ void principal::StopPath()
     cmdCopiar->setEnabled(ListIP->count() > 0);
     lnrc::ScanEnded = m_os.Now();
     TimerShow->SetEnabled(true);
+    RememberScan();
 }
 
 // Without an echo socket every host reads silent, and all the user would see is "No he podido analizar la red !".

@@ -52,6 +52,8 @@ public:
     std::set<std::string> Unopenable;  // paths no program takes: OpenDocument answers false for them
     QString ProgramFolderPath = QStringLiteral("/opt/vindra");
     QString ReportFolderPath = QStringLiteral("/home/user");
+    QString DataFolderPath;               // empty: the memory of known devices is not kept
+    std::optional<DefaultRoute> Route;  // what DefaultGateway answers
     bool TextFilesWithBom = false;  // text files start with UTF-8's byte-order mark, as Windows' do
     QDateTime Epoch = QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0));
 
@@ -98,6 +100,8 @@ public:
     void ShowMessage(QWidget* parent, const QString& text, const QString& title) override;
     QString ProgramFolder() override;
     QString ReportFolder() override;
+    QString DataFolder() override;
+    std::optional<DefaultRoute> DefaultGateway() override;
     QByteArray TextFileBytes(const QString& text) override;
     QString Advice(AdviceTopic topic) override;
 

@@ -21,7 +21,9 @@ public:
                           std::uint32_t& length) override;
     std::unique_ptr<ServerBuffer> EnumerateServers() override;
     std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) override;
+    std::optional<DefaultRoute> DefaultGateway() override;
     QString ReportFolder() override;
+    QString DataFolder() override;
     QByteArray TextFileBytes(const QString& text) override;
     QString Advice(AdviceTopic topic) override;
     // xdg-open tells whether a program took the file, which Qt's launcher does not.

@@ -82,4 +82,33 @@ std::uint32_t LookupHardwareAddress(ArpService& service, const net::InterfaceLis
     return FromNeighbourTable(service, interfaces, destination, mac, length);
 }
 
+std::optional<DefaultRoute> DefaultRouteOf(const std::vector<AdapterRecord>& adapters,
+                                           const std::vector<NeighbourRow>& neighbours)
+{
+    const std::optional<std::string> name = DefaultRouteAdapter(adapters);
+    if (!name)
+        return std::nullopt;
+    const auto adapter = std::find_if(adapters.begin(), adapters.end(),
+                                      [&](const AdapterRecord& a) { return a.Name == *name; });
+    if (adapter == adapters.end() || adapter->Unicast.empty())
+        return std::nullopt;
+    const auto gateway = std::find_if(adapter->Gateways.begin(), adapter->Gateways.end(),
+                                      [](std::uint32_t g) { return g != 0; });
+    if (gateway == adapter->Gateways.end())
+        return std::nullopt;
+    DefaultRoute route;
+    route.LocalAddress = adapter->Unicast.front().Address;
+    route.Gateway = *gateway;
+    for (const NeighbourRow& row : neighbours) {
+        if (row.Address != route.Gateway || row.InterfaceIndex != adapter->IfIndex || row.Unreachable ||
+            row.Mac.size() != 6 || AllZero(row.Mac))
+            continue;
+        std::array<std::uint8_t, 6> mac{};
+        std::copy(row.Mac.begin(), row.Mac.end(), mac.begin());
+        route.GatewayMac = mac;
+        break;
+    }
+    return route;
+}
+
 }  // namespace platform::win

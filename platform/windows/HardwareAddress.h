@@ -6,7 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/Platform.h"
 #include "platform/net/InterfaceInfo.h"
+#include "platform/windows/AdapterList.h"
 
 namespace platform::win {
 
@@ -17,6 +19,11 @@ struct NeighbourRow {
     std::vector<std::uint8_t> Mac;  // PhysicalAddressLength bytes of PhysicalAddress
     bool Unreachable = false;       // State NlnsUnreachable, or the IsUnreachable flag
 };
+
+// The default route as the adapters and the neighbour table describe it: the adapter DefaultRouteAdapter picks, its
+// first IPv4 address and gateway, and the gateway's MAC when that adapter's neighbour table holds it reachable.
+std::optional<DefaultRoute> DefaultRouteOf(const std::vector<AdapterRecord>& adapters,
+                                           const std::vector<NeighbourRow>& neighbours);
 
 // What the lookup needs of IP Helper: the program's adaptor, or a script in tests.
 class ArpService {

@@ -28,6 +28,8 @@ public:
     bool OpenDocument(const QString& path, const QString& workingFolder) override;
     QString ProgramFolder() override;
     QString ReportFolder() override;
+    QString DataFolder() override;
+    std::optional<DefaultRoute> DefaultGateway() override;
     QByteArray TextFileBytes(const QString& text) override;
     QString Advice(AdviceTopic topic) override;
 

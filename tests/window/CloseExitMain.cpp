@@ -51,6 +51,8 @@ public:
     }
     QByteArray TextFileBytes(const QString& text) override { return Network.TextFileBytes(text); }
     QString Advice(platform::AdviceTopic topic) override { return Network.Advice(topic); }
+    std::optional<platform::DefaultRoute> DefaultGateway() override { return Network.DefaultGateway(); }
+    QString DataFolder() override { return Network.DataFolder(); }
 };
 
 }  // namespace

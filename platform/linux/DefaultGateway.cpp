@@ -1,0 +1,128 @@
+// /proc/net/route and /proc/net/arp are plain reads of the namespace's own tables: nothing goes on the wire, so the
+// gateway is known even when a scan never reached it.
+#include "platform/linux/DefaultGateway.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/linux/Interfaces.h"
+
+namespace platform::sys {
+
+namespace {
+
+// The kernel prints the address as its in-memory 32-bit word in hexadecimal: read back the same way it is the
+// network-order value again.
+std::optional<std::uint32_t> RouteAddress(const std::string& hex)
+{
+    if (hex.size() != 8)
+        return std::nullopt;
+    std::uint32_t value = 0;
+    std::istringstream in(hex);
+    if (!(in >> std::hex >> value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::uint32_t> DottedAddress(const std::string& text)
+{
+    std::uint32_t parts[4];
+    char dot[3];
+    std::istringstream in(text);
+    if (!(in >> parts[0] >> dot[0] >> parts[1] >> dot[1] >> parts[2] >> dot[2] >> parts[3]))
+        return std::nullopt;
+    for (std::uint32_t part : parts)
+        if (part > 255)
+            return std::nullopt;
+    const std::uint8_t bytes[4] = {std::uint8_t(parts[0]), std::uint8_t(parts[1]), std::uint8_t(parts[2]),
+                                   std::uint8_t(parts[3])};
+    std::uint32_t address = 0;
+    std::memcpy(&address, bytes, 4);
+    return address;
+}
+
+std::optional<std::array<std::uint8_t, 6>> MacOf(const std::string& text)
+{
+    std::array<std::uint8_t, 6> mac{};
+    unsigned value[6];
+    if (std::sscanf(text.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x", &value[0], &value[1], &value[2], &value[3], &value[4],
+                    &value[5]) != 6)
+        return std::nullopt;
+    bool zero = true;
+    for (int i = 0; i < 6; ++i) {
+        mac[i] = static_cast<std::uint8_t>(value[i]);
+        zero = zero && mac[i] == 0;
+    }
+    if (zero)
+        return std::nullopt;
+    return mac;
+}
+
+std::string ReadAll(const char* path)
+{
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::optional<DefaultRoute> DefaultRouteOf(const std::string& routes, const std::string& neighbours,
+                                           const net::InterfaceList& interfaces)
+{
+    std::istringstream routeLines(routes);
+    std::string line;
+    std::getline(routeLines, line);  // header
+    std::optional<DefaultRoute> found;
+    std::string device;
+    while (std::getline(routeLines, line)) {
+        std::istringstream fields(line);
+        std::string name, destination, gateway, flags, refcnt, use, metric, mask;
+        if (!(fields >> name >> destination >> gateway >> flags >> refcnt >> use >> metric >> mask))
+            continue;
+        if (destination != "00000000" || mask != "00000000")
+            continue;
+        const auto address = RouteAddress(gateway);
+        if (!address || *address == 0)
+            continue;
+        found = DefaultRoute{};
+        found->Gateway = *address;
+        device = name;
+        break;
+    }
+    if (!found)
+        return std::nullopt;
+    for (const auto& info : interfaces)
+        if (info.Name == device && info.Address != 0) {
+            found->LocalAddress = info.Address;
+            break;
+        }
+
+    // IP address, HW type, Flags, HW address, Mask, Device; flag 0x2 is a complete entry.
+    std::istringstream arpLines(neighbours);
+    std::getline(arpLines, line);
+    while (std::getline(arpLines, line)) {
+        std::istringstream fields(line);
+        std::string address, type, flags, mac, mask, name;
+        if (!(fields >> address >> type >> flags >> mac >> mask >> name))
+            continue;
+        if (name != device || DottedAddress(address) != found->Gateway)
+            continue;
+        if (!(std::strtoul(flags.c_str(), nullptr, 16) & 0x2))
+            continue;
+        found->GatewayMac = MacOf(mac);
+        break;
+    }
+    return found;
+}
+
+std::optional<DefaultRoute> ReadDefaultRoute()
+{
+    return DefaultRouteOf(ReadAll("/proc/net/route"), ReadAll("/proc/net/arp"), ListInterfaces());
+}
+
+}  // namespace platform::sys
