@@ -189,3 +189,46 @@ TEST(HardwareAddress, TheTableWine8GaveInALab)
         EXPECT_EQ(Bytes(mac.begin(), mac.begin() + (c.Result == ArpNoError ? length : 0)), c.Mac);
     }
 }
+
+// The gateway that keys a network in the memory of known devices: the default route's adapter's, with the MAC its
+// own neighbour table holds for it.
+TEST(HardwareAddress, TheDefaultRoutesGatewayAndItsMacFromTheNeighbourTable)
+{
+    win::AdapterRecord vpn;
+    vpn.Name = "{vpn}";
+    vpn.IfIndex = OtherLan;
+    vpn.OperUp = true;
+    vpn.Unicast = {{Ip("10.8.0.2"), 24}};
+    vpn.Ipv4Metric = 50;
+    win::AdapterRecord lan;
+    lan.Name = "{lan}";
+    lan.IfIndex = Lan;
+    lan.OperUp = true;
+    lan.Unicast = {{Ip("192.168.1.7"), 24}};
+    lan.Gateways = {0, Ip("192.168.1.1")};
+    lan.Ipv4Metric = 25;
+    const Bytes gatewayMac = {0x00, 0x1A, 0x2B, 0x00, 0x00, 0x01};
+
+    struct Case {
+        const char* what;
+        std::vector<NeighbourRow> rows;
+        bool mac;
+    };
+    const Case cases[] = {
+        {"reachable row", {{Ip("192.168.1.1"), Lan, gatewayMac, false}}, true},
+        {"unreachable row", {{Ip("192.168.1.1"), Lan, gatewayMac, true}}, false},
+        {"row of another adapter", {{Ip("192.168.1.1"), OtherLan, gatewayMac, false}}, false},
+        {"all-zero row while the stack asks", {{Ip("192.168.1.1"), Lan, Zero, false}}, false},
+        {"no row", {}, false},
+    };
+    for (const Case& c : cases) {
+        const auto route = win::DefaultRouteOf({vpn, lan}, c.rows);
+        ASSERT_TRUE(route) << c.what;
+        EXPECT_EQ(route->LocalAddress, Ip("192.168.1.7")) << c.what;
+        EXPECT_EQ(route->Gateway, Ip("192.168.1.1")) << c.what;  // the first gateway that is one
+        ASSERT_EQ(route->GatewayMac.has_value(), c.mac) << c.what;
+        if (c.mac)
+            EXPECT_EQ(Bytes(route->GatewayMac->begin(), route->GatewayMac->end()), gatewayMac) << c.what;
+    }
+    EXPECT_FALSE(win::DefaultRouteOf({vpn}, {}));  // no adapter with a gateway: no default route
+}
