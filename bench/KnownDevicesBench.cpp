@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -20,6 +21,14 @@ double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// CPU time of this process: on a busy machine wall time also counts the turns other processes took.
+double CpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double Ms(std::chrono::steady_clock::time_point since)
@@ -78,11 +87,13 @@ int main(int argc, char** argv)
     const auto bytes = std::filesystem::file_size(folder / known::StoreFileName);
 
     // One scan's visit, as the window makes it after every scan.
-    std::vector<double> visits;
+    std::vector<double> visits, visitsCpu;
     for (int s = scansEach; s < scansEach + 15; ++s) {
         const int n = s % networks;
         const auto start = std::chrono::steady_clock::now();
+        const double cpu = CpuMs();
         const auto remembered = known::RememberScan(folder, NetworkOf(n), ScanOf(n, s), When(s));
+        visitsCpu.push_back(CpuMs() - cpu);
         visits.push_back(Ms(start));
         if (!remembered.Memories)
             return 1;
@@ -115,6 +126,7 @@ int main(int argc, char** argv)
     std::printf("| one row's past, slowest of 2000 | %.3f ms | |\n", *std::max_element(lookups.begin(), lookups.end()));
     std::printf("| a scan of 250 rows: open, check, read, write, close; median | %.1f ms | < 50 ms |\n", Median(visits));
     std::printf("| the same, slowest of 15 | %.1f ms | |\n", *std::max_element(visits.begin(), visits.end()));
+    std::printf("| the same, CPU time, median | %.1f ms | |\n", Median(visitsCpu));
     if (own)
         std::filesystem::remove_all(folder);
     return 0;
