@@ -65,9 +65,9 @@ enum ArpResult : std::uint32_t {
     ArpNotFound = 1168,      // no interface reaches the address
 };
 
-// The IPv4 default route: the address of the adapter it leaves by and its gateway (both network order), with the
-// gateway's MAC when the neighbour table already holds it.
-struct DefaultRoute {
+// The router of the LAN a sweep walks (the Ethernet or Wi-Fi link of the lowest-metric default route): that link's
+// address and the route's gateway (both network order), with the gateway's MAC when the neighbour table holds it.
+struct LanGateway {
     std::uint32_t LocalAddress = 0;
     std::uint32_t Gateway = 0;
     std::optional<std::array<std::uint8_t, 6>> GatewayMac;
@@ -86,6 +86,9 @@ public:
     virtual bool LocalHostName(std::string& name) = 0;
     // The first IPv4 address of a name, in network order, as bytes; nullopt when it does not resolve.
     virtual std::optional<std::vector<std::uint8_t>> ResolveName(const std::string& name) = 0;
+    // What the user knows the adapter that holds address (network order) as its own by ("Ethernet", "Wi-Fi
+    // wlan0"); empty when no adapter holds it.
+    virtual std::string AdapterLabel(std::uint32_t address) = 0;
     // The name of an address (network order); empty when there is none. source tells which service gave it
     // (None with an empty name).
     virtual std::string ReverseName(std::uint32_t address, NameSource& source) = 0;
@@ -106,7 +109,7 @@ public:
     // name, so a browsed name is never looked up again by its text.
     virtual std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) = 0;
     // Read from the system's tables: no packet is sent. nullopt without a default route.
-    virtual std::optional<DefaultRoute> DefaultGateway() = 0;
+    virtual std::optional<LanGateway> DefaultGateway() = 0;
 
     // Environment and clock.
     virtual std::string Environment(const std::string& name) = 0;

@@ -161,6 +161,15 @@ QString ResolveAddressName(platform::Platform& os, const QString& address, platf
     return probes::VisibleText(QString::fromUtf8(name));
 }
 
+QString AdapterLabel(platform::Platform& os, const QString& address)
+{
+    const std::uint32_t value = platform::net::InetAddr(NarrowText(address));
+    if (value == platform::net::InaddrNone)
+        return {};
+    // An adapter's friendly name is the user's own text on Windows: shown as names are.
+    return probes::VisibleText(QString::fromUtf8(os.AdapterLabel(value)));
+}
+
 std::int32_t EchoHost(platform::Platform& os, const QString& address, EchoReply& reply)
 {
     const std::uint32_t destination = platform::net::InetAddr(NarrowText(address));

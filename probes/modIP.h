@@ -25,6 +25,8 @@ QString ResolveServerAddress(platform::Platform& os, std::uint32_t entry);
 QString ResolveAddressName(platform::Platform& os, const QString& address);
 // The same, telling which service gave the name (None when the result is empty).
 QString ResolveAddressName(platform::Platform& os, const QString& address, platform::NameSource& source);
+// What the user knows the adapter holding the dotted own address by ("Ethernet"), or empty.
+QString AdapterLabel(platform::Platform& os, const QString& address);
 // 0 exactly when the host answered the echo.
 std::int32_t EchoHost(platform::Platform& os, const QString& address, EchoReply& reply);
 

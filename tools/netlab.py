@@ -277,6 +277,47 @@ class Lab:
         self.set_hosts(host, {})
         return host
 
+    def attach(self, host, ip, ifname="eth1", mac=None):
+        """A second adapter for a host of another lab: a veth from this lab's bridge into the host's namespace, at
+        <subnet>.<ip>, as a virtual switch's or a second card's adapter sits beside a desktop's LAN. It goes with
+        either lab's namespaces. Returns the address."""
+        if not self._open:
+            raise LabError("open the lab first (use it in a with-block)")
+        if not re.fullmatch(r"eth[0-9]+", ifname):
+            raise LabError("adapter names are eth<digits>")
+        address = f"{self.subnet}.{int(ip)}"
+        port = f"p{next(self._ports)}"
+        _ip("-n", self.switch, "link", "add", port, "type", "veth", "peer", "name", ifname, "netns", host.ns)
+        _ip("-n", self.switch, "link", "set", port, "master", "br0")
+        _ip("-n", self.switch, "link", "set", port, "up")
+        if mac:
+            _ip("-n", host.ns, "link", "set", ifname, "address", mac.lower())
+        _ip("-n", host.ns, "addr", "add", f"{address}/{self.prefix_len}", "dev", ifname)
+        _ip("-n", host.ns, "link", "set", ifname, "up")
+        return address
+
+    def add_tunnel(self, host, address, prefix_len=24, ifname="tun0"):
+        """A tun device at address in the host's namespace, held open by a process of the lab so it has carrier,
+        as a VPN client's is; whatever is routed into it is read and dropped. address must lie in 198.18.0.0/15."""
+        if not ipaddress.ip_network("198.18.0.0/15").supernet_of(ipaddress.ip_network(f"{address}/32")):
+            raise LabError(f"lab addresses must lie in 198.18.0.0/15, not {address}")
+        if not re.fullmatch(r"tun[0-9]+", ifname):
+            raise LabError("tunnel names are tun<digits>")
+        ns = self.ns(host)
+        _ip("-n", ns, "tuntap", "add", "dev", ifname, "mode", "tun")
+        holder = (
+            "import fcntl, os, struct, sys\n"
+            "fd = os.open('/dev/net/tun', os.O_RDWR)\n"
+            f"fcntl.ioctl(fd, 0x400454ca, struct.pack('16sH', b'{ifname}', 0x0001 | 0x1000))\n"  # TUNSETIFF, TUN|NO_PI
+            "print('held', flush=True)\n"
+            "while os.read(fd, 65536): pass\n")
+        process = self.popen(host, ["/usr/bin/python3", "-c", holder], stdout=subprocess.PIPE, text=True)
+        if process.stdout.readline().strip() != "held":
+            raise LabError(f"could not hold {ifname} open in {ns}")
+        _ip("-n", ns, "addr", "add", f"{address}/{prefix_len}", "dev", ifname)
+        _ip("-n", ns, "link", "set", ifname, "up")
+        return process
+
     def ns(self, host):
         """The namespace name of a host (for `ip netns exec`)."""
         return self._host(host).ns

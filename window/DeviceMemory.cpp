@@ -50,7 +50,7 @@ std::string MacKey(const QString& macText)
 }
 
 std::optional<known::Network> NetworkOf(const std::vector<known::Sighting>& rows,
-                                        const std::optional<platform::DefaultRoute>& route)
+                                        const std::optional<platform::LanGateway>& route)
 {
     std::map<std::string, int> counts;
     std::string subnet;

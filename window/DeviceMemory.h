@@ -19,7 +19,7 @@ std::string MacKey(const QString& macText);
 // The LAN of a scan's rows: the /24 most of them lie in (the first row's on a tie) and the default route's gateway,
 // by its MAC where the neighbour table or the rows know it, else by its address. nullopt with no rows.
 std::optional<known::Network> NetworkOf(const std::vector<known::Sighting>& rows,
-                                        const std::optional<platform::DefaultRoute>& route);
+                                        const std::optional<platform::LanGateway>& route);
 
 // The hover's lines: first seen, last seen before this scan, earlier addresses and names.
 QString MemoryLines(const known::Memory& memory);

@@ -46,6 +46,8 @@ bool principal::eventFilter(QObject* watched, QEvent* event)
             windowHandle()->removeEventFilter(this);
         return false;
     }
+    if (event->type() == QEvent::ToolTip && watched == cmdMac)
+        return ShowSweepTip(static_cast<QHelpEvent*>(event));
     if (event->type() == QEvent::ToolTip)
         for (QListWidget* list : {ListMACH, ListIP, ListMAC})
             if (watched == list->viewport())

@@ -78,6 +78,9 @@ public:
     std::string CardMakerFolder = "/usr/share/ieee-data";
     // The hover text of a result row (what its tooltip shows); empty for a row that is not there.
     QString RowDetailsOf(int row);
+    // The scan button's hover text: the range and adapter a sweep would walk; empty during a scan or when the
+    // neighbourhood mode is chosen.
+    QString SweepTip();
     // The largest the memory of known devices may grow; past it a scan is not remembered.
     std::int64_t KnownDevicesMaxBytes = std::int64_t{256} * 1024 * 1024;
 
@@ -99,6 +102,7 @@ private:
     void KeepListsInStep();                // principalRows.cpp
     void ScrollListsTo(int topRow);        // principalRows.cpp
     bool ShowRowDetails(QListWidget* list, QHelpEvent* event);  // principalRows.cpp
+    bool ShowSweepTip(QHelpEvent* event);  // principalSweepTip.cpp
     const CardMakers* Makers();            // principalRows.cpp: null without the registry files
     bool PressOnKey(QPushButton* button, QKeyEvent* event);  // principal.cpp
     void CentreOnScreen();                 // principalPlacement.cpp

@@ -110,6 +110,14 @@ std::optional<std::vector<std::uint8_t>> FakePlatform::ResolveName(const std::st
     return it->second;
 }
 
+std::string FakePlatform::AdapterLabel(std::uint32_t address)
+{
+    const std::string dotted = net::DottedText(address);
+    Calls.push_back("adapter " + dotted);
+    const auto it = AdapterLabels.find(dotted);
+    return it == AdapterLabels.end() ? std::string() : it->second;
+}
+
 std::string FakePlatform::ReverseName(std::uint32_t address, NameSource& source)
 {
     const std::string dotted = net::DottedText(address);
@@ -240,7 +248,7 @@ QString FakePlatform::DataFolder()
     return DataFolderPath;
 }
 
-std::optional<DefaultRoute> FakePlatform::DefaultGateway()
+std::optional<LanGateway> FakePlatform::DefaultGateway()
 {
     Calls.push_back("default route");
     return Route;

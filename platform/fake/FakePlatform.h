@@ -49,11 +49,12 @@ public:
     // names only the resolver knows.
     std::map<std::uint32_t, std::optional<std::vector<std::uint8_t>>> BrowsedEntries;
     std::map<std::string, std::string> Env;
+    std::map<std::string, std::string> AdapterLabels;  // dotted own address -> the adapter's label
     std::set<std::string> Unopenable;  // paths no program takes: OpenDocument answers false for them
     QString ProgramFolderPath = QStringLiteral("/opt/vindra");
     QString ReportFolderPath = QStringLiteral("/home/user");
     QString DataFolderPath;               // empty: the memory of known devices is not kept
-    std::optional<DefaultRoute> Route;  // what DefaultGateway answers
+    std::optional<LanGateway> Route;  // what DefaultGateway answers
     bool TextFilesWithBom = false;  // text files start with UTF-8's byte-order mark, as Windows' do
     QDateTime Epoch = QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0));
 
@@ -85,6 +86,7 @@ public:
     bool LocalHostName(std::string& name) override;
     std::optional<std::vector<std::uint8_t>> ResolveName(const std::string& name) override;
     std::string ReverseName(std::uint32_t address, NameSource& source) override;
+    std::string AdapterLabel(std::uint32_t address) override;
     std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData, EchoReplyBuffer& reply,
                            int timeoutMs) override;
     std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
@@ -101,7 +103,7 @@ public:
     QString ProgramFolder() override;
     QString ReportFolder() override;
     QString DataFolder() override;
-    std::optional<DefaultRoute> DefaultGateway() override;
+    std::optional<LanGateway> DefaultGateway() override;
     QByteArray TextFileBytes(const QString& text) override;
     QString Advice(AdviceTopic topic) override;
 

@@ -1,5 +1,4 @@
-// /proc/net/route and /proc/net/arp are plain reads of the namespace's own tables: nothing goes on the wire, so the
-// gateway is known even when a scan never reached it.
+// /proc/net/arp is a plain read of the namespace's own table: nothing goes on the wire.
 #include "platform/linux/DefaultGateway.h"
 
 #include <cstdio>
@@ -9,23 +8,11 @@
 #include <sstream>
 
 #include "platform/linux/Interfaces.h"
+#include "platform/net/LanGateway.h"
 
 namespace platform::sys {
 
 namespace {
-
-// The kernel prints the address as its in-memory 32-bit word in hexadecimal: read back the same way it is the
-// network-order value again.
-std::optional<std::uint32_t> RouteAddress(const std::string& hex)
-{
-    if (hex.size() != 8)
-        return std::nullopt;
-    std::uint32_t value = 0;
-    std::istringstream in(hex);
-    if (!(in >> std::hex >> value))
-        return std::nullopt;
-    return value;
-}
 
 std::optional<std::uint32_t> DottedAddress(const std::string& text)
 {
@@ -71,58 +58,38 @@ std::string ReadAll(const char* path)
 
 }  // namespace
 
-std::optional<DefaultRoute> DefaultRouteOf(const std::string& routes, const std::string& neighbours,
-                                           const net::InterfaceList& interfaces)
+std::optional<LanGateway> DefaultRouteOf(const net::InterfaceList& interfaces, const net::RouteList& routes,
+                                         const std::string& neighbours)
 {
-    std::istringstream routeLines(routes);
-    std::string line;
-    std::getline(routeLines, line);  // header
-    std::optional<DefaultRoute> found;
-    std::string device;
-    while (std::getline(routeLines, line)) {
-        std::istringstream fields(line);
-        std::string name, destination, gateway, flags, refcnt, use, metric, mask;
-        if (!(fields >> name >> destination >> gateway >> flags >> refcnt >> use >> metric >> mask))
-            continue;
-        if (destination != "00000000" || mask != "00000000")
-            continue;
-        const auto address = RouteAddress(gateway);
-        if (!address || *address == 0)
-            continue;
-        found = DefaultRoute{};
-        found->Gateway = *address;
-        device = name;
-        break;
-    }
-    if (!found)
+    const std::optional<net::LanRoute> lan = net::GatewayOfLan(interfaces, routes);
+    if (!lan)
         return std::nullopt;
-    for (const auto& info : interfaces)
-        if (info.Name == device && info.Address != 0) {
-            found->LocalAddress = info.Address;
-            break;
-        }
+    LanGateway found;
+    found.LocalAddress = lan->Lan.Address;
+    found.Gateway = lan->Gateway;
 
     // IP address, HW type, Flags, HW address, Mask, Device; flag 0x2 is a complete entry.
     std::istringstream arpLines(neighbours);
+    std::string line;
     std::getline(arpLines, line);
     while (std::getline(arpLines, line)) {
         std::istringstream fields(line);
         std::string address, type, flags, mac, mask, name;
         if (!(fields >> address >> type >> flags >> mac >> mask >> name))
             continue;
-        if (name != device || DottedAddress(address) != found->Gateway)
+        if (name != lan->Lan.Name || DottedAddress(address) != found.Gateway)
             continue;
         if (!(std::strtoul(flags.c_str(), nullptr, 16) & 0x2))
             continue;
-        found->GatewayMac = MacOf(mac);
+        found.GatewayMac = MacOf(mac);
         break;
     }
     return found;
 }
 
-std::optional<DefaultRoute> ReadDefaultRoute()
+std::optional<LanGateway> ReadDefaultRoute()
 {
-    return DefaultRouteOf(ReadAll("/proc/net/route"), ReadAll("/proc/net/arp"), ListInterfaces());
+    return DefaultRouteOf(ListInterfaces(), DefaultRoutes(), ReadAll("/proc/net/arp"));
 }
 
 }  // namespace platform::sys

@@ -1,4 +1,4 @@
-// The default route's gateway, from the kernel's route and neighbour tables as /proc shows them.
+// The gateway of the LAN the sweep walks, with its MAC from the kernel's neighbour table as /proc shows it.
 #pragma once
 
 #include <optional>
@@ -9,11 +9,11 @@
 
 namespace platform::sys {
 
-// routes is /proc/net/route, neighbours /proc/net/arp; the local address is the first of the route's interface.
-std::optional<DefaultRoute> DefaultRouteOf(const std::string& routes, const std::string& neighbours,
-                                           const net::InterfaceList& interfaces);
+// net::GatewayOfLan over interfaces and routes; neighbours is /proc/net/arp, read for the gateway's MAC on that link.
+std::optional<LanGateway> DefaultRouteOf(const net::InterfaceList& interfaces, const net::RouteList& routes,
+                                         const std::string& neighbours);
 
 // DefaultRouteOf over this machine's tables.
-std::optional<DefaultRoute> ReadDefaultRoute();
+std::optional<LanGateway> ReadDefaultRoute();
 
 }  // namespace platform::sys

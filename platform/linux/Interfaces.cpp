@@ -1,15 +1,18 @@
-// getifaddrs gives addresses and, through its AF_PACKET entries, the hardware addresses.
+// getifaddrs gives addresses and, through its AF_PACKET entries, the hardware addresses and link types; the
+// default routes come from the kernel's routing table over rtnetlink.
 #include "platform/linux/Interfaces.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <net/if_arp.h>
 #include <netinet/in.h>
 #include <netpacket/packet.h>
 
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
+
+#include "platform/linux/LinkKind.h"
+#include "platform/linux/RouteTable.h"
 
 namespace platform::sys {
 
@@ -20,10 +23,12 @@ InterfaceList ListInterfaces()
     if (::getifaddrs(&list) != 0)
         return result;
     std::map<std::string, std::array<std::uint8_t, 6>> macs;
+    std::map<std::string, unsigned> hardwareTypes;
     for (ifaddrs* it = list; it; it = it->ifa_next) {
         if (!it->ifa_addr || it->ifa_addr->sa_family != AF_PACKET)
             continue;
         const auto* ll = reinterpret_cast<const sockaddr_ll*>(it->ifa_addr);
+        hardwareTypes[it->ifa_name] = ll->sll_hatype;
         if (ll->sll_halen == 6) {
             std::array<std::uint8_t, 6> mac{};
             std::memcpy(mac.data(), ll->sll_addr, 6);
@@ -44,27 +49,19 @@ InterfaceList ListInterfaces()
         info.Multicast = it->ifa_flags & IFF_MULTICAST;
         if (auto mac = macs.find(info.Name); mac != macs.end())
             info.Mac = mac->second;
+        if (auto type = hardwareTypes.find(info.Name); type != hardwareTypes.end())
+            info.Kind = LinkKindOf(type->second, it->ifa_flags, IsWireless(info.Name));
+        else
+            info.Kind = LinkKindOf(ARPHRD_VOID, it->ifa_flags, false);  // no link entry: nothing says it is a LAN
         result.push_back(info);
     }
     ::freeifaddrs(list);
     return result;
 }
 
-std::optional<std::string> DefaultRouteInterface()
+net::RouteList DefaultRoutes()
 {
-    // /proc/net/route lists the main table; a destination and mask of 0 is the default route.
-    std::ifstream routes("/proc/net/route");
-    std::string line;
-    std::getline(routes, line);  // header
-    while (std::getline(routes, line)) {
-        std::istringstream fields(line);
-        std::string name, destination, gateway, flags, refcnt, use, metric, mask;
-        if (!(fields >> name >> destination >> gateway >> flags >> refcnt >> use >> metric >> mask))
-            continue;
-        if (destination == "00000000" && mask == "00000000")
-            return name;
-    }
-    return std::nullopt;
+    return ReadDefaultRoutes();
 }
 
 std::optional<InterfaceInfo> InterfaceForNeighbour(std::uint32_t address)

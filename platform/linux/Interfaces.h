@@ -15,8 +15,8 @@ using net::InterfaceList;
 // One entry per IPv4 address (an interface with two addresses appears twice).
 InterfaceList ListInterfaces();
 
-// The interface that carries the IPv4 default route, if any.
-std::optional<std::string> DefaultRouteInterface();
+// The IPv4 default routes of the main routing table.
+net::RouteList DefaultRoutes();
 
 // The up, non-loopback interface whose subnet holds address.
 std::optional<InterfaceInfo> InterfaceForNeighbour(std::uint32_t address);

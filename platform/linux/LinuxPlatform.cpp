@@ -15,6 +15,11 @@
 
 namespace platform::sys {
 
+LinuxPlatform::LinuxPlatform()
+    : m_system({&sys::LocalHostName, &IPv4Addresses, &SystemReverseName, &ListInterfaces, &DefaultRoutes})
+{
+}
+
 SocketsGrant LinuxPlatform::SocketsStartup(std::uint16_t requestedVersion)
 {
     return StartupSockets(requestedVersion);
@@ -40,6 +45,11 @@ std::optional<std::vector<std::uint8_t>> LinuxPlatform::ResolveName(const std::s
     return m_names.Resolve(name);
 }
 
+std::string LinuxPlatform::AdapterLabel(std::uint32_t address)
+{
+    return m_names.LinkLabel(address);
+}
+
 std::string LinuxPlatform::ReverseName(std::uint32_t address, NameSource& source)
 {
     return m_names.Reverse(address, source);
@@ -59,7 +69,7 @@ std::uint32_t LinuxPlatform::SendArp(std::uint32_t destination, std::array<std::
 
 std::unique_ptr<ServerBuffer> LinuxPlatform::EnumerateServers()
 {
-    auto neighbourhood = net::BrowseNeighbourhood(ListInterfaces(), 1500);
+    auto neighbourhood = net::BrowseNeighbourhood(ListInterfaces(), net::BrowseBudgetMs);
     m_names.Remember(neighbourhood.Names);
     return net::ToServerBuffer(neighbourhood);
 }
@@ -69,7 +79,7 @@ std::optional<std::vector<std::uint8_t>> LinuxPlatform::ResolveServer(std::uint3
     return m_names.ResolveEntry(entry);
 }
 
-std::optional<DefaultRoute> LinuxPlatform::DefaultGateway()
+std::optional<LanGateway> LinuxPlatform::DefaultGateway()
 {
     return ReadDefaultRoute();
 }

@@ -1,14 +1,15 @@
 // The real platform on Linux: the Qt desktop base plus one Linux mechanism per file.
 #pragma once
 
-#include "platform/linux/LinuxNames.h"
 #include "platform/net/HostNames.h"
+#include "platform/net/OsNames.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace platform::sys {
 
 class LinuxPlatform : public qt::QtPlatform {
 public:
+    LinuxPlatform();
     SocketsGrant SocketsStartup(std::uint16_t requestedVersion) override;
     int SocketsCleanup() override;
     void LogError(const std::string& text) override;
@@ -21,16 +22,17 @@ public:
                           std::uint32_t& length) override;
     std::unique_ptr<ServerBuffer> EnumerateServers() override;
     std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) override;
-    std::optional<DefaultRoute> DefaultGateway() override;
+    std::optional<LanGateway> DefaultGateway() override;
     QString ReportFolder() override;
     QString DataFolder() override;
     QByteArray TextFileBytes(const QString& text) override;
     QString Advice(AdviceTopic topic) override;
+    std::string AdapterLabel(std::uint32_t address) override;
     // xdg-open tells whether a program took the file, which Qt's launcher does not.
     bool OpenDocument(const QString& path, const QString& workingFolder) override;
 
 private:
-    LinuxNames m_system;
+    net::OsNames m_system;
     // Remembers the last enumeration's names for the lookups that follow it.
     net::HostNames m_names{m_system};
 };

@@ -11,18 +11,18 @@
 
 namespace platform::sys {
 
-std::optional<std::uint32_t> FirstIPv4(const std::string& name)
+std::vector<std::uint32_t> IPv4Addresses(const std::string& name)
 {
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;  // one entry per address instead of one per socket type
     addrinfo* list = nullptr;
     if (::getaddrinfo(name.c_str(), nullptr, &hints, &list) != 0 || !list)
-        return std::nullopt;
-    std::optional<std::uint32_t> result;
-    for (addrinfo* it = list; it && !result; it = it->ai_next)
+        return {};
+    std::vector<std::uint32_t> result;
+    for (addrinfo* it = list; it; it = it->ai_next)
         if (it->ai_family == AF_INET && it->ai_addr)
-            result = reinterpret_cast<const sockaddr_in*>(it->ai_addr)->sin_addr.s_addr;
+            result.push_back(reinterpret_cast<const sockaddr_in*>(it->ai_addr)->sin_addr.s_addr);
     ::freeaddrinfo(list);
     return result;
 }

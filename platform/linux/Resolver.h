@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::sys {
 
 bool LocalHostName(std::string& name);
-// First IPv4 address of name in the resolver's order (network order); nullopt when none.
-std::optional<std::uint32_t> FirstIPv4(const std::string& name);
+// The IPv4 addresses of name in the resolver's order (network order); empty when none.
+std::vector<std::uint32_t> IPv4Addresses(const std::string& name);
 // The resolver's name for address (network order); empty when it has none.
 std::string SystemReverseName(std::uint32_t address);
 

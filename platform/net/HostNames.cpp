@@ -42,8 +42,11 @@ std::optional<std::vector<std::uint8_t>> HostNames::ResolveBySystem(const std::s
     const std::string query = name.empty() ? own : name;
     if (query.empty())
         return std::nullopt;
-    const auto address = ChooseAddress(m_system.FirstAddress(query), IsOwnName(query, own), m_system.Interfaces(),
-                                       m_system.DefaultRouteInterface());
+    const bool ownName = IsOwnName(query, own);
+    // Only the own name's choice looks at the interfaces and routes; any other name takes the first answer.
+    const auto address = ownName ? ChooseAddress(m_system.Addresses(query), true, m_system.Interfaces(),
+                                                 m_system.DefaultRoutes())
+                                 : ChooseAddress(m_system.Addresses(query), false, {}, {});
     if (!address)
         return std::nullopt;
     return AddressBytes(*address);
@@ -68,6 +71,11 @@ std::string HostNames::Reverse(std::uint32_t address, NameSource& source)
         return name;
     }
     return LinkLocalReverseName(m_system.Interfaces(), address, source);
+}
+
+std::string HostNames::LinkLabel(std::uint32_t address)
+{
+    return LinkLabelOf(m_system.Interfaces(), address);
 }
 
 }  // namespace platform::net

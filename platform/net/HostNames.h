@@ -18,13 +18,13 @@ class SystemNames {
 public:
     virtual ~SystemNames() = default;
     virtual bool LocalHostName(std::string& name) = 0;
-    // The resolver's first IPv4 address of name (network order); nullopt when it has none.
-    virtual std::optional<std::uint32_t> FirstAddress(const std::string& name) = 0;
+    // The resolver's IPv4 addresses of name (network order), in its order; empty when it has none.
+    virtual std::vector<std::uint32_t> Addresses(const std::string& name) = 0;
     // The resolver's name of address (network order); empty when it has none.
     virtual std::string NameOf(std::uint32_t address) = 0;
     virtual InterfaceList Interfaces() = 0;
-    // The interface (InterfaceInfo::Name) that carries the IPv4 default route, if any.
-    virtual std::optional<std::string> DefaultRouteInterface() = 0;
+    // The IPv4 default routes of the main table.
+    virtual RouteList DefaultRoutes() = 0;
 };
 
 class HostNames {
@@ -46,6 +46,9 @@ public:
 
     // The name of address: the resolver's, else mDNS's or NetBIOS's on the link; empty with source None.
     std::string Reverse(std::uint32_t address, NameSource& source);
+
+    // What the user knows the interface holding address by ("Ethernet", "Wi-Fi eth0"); empty when none holds it.
+    std::string LinkLabel(std::uint32_t address);
 
 private:
     SystemNames& m_system;

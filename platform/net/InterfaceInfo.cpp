@@ -16,4 +16,35 @@ std::optional<InterfaceInfo> InterfaceForNeighbour(const InterfaceList& interfac
     return std::nullopt;
 }
 
+bool IsLanLink(const InterfaceInfo& info)
+{
+    return info.Up && !info.Loopback && (info.Kind == LinkKind::Ethernet || info.Kind == LinkKind::WiFi);
+}
+
+std::string LinkLabel(const InterfaceInfo& info)
+{
+    if (!info.FriendlyName.empty())
+        return info.FriendlyName;
+    const char* kind = "";
+    switch (info.Kind) {
+    case LinkKind::Ethernet: kind = "Ethernet"; break;
+    case LinkKind::WiFi: kind = "Wi-Fi"; break;
+    case LinkKind::Tunnel: kind = "Túnel"; break;
+    case LinkKind::Other: kind = ""; break;
+    }
+    if (info.Loopback)
+        kind = "Bucle local";
+    if (*kind == '\0')
+        return info.Name;
+    return info.Name.empty() ? std::string(kind) : std::string(kind) + " " + info.Name;
+}
+
+std::string LinkLabelOf(const InterfaceList& interfaces, std::uint32_t address)
+{
+    for (const auto& info : interfaces)
+        if (info.Address == address)
+            return LinkLabel(info);
+    return {};
+}
+
 }  // namespace platform::net

@@ -18,6 +18,10 @@ struct Neighbourhood {
 
 constexpr std::size_t MaxNeighbourhoodNames = 1024;
 
+// How long a neighbourhood browse may take on every OS: long enough for a sleepy Wi-Fi host's mDNS answer and a
+// Windows PC's WS-Discovery probe match, short enough that the window is not left waiting.
+constexpr int BrowseBudgetMs = 1500;
+
 // Blocks for at most budgetMs.
 Neighbourhood BrowseNeighbourhood(const InterfaceList& interfaces, int budgetMs);
 

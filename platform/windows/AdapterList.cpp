@@ -9,14 +9,17 @@ namespace platform::win {
 
 namespace {
 
+// ipifcons.h's values, spelled here so the decisions build and are tested on every OS.
+constexpr unsigned IfTypeEthernet = 6;    // IF_TYPE_ETHERNET_CSMACD, virtual switches' adapters among them
+constexpr unsigned IfTypeIeee80211 = 71;  // IF_TYPE_IEEE80211
+constexpr unsigned IfTypePpp = 23;        // IF_TYPE_PPP
+constexpr unsigned IfTypePropVirtual = 53;  // IF_TYPE_PROP_VIRTUAL: WireGuard's and other VPNs' adapters
+constexpr unsigned IfTypeTunnel = 131;    // IF_TYPE_TUNNEL
+constexpr unsigned TunnelTypeNone = 0;    // TUNNEL_TYPE_NONE
+
 bool Ethernet(const std::vector<std::uint8_t>& address)
 {
     return address.size() == 6 && std::any_of(address.begin(), address.end(), [](std::uint8_t b) { return b != 0; });
-}
-
-bool HasGateway(const AdapterRecord& adapter)
-{
-    return std::any_of(adapter.Gateways.begin(), adapter.Gateways.end(), [](std::uint32_t g) { return g != 0; });
 }
 
 }  // namespace
@@ -42,7 +45,9 @@ net::InterfaceList InterfacesOf(const std::vector<AdapterRecord>& adapters)
         for (const auto& unicast : adapter.Unicast) {
             net::InterfaceInfo info;
             info.Name = adapter.Name;
+            info.FriendlyName = adapter.FriendlyName;
             info.Index = adapter.IfIndex;
+            info.Kind = LinkKindOf(adapter.IfType, adapter.TunnelType);
             info.Address = unicast.Address;
             info.Netmask = NetmaskOf(unicast.PrefixLength);
             info.Up = adapter.OperUp;
@@ -59,18 +64,43 @@ net::InterfaceList InterfacesOf(const std::vector<AdapterRecord>& adapters)
     return list;
 }
 
-std::optional<std::string> DefaultRouteAdapter(const std::vector<AdapterRecord>& adapters)
+net::LinkKind LinkKindOf(unsigned ifType, unsigned tunnelType)
 {
-    const AdapterRecord* best = nullptr;
-    for (const auto& adapter : adapters) {
-        if (!adapter.OperUp || adapter.Loopback || adapter.Unicast.empty() || !HasGateway(adapter))
-            continue;
-        if (!best || adapter.Ipv4Metric < best->Ipv4Metric)
-            best = &adapter;
+    if (tunnelType != TunnelTypeNone)
+        return net::LinkKind::Tunnel;
+    switch (ifType) {
+    case IfTypeEthernet: return net::LinkKind::Ethernet;
+    case IfTypeIeee80211: return net::LinkKind::WiFi;
+    case IfTypePpp:
+    case IfTypePropVirtual:
+    case IfTypeTunnel: return net::LinkKind::Tunnel;
+    default: return net::LinkKind::Other;
     }
-    if (!best)
-        return std::nullopt;
-    return best->Name;
+}
+
+net::RouteList DefaultRoutesOf(const std::vector<AdapterRecord>& adapters,
+                               const std::optional<std::vector<ForwardRecord>>& forwardTable)
+{
+    net::RouteList routes;
+    if (forwardTable) {
+        for (const auto& row : *forwardTable) {
+            if (row.PrefixLength != 0 || row.Destination != 0)
+                continue;
+            const auto adapter = std::find_if(adapters.begin(), adapters.end(),
+                                              [&](const AdapterRecord& a) { return a.IfIndex == row.IfIndex; });
+            if (adapter == adapters.end() || !adapter->OperUp)
+                continue;
+            // Windows ranks routes by the route's metric plus the interface's (automatic metric included).
+            routes.push_back({adapter->Name, row.Metric + adapter->Ipv4Metric, row.NextHop});
+        }
+        return routes;
+    }
+    for (const auto& adapter : adapters)
+        if (adapter.OperUp)
+            for (const std::uint32_t gateway : adapter.Gateways)
+                if (gateway != 0)
+                    routes.push_back({adapter.Name, adapter.Ipv4Metric, gateway});
+    return routes;
 }
 
 }  // namespace platform::win

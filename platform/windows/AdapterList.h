@@ -17,8 +17,11 @@ struct AdapterAddress {
 
 // The fields of one IP_ADAPTER_ADDRESSES the program reads.
 struct AdapterRecord {
-    std::string Name;  // AdapterName, the adapter's GUID text
+    std::string Name;          // AdapterName, the adapter's GUID text
+    std::string FriendlyName;  // as UTF-8: what the user sees in Windows' network settings ("Ethernet 2")
     unsigned IfIndex = 0;
+    unsigned IfType = 6;       // IANA ifType: 6 Ethernet, 71 Wi-Fi, 24 loopback, 23 PPP, 131 tunnel, 53 virtual
+    unsigned TunnelType = 0;   // TUNNEL_TYPE_NONE unless the adapter is a tunnel
     bool OperUp = false;       // OperStatus is IfOperStatusUp
     bool Loopback = false;     // IfType is IF_TYPE_SOFTWARE_LOOPBACK
     bool NoMulticast = false;  // the IP_ADAPTER_NO_MULTICAST flag
@@ -35,8 +38,23 @@ std::uint32_t NetmaskOf(unsigned prefixLength);
 // one (6 bytes, not all zero).
 net::InterfaceList InterfacesOf(const std::vector<AdapterRecord>& adapters);
 
-// The adapter (its Name) the default route leaves by: the up, non-loopback adapter with an IPv4 address and a
-// default gateway, the lowest interface metric first, as Windows picks it; nullopt when none has a gateway.
-std::optional<std::string> DefaultRouteAdapter(const std::vector<AdapterRecord>& adapters);
+// One row of GetIpForwardTable2's IPv4 table, as the program reads it.
+struct ForwardRecord {
+    unsigned IfIndex = 0;           // InterfaceIndex
+    std::uint32_t Destination = 0;  // DestinationPrefix's address, network order
+    unsigned PrefixLength = 0;
+    std::uint32_t NextHop = 0;      // network order; 0 on the link
+    std::uint32_t Metric = 0;       // the route's own metric, without the interface's
+};
+
+// The link kind of an adapter's IfType and TunnelType: Ethernet, Wi-Fi, or a tunnel (PPP, tunnels and the virtual
+// adapters VPN clients install) that has no LAN behind it.
+net::LinkKind LinkKindOf(unsigned ifType, unsigned tunnelType);
+
+// The IPv4 default routes by the adapter they leave by, each with the metric Windows compares them by: the route's
+// metric plus its interface's. Without a forwarding table (nullopt: it could not be read), each up adapter's
+// gateways stand for its default routes, at the interface's metric.
+net::RouteList DefaultRoutesOf(const std::vector<AdapterRecord>& adapters,
+                               const std::optional<std::vector<ForwardRecord>>& forwardTable);
 
 }  // namespace platform::win

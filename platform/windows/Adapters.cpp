@@ -1,12 +1,16 @@
-// GetAdaptersAddresses with the gateways, which tell the default route's adapter; retried when the list grows
-// between the size query and the call.
+// GetAdaptersAddresses with the gateways, retried when the list grows between the size query and the call; the
+// default routes and their metrics from GetIpForwardTable2.
 #include "platform/windows/Adapters.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <iphlpapi.h>
+#include <netioapi.h>
 
 #include <algorithm>
+
+#include "platform/windows/WideCalls.h"
+#include "platform/windows/WideText.h"
 
 namespace platform::win {
 
@@ -24,7 +28,10 @@ AdapterRecord RecordOf(const IP_ADAPTER_ADDRESSES& adapter)
 {
     AdapterRecord record;
     record.Name = adapter.AdapterName ? adapter.AdapterName : "";
+    record.FriendlyName = Utf8FromWide(FromWide(adapter.FriendlyName));
     record.IfIndex = adapter.IfIndex;
+    record.IfType = adapter.IfType;
+    record.TunnelType = adapter.TunnelType;
     record.OperUp = adapter.OperStatus == IfOperStatusUp;
     record.Loopback = adapter.IfType == IF_TYPE_SOFTWARE_LOOPBACK;
     record.NoMulticast = (adapter.Flags & IP_ADAPTER_NO_MULTICAST) != 0;
@@ -45,7 +52,7 @@ AdapterRecord RecordOf(const IP_ADAPTER_ADDRESSES& adapter)
 std::vector<AdapterRecord> ReadAdapters()
 {
     constexpr ULONG Flags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER
-                            | GAA_FLAG_SKIP_FRIENDLY_NAME | GAA_FLAG_INCLUDE_GATEWAYS;
+                            | GAA_FLAG_INCLUDE_GATEWAYS;
     ULONG size = 16 * 1024;  // the documentation's advice: enough for most machines at the first call
     std::vector<unsigned char> buffer;
     ULONG result = ERROR_BUFFER_OVERFLOW;
@@ -67,9 +74,31 @@ net::InterfaceList ListInterfaces()
     return InterfacesOf(ReadAdapters());
 }
 
-std::optional<std::string> DefaultRouteInterface()
+std::optional<std::vector<ForwardRecord>> ReadForwardTable()
 {
-    return DefaultRouteAdapter(ReadAdapters());
+    MIB_IPFORWARD_TABLE2* table = nullptr;
+    if (::GetIpForwardTable2(AF_INET, &table) != NO_ERROR || !table)
+        return std::nullopt;
+    std::vector<ForwardRecord> rows;
+    for (ULONG i = 0; i < table->NumEntries; ++i) {
+        const MIB_IPFORWARD_ROW2& row = table->Table[i];
+        if (row.DestinationPrefix.Prefix.si_family != AF_INET)
+            continue;
+        ForwardRecord record;
+        record.IfIndex = row.InterfaceIndex;
+        record.Destination = row.DestinationPrefix.Prefix.Ipv4.sin_addr.s_addr;
+        record.PrefixLength = row.DestinationPrefix.PrefixLength;
+        record.NextHop = row.NextHop.si_family == AF_INET ? row.NextHop.Ipv4.sin_addr.s_addr : 0;
+        record.Metric = row.Metric;
+        rows.push_back(record);
+    }
+    ::FreeMibTable(table);
+    return rows;
+}
+
+net::RouteList DefaultRoutes()
+{
+    return DefaultRoutesOf(ReadAdapters(), ReadForwardTable());
 }
 
 }  // namespace platform::win

@@ -16,7 +16,10 @@ std::vector<AdapterRecord> ReadAdapters();
 // InterfacesOf(ReadAdapters()).
 net::InterfaceList ListInterfaces();
 
-// DefaultRouteAdapter(ReadAdapters()).
-std::optional<std::string> DefaultRouteInterface();
+// The IPv4 rows of the forwarding table; nullopt when IP Helper can't read it.
+std::optional<std::vector<ForwardRecord>> ReadForwardTable();
+
+// DefaultRoutesOf(ReadAdapters(), ReadForwardTable()).
+net::RouteList DefaultRoutes();
 
 }  // namespace platform::win

@@ -13,6 +13,6 @@ namespace platform::win {
 std::uint32_t LookupNeighbour(std::uint32_t destination, std::array<std::uint8_t, 8>& mac, std::uint32_t& length);
 
 // DefaultRouteOf over the adapters and the neighbour table as they are now; nothing is sent.
-std::optional<DefaultRoute> ReadDefaultRoute();
+std::optional<LanGateway> ReadDefaultRoute();
 
 }  // namespace platform::win

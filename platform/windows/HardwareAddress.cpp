@@ -6,6 +6,7 @@
 
 #include "platform/ArpAnswer.h"
 #include "platform/Platform.h"
+#include "platform/net/LanGateway.h"
 
 namespace platform::win {
 
@@ -82,25 +83,17 @@ std::uint32_t LookupHardwareAddress(ArpService& service, const net::InterfaceLis
     return FromNeighbourTable(service, interfaces, destination, mac, length);
 }
 
-std::optional<DefaultRoute> DefaultRouteOf(const std::vector<AdapterRecord>& adapters,
-                                           const std::vector<NeighbourRow>& neighbours)
+std::optional<LanGateway> DefaultRouteOf(const net::InterfaceList& interfaces, const net::RouteList& routes,
+                                         const std::vector<NeighbourRow>& neighbours)
 {
-    const std::optional<std::string> name = DefaultRouteAdapter(adapters);
-    if (!name)
+    const std::optional<net::LanRoute> lan = net::GatewayOfLan(interfaces, routes);
+    if (!lan)
         return std::nullopt;
-    const auto adapter = std::find_if(adapters.begin(), adapters.end(),
-                                      [&](const AdapterRecord& a) { return a.Name == *name; });
-    if (adapter == adapters.end() || adapter->Unicast.empty())
-        return std::nullopt;
-    const auto gateway = std::find_if(adapter->Gateways.begin(), adapter->Gateways.end(),
-                                      [](std::uint32_t g) { return g != 0; });
-    if (gateway == adapter->Gateways.end())
-        return std::nullopt;
-    DefaultRoute route;
-    route.LocalAddress = adapter->Unicast.front().Address;
-    route.Gateway = *gateway;
+    LanGateway route;
+    route.LocalAddress = lan->Lan.Address;
+    route.Gateway = lan->Gateway;
     for (const NeighbourRow& row : neighbours) {
-        if (row.Address != route.Gateway || row.InterfaceIndex != adapter->IfIndex || row.Unreachable ||
+        if (row.Address != route.Gateway || row.InterfaceIndex != lan->Lan.Index || row.Unreachable ||
             row.Mac.size() != 6 || AllZero(row.Mac))
             continue;
         std::array<std::uint8_t, 6> mac{};

@@ -8,7 +8,6 @@
 
 #include "platform/Platform.h"
 #include "platform/net/InterfaceInfo.h"
-#include "platform/windows/AdapterList.h"
 
 namespace platform::win {
 
@@ -20,10 +19,10 @@ struct NeighbourRow {
     bool Unreachable = false;       // State NlnsUnreachable, or the IsUnreachable flag
 };
 
-// The default route as the adapters and the neighbour table describe it: the adapter DefaultRouteAdapter picks, its
-// first IPv4 address and gateway, and the gateway's MAC when that adapter's neighbour table holds it reachable.
-std::optional<DefaultRoute> DefaultRouteOf(const std::vector<AdapterRecord>& adapters,
-                                           const std::vector<NeighbourRow>& neighbours);
+// net::GatewayOfLan over interfaces and routes, with the gateway's MAC when the neighbour table holds it reachable
+// on that adapter.
+std::optional<LanGateway> DefaultRouteOf(const net::InterfaceList& interfaces, const net::RouteList& routes,
+                                         const std::vector<NeighbourRow>& neighbours);
 
 // What the lookup needs of IP Helper: the program's adaptor, or a script in tests.
 class ArpService {

@@ -19,7 +19,7 @@ bool LocalHostName(std::string& name)
     return true;
 }
 
-std::optional<std::uint32_t> FirstIPv4(const std::string& name)
+std::vector<std::uint32_t> IPv4Addresses(const std::string& name)
 {
     const std::u16string wide = WideFromUtf8(name);
     ADDRINFOW hints{};
@@ -27,11 +27,11 @@ std::optional<std::uint32_t> FirstIPv4(const std::string& name)
     hints.ai_socktype = SOCK_STREAM;  // one entry per address instead of one per socket type
     ADDRINFOW* list = nullptr;
     if (::GetAddrInfoW(AsWide(wide), nullptr, &hints, &list) != 0 || !list)
-        return std::nullopt;
-    std::optional<std::uint32_t> result;
-    for (ADDRINFOW* it = list; it && !result; it = it->ai_next)
+        return {};
+    std::vector<std::uint32_t> result;
+    for (ADDRINFOW* it = list; it; it = it->ai_next)
         if (it->ai_family == AF_INET && it->ai_addr)
-            result = reinterpret_cast<const sockaddr_in*>(it->ai_addr)->sin_addr.s_addr;
+            result.push_back(reinterpret_cast<const sockaddr_in*>(it->ai_addr)->sin_addr.s_addr);
     ::FreeAddrInfoW(list);
     return result;
 }

@@ -22,12 +22,10 @@
 
 namespace platform::win {
 
-namespace {
-
-// As long as the browse may take on every OS.
-constexpr int BrowseBudgetMs = 1500;
-
-}  // namespace
+WindowsPlatform::WindowsPlatform()
+    : m_system({&win::LocalHostName, &IPv4Addresses, &SystemReverseName, &ListInterfaces, &DefaultRoutes})
+{
+}
 
 SocketsGrant WindowsPlatform::SocketsStartup(std::uint16_t requestedVersion)
 {
@@ -54,6 +52,11 @@ std::optional<std::vector<std::uint8_t>> WindowsPlatform::ResolveName(const std:
     return m_names.Resolve(name);
 }
 
+std::string WindowsPlatform::AdapterLabel(std::uint32_t address)
+{
+    return m_names.LinkLabel(address);
+}
+
 std::string WindowsPlatform::ReverseName(std::uint32_t address, NameSource& source)
 {
     return m_names.Reverse(address, source);
@@ -75,7 +78,7 @@ std::unique_ptr<ServerBuffer> WindowsPlatform::EnumerateServers()
 {
     // The browse master may take its time to answer; it does so while the browse waits for its own answers.
     auto servers = std::async(std::launch::async, ReadServerList);
-    const auto browse = net::BrowseNeighbourhood(ListInterfaces(), BrowseBudgetMs);
+    const auto browse = net::BrowseNeighbourhood(ListInterfaces(), net::BrowseBudgetMs);
     auto joined = JoinNeighbourhood(servers.get(), browse);
     m_names.Remember(std::move(joined.Browsed));
     return net::ToServerBuffer(joined.Listed, joined.BrowsedCount);
@@ -117,7 +120,7 @@ QString WindowsPlatform::DataFolder()
     return {};
 }
 
-std::optional<DefaultRoute> WindowsPlatform::DefaultGateway()
+std::optional<LanGateway> WindowsPlatform::DefaultGateway()
 {
     return ReadDefaultRoute();
 }

@@ -2,20 +2,22 @@
 #pragma once
 
 #include "platform/net/HostNames.h"
+#include "platform/net/OsNames.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/windows/Sockets.h"
-#include "platform/windows/WindowsNames.h"
 
 namespace platform::win {
 
 class WindowsPlatform : public qt::QtPlatform {
 public:
+    WindowsPlatform();
     SocketsGrant SocketsStartup(std::uint16_t requestedVersion) override;
     int SocketsCleanup() override;
     void LogError(const std::string& text) override;
     bool LocalHostName(std::string& name) override;
     std::optional<std::vector<std::uint8_t>> ResolveName(const std::string& name) override;
     std::string ReverseName(std::uint32_t address, NameSource& source) override;
+    std::string AdapterLabel(std::uint32_t address) override;
     std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData, EchoReplyBuffer& reply,
                            int timeoutMs) override;
     std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
@@ -29,13 +31,13 @@ public:
     QString ProgramFolder() override;
     QString ReportFolder() override;
     QString DataFolder() override;
-    std::optional<DefaultRoute> DefaultGateway() override;
+    std::optional<LanGateway> DefaultGateway() override;
     QByteArray TextFileBytes(const QString& text) override;
     QString Advice(AdviceTopic topic) override;
 
 private:
     WinsockSession m_winsock;  // first in, last out: everything below may use sockets
-    WindowsNames m_system;
+    net::OsNames m_system;
     // Remembers the last enumeration's browsed names for the lookups that follow it.
     net::HostNames m_names{m_system};
 };

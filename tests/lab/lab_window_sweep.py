@@ -27,7 +27,8 @@ def run_window(lab, scanner, *args, user=None):
     argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", program,
             "--mode", "ap", "--limit-ms", str(SWEEP_LIMIT_MS), *args]
     result = lab.run(scanner, argv, user=user, timeout=SWEEP_LIMIT_MS / 1000 + 30)
-    out = {"rows": [], "messages": [], "times": {}, "code": result.returncode, "stderr": result.stderr}
+    out = {"rows": [], "messages": [], "times": {}, "code": result.returncode, "stderr": result.stderr,
+           "stdout": result.stdout}
     for line in result.stdout.splitlines():
         kind, _, rest = line.partition(" ")
         if kind == "ROW":

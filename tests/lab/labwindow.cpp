@@ -207,6 +207,10 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     std::printf("TIME start-to-shown-ms=%lld\n", static_cast<long long>(clock.elapsed()));
     std::fflush(stdout);
+    // What the scan button's hover says a press would walk, read before the press as a user would.
+    if (options.Sweep)
+        std::printf("TIP %s\n", window.SweepTip().toUtf8().constData());
+    std::fflush(stdout);
 
     bool scanReturned = false;
     qint64 stopPressedAt = -1;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/net/HostNames.h"
 #include "platform/net/InetAddr.h"
@@ -14,6 +15,7 @@ using platform::net::HostNames;
 using platform::net::InetAddr;
 using platform::net::InterfaceInfo;
 using platform::net::InterfaceList;
+using platform::net::RouteList;
 using platform::net::SystemNames;
 
 namespace {
@@ -36,13 +38,13 @@ public:
         name = Own;
         return true;
     }
-    std::optional<std::uint32_t> FirstAddress(const std::string& name) override
+    std::vector<std::uint32_t> Addresses(const std::string& name) override
     {
         Asked.push_back(name);
-        const auto it = Forward.find(name);
-        if (it == Forward.end())
-            return std::nullopt;
-        return InetAddr(it->second);
+        std::vector<std::uint32_t> addresses;
+        for (auto [it, end] = Forward.equal_range(name); it != end; ++it)
+            addresses.push_back(InetAddr(it->second));
+        return addresses;
     }
     std::string NameOf(std::uint32_t address) override
     {
@@ -50,13 +52,13 @@ public:
         return it == Reverse.end() ? std::string() : it->second;
     }
     InterfaceList Interfaces() override { return Links; }
-    std::optional<std::string> DefaultRouteInterface() override { return Route; }
+    RouteList DefaultRoutes() override { return Routes; }
 
     std::string Own = "escritorio";
-    std::map<std::string, std::string> Forward;
+    std::multimap<std::string, std::string> Forward;  // name -> each address, in the resolver's order
     std::map<std::uint32_t, std::string> Reverse;
     InterfaceList Links;
-    std::optional<std::string> Route;
+    RouteList Routes;
     std::vector<std::string> Asked;
 };
 
@@ -85,8 +87,8 @@ InterfaceInfo Lan()
 TEST(HostNames, ABrowsedEntryIsAnsweredFromTheBrowseAlone)
 {
     ScriptedNames system;
-    system.Forward["portatil"] = "203.0.113.9";  // a search domain's other host of the same name
-    system.Forward["silencioso"] = "203.0.113.10";
+    system.Forward.emplace("portatil", "203.0.113.9");  // a search domain's other host of the same name
+    system.Forward.emplace("silencioso", "203.0.113.10");
     HostNames names(system);
     names.Remember({Browsed(u"portatil", "198.18.60.42"), Browsed(u"silencioso", nullptr),
                     Browsed(u"portatil", "198.18.60.66")});  // another host claiming the name
@@ -108,7 +110,7 @@ TEST(HostNames, ABrowsedEntryIsAnsweredFromTheBrowseAlone)
 TEST(HostNames, OtherNamesGoToTheResolver)
 {
     ScriptedNames system;
-    system.Forward["servidor.casa"] = "198.18.60.20";
+    system.Forward.emplace("servidor.casa", "198.18.60.20");
     HostNames names(system);
     names.Remember({Browsed(u"portatil", "198.18.60.42")});
     EXPECT_EQ(names.Resolve("servidor.casa"), BytesOf("198.18.60.20"));
@@ -128,15 +130,21 @@ TEST(HostNames, TheOwnNameGivesAnAddressOnTheLan)
         {"the own name, answered by nobody", "escritorio", std::nullopt, "198.18.60.10"},
         {"the own name in another case, another host's address refused", "ESCRITORIO", "198.18.60.77", "198.18.60.10"},
         {"the own name with the LAN address", "escritorio", "198.18.60.10", "198.18.60.10"},
+        {"the own name with a host-only switch's address first", "escritorio", "198.18.70.10", "198.18.60.10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         ScriptedNames system;
-        system.Links = {Lan()};
-        system.Route = "eth0";
+        InterfaceInfo hostOnly = Lan();
+        hostOnly.Name = "vboxnet0";
+        hostOnly.Address = InetAddr("198.18.70.10");
+        system.Links = {hostOnly, Lan()};
+        system.Routes = {{"eth0", 100, InetAddr("198.18.60.1")}};
         if (c.Resolved) {
-            system.Forward["escritorio"] = *c.Resolved;
-            system.Forward["ESCRITORIO"] = *c.Resolved;
+            for (const char* own : {"escritorio", "ESCRITORIO"}) {
+                system.Forward.emplace(own, *c.Resolved);
+                system.Forward.emplace(own, "198.18.60.10");  // Windows lists every adapter's address
+            }
         }
         HostNames names(system);
         EXPECT_EQ(names.Resolve(c.Asked), BytesOf(c.Address.c_str()));

@@ -12,28 +12,29 @@ namespace {
 
 using platform::net::InterfaceInfo;
 
-const char* RouteHeader = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
 const char* ArpHeader = "IP address       HW type     Flags       HW address            Mask     Device\n";
 
-InterfaceInfo Interface(const char* name, std::uint32_t address)
+InterfaceInfo Interface(const char* name, std::uint32_t address, platform::net::LinkKind kind)
 {
     InterfaceInfo info;
     info.Name = name;
     info.Address = address;
+    info.Netmask = 0x00FFFFFF;
     info.Up = true;
+    info.Kind = kind;
     return info;
 }
 
-// 192.168.1.x in network order as a little-endian machine reads /proc/net/route's words.
+// 192.168.1.x in network order on a little-endian machine.
 constexpr std::uint32_t Lan(std::uint32_t last) { return 0x0001A8C0u | (last << 24); }
 
-TEST(DefaultGateway, IsTheDefaultRoutesGatewayWithItsMacFromACompleteNeighbourEntry)
+// A full-tunnel VPN holds the lowest-metric default route; the LAN's router is still the one the sweep's LAN has.
+TEST(DefaultGateway, IsTheLansRouterWithItsMacFromACompleteNeighbourEntryOnThatLink)
 {
-    const std::string routes = std::string(RouteHeader) +
-                               "virbr0\t00007AC0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n"
-                               "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
-                               "eth0\t0001A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n";
-    const platform::net::InterfaceList interfaces = {Interface("virbr0", 0x017AA8C0), Interface("eth0", Lan(7))};
+    using platform::net::LinkKind;
+    const platform::net::InterfaceList interfaces = {Interface("tun0", 0x0200080A, LinkKind::Tunnel),
+                                                     Interface("eth0", Lan(7), LinkKind::Ethernet)};
+    const platform::net::RouteList routes = {{"tun0", 50, 0}, {"eth0", 100, Lan(1)}, {"eth0", 600, Lan(254)}};
 
     struct Case {
         const char* what;
@@ -45,12 +46,12 @@ TEST(DefaultGateway, IsTheDefaultRoutesGatewayWithItsMacFromACompleteNeighbourEn
          "00:1A:2B:00:00:01"},
         {"incomplete entry", "192.168.1.1      0x1         0x0         00:00:00:00:00:00     *        eth0\n",
          std::nullopt},
-        {"the same address on another link", "192.168.1.1      0x1         0x2         00:1a:2b:00:00:09     *  virbr0\n",
+        {"the same address on another link", "192.168.1.1      0x1         0x2         00:1a:2b:00:00:09     *  tun0\n",
          std::nullopt},
         {"no entry", "", std::nullopt},
     };
     for (const Case& c : cases) {
-        const auto route = platform::sys::DefaultRouteOf(routes, ArpHeader + c.arp, interfaces);
+        const auto route = platform::sys::DefaultRouteOf(interfaces, routes, ArpHeader + c.arp);
         ASSERT_TRUE(route) << c.what;
         EXPECT_EQ(route->Gateway, Lan(1)) << c.what;
         EXPECT_EQ(route->LocalAddress, Lan(7)) << c.what;
@@ -63,15 +64,10 @@ TEST(DefaultGateway, IsTheDefaultRoutesGatewayWithItsMacFromACompleteNeighbourEn
         }
         EXPECT_EQ(mac, c.mac) << c.what;
     }
-}
 
-TEST(DefaultGateway, NoneWithoutADefaultRouteThroughAGateway)
-{
-    const std::string onLink = std::string(RouteHeader) + "eth0\t0001A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n";
-    EXPECT_FALSE(platform::sys::DefaultRouteOf(onLink, ArpHeader, {}));
-    const std::string noGateway = std::string(RouteHeader) + "wg0\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n";
-    EXPECT_FALSE(platform::sys::DefaultRouteOf(noGateway, ArpHeader, {}));
-    EXPECT_FALSE(platform::sys::DefaultRouteOf("", "", {}));
+    // A LAN whose routes have no gateway, or no LAN link at all: no router to name.
+    EXPECT_FALSE(platform::sys::DefaultRouteOf(interfaces, {{"eth0", 100, 0}}, ArpHeader));
+    EXPECT_FALSE(platform::sys::DefaultRouteOf({interfaces[0]}, {{"tun0", 50, 0}}, ArpHeader));
 }
 
 TEST(DataHome, IsAnAbsoluteXdgDataHomeElseLocalShareInTheHomeFolder)

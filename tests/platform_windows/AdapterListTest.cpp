@@ -6,7 +6,10 @@
 #include "tests/platform_windows/Addresses.h"
 
 using platform::win::AdapterRecord;
-using platform::win::DefaultRouteAdapter;
+using platform::win::DefaultRoutesOf;
+using platform::win::ForwardRecord;
+using platform::win::LinkKindOf;
+using platform::net::LinkKind;
 using platform::win::InterfacesOf;
 using platform::win::NetmaskOf;
 using windows_test::Ip;
@@ -92,38 +95,89 @@ TEST(AdapterList, OneEntryPerAddressWithWhatTheAdapterSays)
     EXPECT_FALSE(list[5].Mac);  // all zero
 }
 
-TEST(AdapterList, TheDefaultRouteLeavesByTheLowestMetricWithAGateway)
+TEST(AdapterList, KindAndFriendlyNameCarriedToTheInterfaceList)
 {
-    AdapterRecord downWithGateway = Ethernet("{down}", 4, "198.18.80.10", "198.18.80.1", 1);
-    downWithGateway.OperUp = false;
-    AdapterRecord loopbackWithGateway = Loopback();
-    loopbackWithGateway.Gateways = {Ip("127.0.0.2")};
-    loopbackWithGateway.Ipv4Metric = 1;
-    AdapterRecord zeroGateway = Ethernet("{zero}", 5, "198.18.81.10", "0.0.0.0", 1);
-    AdapterRecord noAddress = Ethernet("{noaddress}", 6, "198.18.82.10", "198.18.82.1", 1);
-    noAddress.Unicast.clear();
-    const AdapterRecord wifi = Ethernet("{wifi}", 7, "198.18.70.10", "198.18.70.1", 50);
-    const AdapterRecord wired = Ethernet("{wired}", 8, "198.18.60.10", "198.18.60.1", 25);
-    const AdapterRecord noGateway = Ethernet("{lab}", 9, "198.18.90.10", nullptr, 5);
-
-    EXPECT_EQ(DefaultRouteAdapter({Loopback(), wifi, wired, noGateway}), "{wired}");
-    EXPECT_EQ(DefaultRouteAdapter({wired, wifi}), "{wired}");
-    EXPECT_EQ(DefaultRouteAdapter({downWithGateway, loopbackWithGateway, zeroGateway, noAddress, wifi}), "{wifi}");
-    EXPECT_EQ(DefaultRouteAdapter({Loopback(), noGateway}), std::nullopt);
-    EXPECT_EQ(DefaultRouteAdapter({}), std::nullopt);
+    const struct {
+        unsigned IfType;
+        unsigned TunnelType;
+        LinkKind Kind;
+    } cases[] = {
+        {6, 0, LinkKind::Ethernet},   // wired, and Hyper-V's and VirtualBox's virtual switch adapters
+        {71, 0, LinkKind::WiFi},
+        {23, 0, LinkKind::Tunnel},    // PPP
+        {53, 0, LinkKind::Tunnel},    // a VPN client's virtual adapter (WireGuard)
+        {131, 0, LinkKind::Tunnel},   // IP tunnel
+        {131, 14, LinkKind::Tunnel},  // Teredo
+        {6, 11, LinkKind::Tunnel},    // an Ethernet-looking adapter that says it tunnels
+        {1, 0, LinkKind::Other},
+        {24, 0, LinkKind::Other},     // loopback, told by its own flag
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.IfType);
+        EXPECT_EQ(LinkKindOf(c.IfType, c.TunnelType), c.Kind);
+    }
+    AdapterRecord wifi = Ethernet("{wifi}", 7, "198.18.62.10", nullptr, 25);
+    wifi.IfType = 71;
+    wifi.FriendlyName = "Wi-Fi";
+    const auto list = InterfacesOf({wifi});
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].Kind, LinkKind::WiFi);
+    EXPECT_EQ(list[0].FriendlyName, "Wi-Fi");
+    EXPECT_EQ(platform::net::LinkLabel(list[0]), "Wi-Fi");
 }
 
-TEST(AdapterList, TheOwnNameGivesTheDefaultRoutesAdapterAddress)
+TEST(AdapterList, DefaultRoutesRankedByRouteAndInterfaceMetric)
 {
-    // What the sweep starts from when the resolver answers the own name with loopback, another host or nothing.
-    const std::vector<AdapterRecord> adapters = {Loopback(), Ethernet("{lab}", 9, "198.18.90.10", nullptr, 5),
-                                                 Ethernet("{wired}", 8, "198.18.60.10", "198.18.60.1", 25)};
+    AdapterRecord down = Ethernet("{down}", 4, "198.18.80.10", "198.18.80.1", 1);
+    down.OperUp = false;
+    const AdapterRecord wired = Ethernet("{wired}", 8, "198.18.60.10", "198.18.60.1", 25);
+    const AdapterRecord wifi = Ethernet("{wifi}", 7, "198.18.62.10", "198.18.62.1", 50);
+    const std::vector<AdapterRecord> adapters = {Loopback(), down, wifi, wired};
+    const std::vector<ForwardRecord> table = {
+        {8, 0, 0, Ip("198.18.60.1"), 0},                        // wired: 0 + 25
+        {7, 0, 0, Ip("198.18.62.1"), 256},                      // Wi-Fi: 256 + 50
+        {8, Ip("198.18.60.0"), 24, 0, 256},                     // the LAN's own prefix: no default route
+        {4, 0, 0, Ip("198.18.80.1"), 0},                        // a down adapter's
+        {99, 0, 0, Ip("198.18.99.1"), 0},                       // an adapter gone since the list
+    };
+    const auto routes = DefaultRoutesOf(adapters, table);
+    ASSERT_EQ(routes.size(), 2u);
+    EXPECT_EQ(routes[0].Interface, "{wired}");
+    EXPECT_EQ(routes[0].Metric, 25u);
+    EXPECT_EQ(routes[0].Gateway, Ip("198.18.60.1"));
+    EXPECT_EQ(routes[1].Interface, "{wifi}");
+    EXPECT_EQ(routes[1].Metric, 306u);
+
+    // Without a table each up adapter's gateways stand in, at the interface metric; a zero gateway is none.
+    AdapterRecord zero = Ethernet("{zero}", 5, "198.18.81.10", "0.0.0.0", 1);
+    const auto fallback = DefaultRoutesOf({Loopback(), down, zero, wifi, wired}, std::nullopt);
+    ASSERT_EQ(fallback.size(), 2u);
+    EXPECT_EQ(fallback[0].Interface, "{wifi}");
+    EXPECT_EQ(fallback[0].Metric, 50u);
+    EXPECT_EQ(fallback[1].Interface, "{wired}");
+}
+
+TEST(AdapterList, TheOwnNameGivesTheLanOnRecordedDesktops)
+{
+    // Windows answers its own name with every adapter's address; the order below is as a desktop gave it.
+    AdapterRecord defaultSwitch = Ethernet("{hyperv}", 30, "198.18.70.1", nullptr, 5000);
+    defaultSwitch.FriendlyName = "vEthernet (Default Switch)";
+    AdapterRecord wired = Ethernet("{wired}", 8, "198.18.60.10", "198.18.60.1", 25);
+    wired.FriendlyName = "Ethernet";
+    AdapterRecord wireguard = Ethernet("{wg}", 40, "198.18.80.2", nullptr, 5);
+    wireguard.IfType = 53;
+    wireguard.PhysicalAddress.clear();
+    const std::vector<AdapterRecord> adapters = {Loopback(), defaultSwitch, wireguard, wired};
+    const std::vector<ForwardRecord> table = {{40, 0, 0, 0, 0}, {8, 0, 0, Ip("198.18.60.1"), 0}};
     const auto interfaces = InterfacesOf(adapters);
-    const auto route = DefaultRouteAdapter(adapters);
-    for (const auto& resolved : {std::optional<std::uint32_t>(Ip("127.0.0.1")),
-                                 std::optional<std::uint32_t>(Ip("203.0.113.7")), std::optional<std::uint32_t>()}) {
-        EXPECT_EQ(platform::net::ChooseAddress(resolved, true, interfaces, route), Ip("198.18.60.10"));
-    }
-    // An answer that is one of ours stands, even off the default route.
-    EXPECT_EQ(platform::net::ChooseAddress(Ip("198.18.90.10"), true, interfaces, route), Ip("198.18.90.10"));
+    const auto routes = DefaultRoutesOf(adapters, table);
+    const std::vector<std::uint32_t> answer = {Ip("198.18.70.1"), Ip("198.18.80.2"), Ip("198.18.60.10")};
+    const auto chosen = platform::net::ChooseAddress(answer, true, interfaces, routes);
+    EXPECT_EQ(chosen, Ip("198.18.60.10"));
+    EXPECT_EQ(platform::net::LinkLabelOf(interfaces, *chosen), "Ethernet");
+    // The same desktop on a LAN without a router: the switch is Ethernet too, and the name's first LAN address is
+    // the switch's. Nothing tells the two apart then but the order Windows lists them in.
+    const std::vector<ForwardRecord> vpnOnly = {{40, 0, 0, 0, 0}};
+    const auto isolated = platform::net::ChooseAddress(answer, true, interfaces, DefaultRoutesOf(adapters, vpnOnly));
+    EXPECT_EQ(isolated, Ip("198.18.70.1"));
 }

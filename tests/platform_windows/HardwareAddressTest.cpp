@@ -190,23 +190,23 @@ TEST(HardwareAddress, TheTableWine8GaveInALab)
     }
 }
 
-// The gateway that keys a network in the memory of known devices: the default route's adapter's, with the MAC its
-// own neighbour table holds for it.
-TEST(HardwareAddress, TheDefaultRoutesGatewayAndItsMacFromTheNeighbourTable)
+// The gateway that keys a network in the memory of known devices: the router of the LAN the sweep walks, with the
+// MAC that adapter's own neighbour table holds for it.
+TEST(HardwareAddress, TheLansGatewayAndItsMacFromTheNeighbourTable)
 {
-    win::AdapterRecord vpn;
+    net::InterfaceInfo vpn;
     vpn.Name = "{vpn}";
-    vpn.IfIndex = OtherLan;
-    vpn.OperUp = true;
-    vpn.Unicast = {{Ip("10.8.0.2"), 24}};
-    vpn.Ipv4Metric = 50;
-    win::AdapterRecord lan;
+    vpn.Index = OtherLan;
+    vpn.Address = Ip("10.8.0.2");
+    vpn.Netmask = Ip("255.255.255.0");
+    vpn.Up = true;
+    vpn.Kind = net::LinkKind::Tunnel;
+    net::InterfaceInfo lan = vpn;
     lan.Name = "{lan}";
-    lan.IfIndex = Lan;
-    lan.OperUp = true;
-    lan.Unicast = {{Ip("192.168.1.7"), 24}};
-    lan.Gateways = {0, Ip("192.168.1.1")};
-    lan.Ipv4Metric = 25;
+    lan.Index = Lan;
+    lan.Address = Ip("192.168.1.7");
+    lan.Kind = net::LinkKind::Ethernet;
+    const net::RouteList routes = {{"{vpn}", 5, 0}, {"{lan}", 35, Ip("192.168.1.1")}};
     const Bytes gatewayMac = {0x00, 0x1A, 0x2B, 0x00, 0x00, 0x01};
 
     struct Case {
@@ -222,13 +222,13 @@ TEST(HardwareAddress, TheDefaultRoutesGatewayAndItsMacFromTheNeighbourTable)
         {"no row", {}, false},
     };
     for (const Case& c : cases) {
-        const auto route = win::DefaultRouteOf({vpn, lan}, c.rows);
+        const auto route = win::DefaultRouteOf({vpn, lan}, routes, c.rows);
         ASSERT_TRUE(route) << c.what;
         EXPECT_EQ(route->LocalAddress, Ip("192.168.1.7")) << c.what;
-        EXPECT_EQ(route->Gateway, Ip("192.168.1.1")) << c.what;  // the first gateway that is one
+        EXPECT_EQ(route->Gateway, Ip("192.168.1.1")) << c.what;
         ASSERT_EQ(route->GatewayMac.has_value(), c.mac) << c.what;
         if (c.mac)
             EXPECT_EQ(Bytes(route->GatewayMac->begin(), route->GatewayMac->end()), gatewayMac) << c.what;
     }
-    EXPECT_FALSE(win::DefaultRouteOf({vpn}, {}));  // no adapter with a gateway: no default route
+    EXPECT_FALSE(win::DefaultRouteOf({vpn}, {{"{vpn}", 5, 0}}, {}));  // no LAN link: no router to name
 }

@@ -34,6 +34,7 @@ public:
     {
         return Network.ReverseName(address, source);
     }
+    std::string AdapterLabel(std::uint32_t address) override { return Network.AdapterLabel(address); }
     std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData,
                            platform::EchoReplyBuffer& reply, int timeoutMs) override
     {
@@ -51,7 +52,7 @@ public:
     }
     QByteArray TextFileBytes(const QString& text) override { return Network.TextFileBytes(text); }
     QString Advice(platform::AdviceTopic topic) override { return Network.Advice(topic); }
-    std::optional<platform::DefaultRoute> DefaultGateway() override { return Network.DefaultGateway(); }
+    std::optional<platform::LanGateway> DefaultGateway() override { return Network.DefaultGateway(); }
     QString DataFolder() override { return Network.DataFolder(); }
 };
 

@@ -1,5 +1,8 @@
 // The subnet sweep: which addresses it probes, which hosts it lists and how, and how presses stop or nest it.
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include "WindowTest.h"
 
@@ -303,3 +306,52 @@ TEST_F(WindowTest, WithNeitherOptionAPressClearsTheListsShowsTheStopFaceAndNothi
 }
 
 }  // namespace
+
+// The scan button's hover tells, before the minute-long sweep, which range and adapter a press would walk.
+class SweepTip : public Sweep {
+protected:
+    // The hover as the toolkit sends it to the button; the shown tip's text, or empty.
+    QString Hover()
+    {
+        const QPoint at = window->cmdMac->rect().center();
+        QHelpEvent event(QEvent::ToolTip, at, window->cmdMac->mapToGlobal(at));
+        QApplication::sendEvent(window->cmdMac, &event);
+        return event.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+};
+
+TEST_F(SweepTip, NamesTheRangeAndTheAdapterOfTheAddressTheSweepStartsFrom)
+{
+    os.AdapterLabels["192.168.1.7"] = "Ethernet";
+    EXPECT_EQ(window->SweepTip(), QStringLiteral("Recorre 192.168.1.1 \u2013 192.168.1.255 (Ethernet)"));
+    // The same lookup the sweep makes, and the adapter of its answer, asked anew at each hover.
+    EXPECT_EQ(os.CallsStartingWith("resolve "), std::vector<std::string>{"resolve scanner"});
+    EXPECT_EQ(os.CallsStartingWith("adapter "), std::vector<std::string>{"adapter 192.168.1.7"});
+    EXPECT_EQ(Hover(), QStringLiteral("Recorre 192.168.1.1 \u2013 192.168.1.255 (Ethernet)"));
+    EXPECT_EQ(os.CallsStartingWith("resolve ").size(), 2u);
+
+    os.Env["COMPUTERNAME"] = "desk-7";
+    os.ForwardNames = {{"desk-7", {10, 1, 2, 3}}};
+    EXPECT_EQ(window->SweepTip(), QStringLiteral("Recorre 10.1.2.1 \u2013 10.1.2.255"));  // no adapter holds it
+    os.AdapterLabels["10.1.2.3"] = "Wi-Fi \u00adoculto";  // an adapter's own name is shown as names are
+    EXPECT_EQ(window->SweepTip(), QStringLiteral("Recorre 10.1.2.1 \u2013 10.1.2.255 (Wi-Fi \ufffdoculto)"));
+    EXPECT_TRUE(Echoes().empty());  // the hover sends nothing
+}
+
+TEST_F(SweepTip, SaysSoWhenThereIsNoNetworkToWalk)
+{
+    os.ForwardNames.clear();
+    EXPECT_EQ(window->SweepTip(),
+              QStringLiteral("No hay ninguna red que recorrer: este equipo no tiene dirección IPv4 en una red."));
+}
+
+TEST_F(SweepTip, NoTipDuringAScanOrForTheNeighbourhood)
+{
+    QString during = QStringLiteral("unset");
+    os.At(InSweepPause(3), [&] { during = window->SweepTip() + Hover(); });
+    Press();
+    EXPECT_EQ(during, QString());
+    window->opc_pc->setChecked(true);
+    EXPECT_EQ(window->SweepTip(), QString());
+    EXPECT_EQ(Hover(), QString());
+}

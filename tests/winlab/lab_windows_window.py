@@ -145,8 +145,9 @@ class WineSession:
         return os.path.join(users, candidates[0])
 
 
-def prove_network(session, scanner):
-    """The session sees the lab and nothing else, and all of it runs in the scanner's namespace; Fault otherwise."""
+def prove_network(session, scanner, others=()):
+    """The session sees the lab and nothing else, and all of it runs in the scanner's namespace; Fault otherwise.
+    others are the scanner's further adapters of the lab, as (address, hardware address or None)."""
     result = session.wine("ipconfig", "/all")
     text = result.stdout
     say("wine ipconfig /all in the session:")
@@ -160,10 +161,12 @@ def prove_network(session, scanner):
     addresses = set(re.findall(r"\b(?:\d{1,3}\.){3}\d{1,3}\b", text))
     addresses = {a for a in addresses if not a.startswith("255.") and a != "0.0.0.0"}  # masks, if shown
     macs = set(re.findall(r"\b(?:[0-9A-Fa-f]{2}-){5}[0-9A-Fa-f]{2}\b", text))
-    wanted_mac = scanner.mac.upper().replace(":", "-")
-    if len(adapters) != 2 or addresses != {"127.0.0.1", scanner.ip} or macs != {wanted_mac}:
+    wanted_addresses = {"127.0.0.1", scanner.ip} | {address for address, _ in others}
+    wanted_macs = {mac.upper().replace(":", "-") for mac in [scanner.mac] + [mac for _, mac in others] if mac}
+    if len(adapters) != 2 + len(others) or addresses != wanted_addresses or macs != wanted_macs:
         raise Fault(f"the session does not see the lab alone: adapters {adapters}, addresses {sorted(addresses)}, "
-                    f"hardware addresses {sorted(macs)} (wanted loopback and {scanner.ip} {wanted_mac} only)")
+                    f"hardware addresses {sorted(macs)} (wanted loopback and {sorted(wanted_addresses)} "
+                    f"{sorted(wanted_macs)} only)")
     check_namespaces(session, scanner, need=("wineserver", "services.exe", "winedevice.exe"))
 
 
