@@ -65,6 +65,14 @@ enum ArpResult : std::uint32_t {
     ArpNotFound = 1168,      // no interface reaches the address
 };
 
+// The router of the LAN a sweep walks (the Ethernet or Wi-Fi link of the lowest-metric default route): that link's
+// address and the route's gateway (both network order), with the gateway's MAC when the neighbour table holds it.
+struct LanGateway {
+    std::uint32_t LocalAddress = 0;
+    std::uint32_t Gateway = 0;
+    std::optional<std::array<std::uint8_t, 6>> GatewayMac;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -100,6 +108,8 @@ public:
     // the host that announced it and from nobody else; nullopt when it cannot be reached. Two hosts may claim one
     // name, so a browsed name is never looked up again by its text.
     virtual std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) = 0;
+    // Read from the system's tables: no packet is sent. nullopt without a default route.
+    virtual std::optional<LanGateway> DefaultGateway() = 0;
 
     // Environment and clock.
     virtual std::string Environment(const std::string& name) = 0;
@@ -116,6 +126,9 @@ public:
     virtual QString ProgramFolder() = 0;
     // The folder the report is written to: the user's home on a desktop that has one.
     virtual QString ReportFolder() = 0;
+    // The folder the user's own data of this program is kept in (the memory of known devices); empty when the
+    // system names none.
+    virtual QString DataFolder() = 0;
     // A text file's bytes as the desktop's own text editor reads them right, accents included.
     virtual QByteArray TextFileBytes(const QString& text) = 0;
     // The remedy for topic on this system, in Spanish, as the closing lines of the message that tells of it.

@@ -162,6 +162,7 @@ class Lab:
         self._old_handlers = {}
         self._open = False
         self._shared = None
+        self._data = None
 
     # ---- life cycle -------------------------------------------------------------------------
 
@@ -193,7 +194,7 @@ class Lab:
 
     def close(self):
         """Ends the processes started through the lab, then removes every namespace, /etc/netns folder and copy."""
-        if not self._open and not self._namespaces and not self._shared:
+        if not self._open and not self._namespaces and not self._shared and not self._data:
             return
         # A second Ctrl-C must not cut the clean-up short.
         for sig in self._old_handlers:
@@ -215,6 +216,9 @@ class Lab:
         if self._shared:
             shutil.rmtree(self._shared, ignore_errors=True)
             self._shared = None
+        if self._data:
+            shutil.rmtree(self._data, ignore_errors=True)
+            self._data = None
         self._restore_signal_handlers()
         atexit.unregister(self.close)
         self._open = False
@@ -407,10 +411,20 @@ class Lab:
             return prefix + ["sh", "-c", script, "lab-sh", *tail]
         return prefix + tail
 
+    def data_home(self):
+        """The XDG data folder of every program the lab runs, which any user may write to: the program's memory of
+        known devices starts empty in each lab, stays out of the real user's, and goes with the lab."""
+        if self._data is None:
+            self._data = os.path.join(tempfile.gettempdir(), self.prefix + "-data" + SHARED_SUFFIX)
+            os.mkdir(self._data)
+            os.chmod(self._data, 0o1777)
+        return self._data
+
     def _environment(self, host, env, user):
         full = dict(os.environ)
         if user is not None:
             full["HOME"] = "/tmp"
+        full["XDG_DATA_HOME"] = self.data_home()
         if env:
             full.update(env)
         hostname = self._host(host).hostname

@@ -2,6 +2,7 @@
 // the report and the help launcher.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,8 @@ public:
     // The scan button's hover text: the range and adapter a sweep would walk; empty during a scan or when the
     // neighbourhood mode is chosen.
     QString SweepTip();
+    // The largest the memory of known devices may grow; past it a scan is not remembered.
+    std::int64_t KnownDevicesMaxBytes = std::int64_t{256} * 1024 * 1024;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -111,6 +114,7 @@ private:
     void CentreOnScreen();                 // principalPlacement.cpp
     void CentreAgainWithFrame();           // principalPlacement.cpp
     void TellOfEchoRefusal();              // principalScan.cpp
+    void RememberScan();                   // principalMemory.cpp: after a scan ends, either way
 
     platform::Platform& m_os;
     bool m_closed = false;       // set once the window is closing: a suspended scan must touch nothing more

@@ -9,6 +9,7 @@
 
 #include "probes/modServer.h"
 #include "window/CardMakers.h"
+#include "window/DeviceMemory.h"
 #include "window/RowDetails.h"
 #include "window/principal.h"
 
@@ -58,7 +59,9 @@ QString principal::RowDetailsOf(int row)
         return {};
     const RowFacts facts{ListMACH->item(row)->text(), ListIP->item(row)->text(), ListMAC->item(row)->text(),
                          modServer::NameSourceOf(*ListMACH->item(row), platform::NameSource::None)};
-    return RowDetails(facts, Makers());
+    const QString memory = ListMACH->item(row)->data(MemoryRole).toString();
+    const QString details = RowDetails(facts, Makers());
+    return memory.isEmpty() ? details : details + u'\n' + memory;
 }
 
 bool principal::ShowRowDetails(QListWidget* list, QHelpEvent* event)

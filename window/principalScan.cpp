@@ -127,6 +127,7 @@ void principal::SubnetSweep()
     lnrc::ScanEnded = m_os.Now();
     lblIP->hide();
     TimerShow->SetEnabled(true);
+    RememberScan();
 }
 
 void principal::NeighbourhoodScan()
@@ -171,6 +172,7 @@ void principal::NeighbourhoodScan()
 
     lnrc::ScanEnded = m_os.Now();
     TimerShow->SetEnabled(true);
+    RememberScan();
 }
 
 // Checked after each probe: whatever let events through while it ran may have closed the window. The refusal is told
@@ -204,6 +206,7 @@ void principal::StopPath()
     cmdCopiar->setEnabled(ListIP->count() > 0);
     lnrc::ScanEnded = m_os.Now();
     TimerShow->SetEnabled(true);
+    RememberScan();
 }
 
 // Without an echo socket every host reads silent, and all the user would see is "No he podido analizar la red !".

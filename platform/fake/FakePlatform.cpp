@@ -243,6 +243,17 @@ QString FakePlatform::ReportFolder()
     return ReportFolderPath;
 }
 
+QString FakePlatform::DataFolder()
+{
+    return DataFolderPath;
+}
+
+std::optional<LanGateway> FakePlatform::DefaultGateway()
+{
+    Calls.push_back("default route");
+    return Route;
+}
+
 QString FakePlatform::Advice(AdviceTopic topic)
 {
     return QStringLiteral("[consejo %1]").arg(static_cast<int>(topic));

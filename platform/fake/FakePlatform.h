@@ -55,6 +55,8 @@ public:
     QString ReportFolderPath = QStringLiteral("/home/user");
     // Where the window looks for the card makers' registry: nowhere unless a test names a folder.
     QString CardMakerFolderPath;
+    QString DataFolderPath;               // empty: the memory of known devices is not kept
+    std::optional<LanGateway> Route;  // what DefaultGateway answers
     bool TextFilesWithBom = false;  // text files start with UTF-8's byte-order mark, as Windows' do
     QDateTime Epoch = QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0));
 
@@ -102,6 +104,8 @@ public:
     void ShowMessage(QWidget* parent, const QString& text, const QString& title) override;
     QString ProgramFolder() override;
     QString ReportFolder() override;
+    QString DataFolder() override;
+    std::optional<LanGateway> DefaultGateway() override;
     QByteArray TextFileBytes(const QString& text) override;
     QString Advice(AdviceTopic topic) override;
     std::string LogCause(AdviceTopic topic) override;

@@ -38,4 +38,14 @@ std::string HomeFolder()
     return home.empty() ? "/" : home;
 }
 
+std::string DataHome()
+{
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
+        return data;
+    std::string home = HomeFolder();
+    if (home.empty() || home.back() != '/')
+        home += '/';
+    return home + ".local/share";
+}
+
 }  // namespace platform::sys

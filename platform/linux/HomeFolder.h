@@ -9,4 +9,8 @@ namespace platform::sys {
 // program (a session started without a login, by a service or with env -i, has no HOME); else "/".
 std::string HomeFolder();
 
+// The XDG data folder: XDG_DATA_HOME when it is an absolute path (the base directory rules ignore a relative one),
+// else .local/share in the home folder.
+std::string DataHome();
+
 }  // namespace platform::sys

@@ -2,6 +2,7 @@
 #include "platform/linux/LinuxPlatform.h"
 
 #include "platform/linux/EventLog.h"
+#include "platform/linux/DefaultGateway.h"
 #include "platform/linux/HomeFolder.h"
 #include "platform/linux/IcmpEcho.h"
 #include "platform/linux/Interfaces.h"
@@ -76,6 +77,16 @@ std::unique_ptr<ServerBuffer> LinuxPlatform::EnumerateServers()
 std::optional<std::vector<std::uint8_t>> LinuxPlatform::ResolveServer(std::uint32_t entry)
 {
     return m_names.ResolveEntry(entry);
+}
+
+std::optional<LanGateway> LinuxPlatform::DefaultGateway()
+{
+    return ReadDefaultRoute();
+}
+
+QString LinuxPlatform::DataFolder()
+{
+    return QString::fromLocal8Bit(DataHome()) + QStringLiteral("/vindra");
 }
 
 // Qt falls back to "/" without HOME, where the report could not be written.

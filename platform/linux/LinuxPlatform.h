@@ -22,7 +22,9 @@ public:
                           std::uint32_t& length) override;
     std::unique_ptr<ServerBuffer> EnumerateServers() override;
     std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) override;
+    std::optional<LanGateway> DefaultGateway() override;
     QString ReportFolder() override;
+    QString DataFolder() override;
     QByteArray TextFileBytes(const QString& text) override;
     QString Advice(AdviceTopic topic) override;
     std::string LogCause(AdviceTopic topic) override;

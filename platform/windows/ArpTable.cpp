@@ -56,4 +56,11 @@ std::uint32_t LookupNeighbour(std::uint32_t destination, std::array<std::uint8_t
     return LookupHardwareAddress(service, ListInterfaces(), destination, mac, length);
 }
 
+std::optional<LanGateway> ReadDefaultRoute()
+{
+    IpHelperArp service;
+    return DefaultRouteOf(ListInterfaces(), DefaultRoutes(),
+                          service.NeighbourRows().value_or(std::vector<NeighbourRow>{}));
+}
+
 }  // namespace platform::win

@@ -6,6 +6,7 @@
 
 #include "platform/ArpAnswer.h"
 #include "platform/Platform.h"
+#include "platform/net/LanGateway.h"
 
 namespace platform::win {
 
@@ -80,6 +81,27 @@ std::uint32_t LookupHardwareAddress(ArpService& service, const net::InterfaceLis
     if (result != ErrorNotSupported)
         return ArpFailure(result);
     return FromNeighbourTable(service, interfaces, destination, mac, length);
+}
+
+std::optional<LanGateway> DefaultRouteOf(const net::InterfaceList& interfaces, const net::RouteList& routes,
+                                         const std::vector<NeighbourRow>& neighbours)
+{
+    const std::optional<net::LanRoute> lan = net::GatewayOfLan(interfaces, routes);
+    if (!lan)
+        return std::nullopt;
+    LanGateway route;
+    route.LocalAddress = lan->Lan.Address;
+    route.Gateway = lan->Gateway;
+    for (const NeighbourRow& row : neighbours) {
+        if (row.Address != route.Gateway || row.InterfaceIndex != lan->Lan.Index || row.Unreachable ||
+            row.Mac.size() != 6 || AllZero(row.Mac))
+            continue;
+        std::array<std::uint8_t, 6> mac{};
+        std::copy(row.Mac.begin(), row.Mac.end(), mac.begin());
+        route.GatewayMac = mac;
+        break;
+    }
+    return route;
 }
 
 }  // namespace platform::win

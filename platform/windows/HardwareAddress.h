@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/Platform.h"
 #include "platform/net/InterfaceInfo.h"
 
 namespace platform::win {
@@ -17,6 +18,11 @@ struct NeighbourRow {
     std::vector<std::uint8_t> Mac;  // PhysicalAddressLength bytes of PhysicalAddress
     bool Unreachable = false;       // State NlnsUnreachable, or the IsUnreachable flag
 };
+
+// net::GatewayOfLan over interfaces and routes, with the gateway's MAC when the neighbour table holds it reachable
+// on that adapter.
+std::optional<LanGateway> DefaultRouteOf(const net::InterfaceList& interfaces, const net::RouteList& routes,
+                                         const std::vector<NeighbourRow>& neighbours);
 
 // What the lookup needs of IP Helper: the program's adaptor, or a script in tests.
 class ArpService {

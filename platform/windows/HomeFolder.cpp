@@ -9,14 +9,28 @@
 
 namespace platform::win {
 
-std::optional<std::u16string> ProfileFolder()
+namespace {
+
+std::optional<std::u16string> KnownFolder(REFKNOWNFOLDERID id)
 {
     PWSTR path = nullptr;
     std::optional<std::u16string> folder;
-    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Profile, 0, nullptr, &path)) && path && *path)
+    if (SUCCEEDED(::SHGetKnownFolderPath(id, 0, nullptr, &path)) && path && *path)
         folder = std::u16string(FromWide(path));
     ::CoTaskMemFree(path);  // also when it failed, as the documentation asks
     return folder;
+}
+
+}  // namespace
+
+std::optional<std::u16string> ProfileFolder()
+{
+    return KnownFolder(FOLDERID_Profile);
+}
+
+std::optional<std::u16string> LocalAppDataFolder()
+{
+    return KnownFolder(FOLDERID_LocalAppData);
 }
 
 }  // namespace platform::win

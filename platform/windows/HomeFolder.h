@@ -9,4 +9,8 @@ namespace platform::win {
 // SHGetKnownFolderPath(FOLDERID_Profile); nullopt when the shell can't say.
 std::optional<std::u16string> ProfileFolder();
 
+// SHGetKnownFolderPath(FOLDERID_LocalAppData): the user's data that stays on this machine; nullopt when the shell
+// can't say.
+std::optional<std::u16string> LocalAppDataFolder();
+
 }  // namespace platform::win

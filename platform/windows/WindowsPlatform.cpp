@@ -114,6 +114,18 @@ QString WindowsPlatform::ReportFolder()
     return QDir::toNativeSeparators(QtPlatform::ReportFolder());
 }
 
+QString WindowsPlatform::DataFolder()
+{
+    if (const auto folder = LocalAppDataFolder())
+        return QString::fromStdU16String(*folder) + QStringLiteral("\\Vindra");
+    return {};
+}
+
+std::optional<LanGateway> WindowsPlatform::DefaultGateway()
+{
+    return ReadDefaultRoute();
+}
+
 QString WindowsPlatform::Advice(AdviceTopic topic)
 {
     return WindowsAdvice(topic);

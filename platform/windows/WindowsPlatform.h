@@ -30,6 +30,8 @@ public:
     bool OpenDocument(const QString& path, const QString& workingFolder) override;
     QString ProgramFolder() override;
     QString ReportFolder() override;
+    QString DataFolder() override;
+    std::optional<LanGateway> DefaultGateway() override;
     QByteArray TextFileBytes(const QString& text) override;
     QString Advice(AdviceTopic topic) override;
     std::string LogCause(AdviceTopic topic) override;

@@ -128,6 +128,10 @@ void PrintRows(const principal& window)
         std::printf("ROW %s|%s|%s\n", RowText(window.ListMACH, row).toUtf8().constData(),
                     RowText(window.ListIP, row).toUtf8().constData(),
                     RowText(window.ListMAC, row).toUtf8().constData());
+    // The rows the memory of known devices marks as new to this network.
+    for (int row = 0; row < window.ListIP->count(); ++row)
+        if (window.ListIP->item(row)->font().bold())
+            std::printf("BOLD %d\n", row);
     std::fflush(stdout);
 }
 

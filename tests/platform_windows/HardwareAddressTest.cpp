@@ -189,3 +189,46 @@ TEST(HardwareAddress, TheTableWine8GaveInALab)
         EXPECT_EQ(Bytes(mac.begin(), mac.begin() + (c.Result == ArpNoError ? length : 0)), c.Mac);
     }
 }
+
+// The gateway that keys a network in the memory of known devices: the router of the LAN the sweep walks, with the
+// MAC that adapter's own neighbour table holds for it.
+TEST(HardwareAddress, TheLansGatewayAndItsMacFromTheNeighbourTable)
+{
+    net::InterfaceInfo vpn;
+    vpn.Name = "{vpn}";
+    vpn.Index = OtherLan;
+    vpn.Address = Ip("10.8.0.2");
+    vpn.Netmask = Ip("255.255.255.0");
+    vpn.Up = true;
+    vpn.Kind = net::LinkKind::Tunnel;
+    net::InterfaceInfo lan = vpn;
+    lan.Name = "{lan}";
+    lan.Index = Lan;
+    lan.Address = Ip("192.168.1.7");
+    lan.Kind = net::LinkKind::Ethernet;
+    const net::RouteList routes = {{"{vpn}", 5, 0}, {"{lan}", 35, Ip("192.168.1.1")}};
+    const Bytes gatewayMac = {0x00, 0x1A, 0x2B, 0x00, 0x00, 0x01};
+
+    struct Case {
+        const char* what;
+        std::vector<NeighbourRow> rows;
+        bool mac;
+    };
+    const Case cases[] = {
+        {"reachable row", {{Ip("192.168.1.1"), Lan, gatewayMac, false}}, true},
+        {"unreachable row", {{Ip("192.168.1.1"), Lan, gatewayMac, true}}, false},
+        {"row of another adapter", {{Ip("192.168.1.1"), OtherLan, gatewayMac, false}}, false},
+        {"all-zero row while the stack asks", {{Ip("192.168.1.1"), Lan, Zero, false}}, false},
+        {"no row", {}, false},
+    };
+    for (const Case& c : cases) {
+        const auto route = win::DefaultRouteOf({vpn, lan}, routes, c.rows);
+        ASSERT_TRUE(route) << c.what;
+        EXPECT_EQ(route->LocalAddress, Ip("192.168.1.7")) << c.what;
+        EXPECT_EQ(route->Gateway, Ip("192.168.1.1")) << c.what;
+        ASSERT_EQ(route->GatewayMac.has_value(), c.mac) << c.what;
+        if (c.mac)
+            EXPECT_EQ(Bytes(route->GatewayMac->begin(), route->GatewayMac->end()), gatewayMac) << c.what;
+    }
+    EXPECT_FALSE(win::DefaultRouteOf({vpn}, {{"{vpn}", 5, 0}}, {}));  // no LAN link: no router to name
+}

@@ -54,6 +54,8 @@ public:
     QString Advice(platform::AdviceTopic topic) override { return Network.Advice(topic); }
     std::string LogCause(platform::AdviceTopic topic) override { return Network.LogCause(topic); }
     QString CardMakerFolder() override { return Network.CardMakerFolder(); }
+    std::optional<platform::LanGateway> DefaultGateway() override { return Network.DefaultGateway(); }
+    QString DataFolder() override { return Network.DataFolder(); }
 };
 
 }  // namespace

@@ -1,0 +1,313 @@
+// The memory of known devices as the window shows it: devices new to a network in bold in the three lists, their
+// past on the hover, and a store that fails in any way changing nothing the user sees.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <QFont>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include "WindowTest.h"
+#include "known/Remember.h"
+
+namespace {
+
+using platform::NameSource;
+
+const std::string Net = "192.168.1.";
+const std::vector<std::uint8_t> Printer = {0x00, 0x1A, 0x2B, 0x00, 0x00, 0x20};
+const std::vector<std::uint8_t> Laptop = {0x00, 0x1A, 0x2B, 0x00, 0x00, 0x30};
+const std::vector<std::uint8_t> Router = {0x00, 0x1A, 0x2B, 0x00, 0x00, 0x01};
+
+// What the user can see of the lists after a scan: each row's texts, weight and hover text.
+struct Seen {
+    std::vector<std::string> Rows;
+    std::vector<bool> Bold;
+    std::vector<std::string> Hovers;
+    bool operator==(const Seen&) const = default;
+};
+
+class Memory : public WindowTest {
+protected:
+    Memory()
+    {
+        ChooseSweep();
+        os.DataFolderPath = Folder();
+        window->CardMakerFolder = (dir.path() + QStringLiteral("/no-registry")).toStdString();  // no maker line
+        os.Route = platform::LanGateway{Address(7), Address(1), std::array<std::uint8_t, 6>{0, 0x1A, 0x2B, 0, 0, 1}};
+    }
+
+    QString Folder() const { return dir.path() + QStringLiteral("/vindra"); }
+    std::filesystem::path File() const
+    {
+        return std::filesystem::path(Folder().toStdString()) / known::StoreFileName;
+    }
+    static std::uint32_t Address(std::uint8_t last)
+    {
+        const std::uint8_t bytes[4] = {192, 168, 1, last};
+        std::uint32_t address = 0;
+        std::memcpy(&address, bytes, 4);
+        return address;
+    }
+
+    // A whole sweep an hour after the last one, started from a resting window.
+    void Scan()
+    {
+        os.NowMs += 3600 * 1000;
+        if (!ShowsSearchFace())
+            Press();  // the display of the last scan is not ticking here: this press only ends it
+        Press();
+    }
+
+    bool Bold(int row, QListWidget* list) const { return list->item(row)->font().bold(); }
+    std::vector<bool> BoldRows() const
+    {
+        std::vector<bool> bold;
+        for (int row = 0; row < window->ListIP->count(); ++row) {
+            const bool all = Bold(row, window->ListMACH) && Bold(row, window->ListIP) && Bold(row, window->ListMAC);
+            const bool any = Bold(row, window->ListMACH) || Bold(row, window->ListIP) || Bold(row, window->ListMAC);
+            EXPECT_EQ(all, any) << "row " << row << " is bold in some lists only";
+            bold.push_back(all);
+        }
+        return bold;
+    }
+    Seen Look()
+    {
+        Seen seen;
+        for (int row = 0; row < window->ListIP->count(); ++row) {
+            seen.Rows.push_back(window->ListMACH->item(row)->text().toStdString() + " " +
+                                window->ListIP->item(row)->text().toStdString() + " " +
+                                window->ListMAC->item(row)->text().toStdString());
+            seen.Hovers.push_back(window->RowDetailsOf(row).toStdString());
+        }
+        seen.Bold = BoldRows();
+        return seen;
+    }
+    std::string HoverOf(int row) { return window->RowDetailsOf(row).toStdString(); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(Memory, TheFirstScanOfANetworkMarksNothingAndANewMacOnTheNextIsBoldInAllThreeLists)
+{
+    Host(Net + "1", Router);
+    Host(Net + "20", Printer, "impresora");
+    Scan();
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false}));
+    EXPECT_TRUE(std::filesystem::exists(File()));
+
+    Host(Net + "30", Laptop, "portatil");
+    Scan();
+    EXPECT_EQ(Rows(window->ListIP), (std::vector<std::string>{Net + "1", Net + "20", Net + "30"}));
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false, true}));
+
+    // Once seen it is known: the next scan marks nothing again.
+    Scan();
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(Memory, AStoppedScanIsRememberedToo)
+{
+    Host(Net + "1", Router);
+    Scan();
+    Host(Net + "2", Laptop, "portatil");
+    PressAt(os.NowMs + 3600 * 1000 + InSweepPause(3));  // a stop press in the pause before host 3
+    Scan();
+    EXPECT_TRUE(lnrc::StopRequested);
+    EXPECT_EQ(Rows(window->ListIP), (std::vector<std::string>{Net + "1", Net + "2"}));
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, true}));
+}
+
+TEST_F(Memory, TheHoverTellsWhenTheDeviceWasFirstAndLastSeenAndItsEarlierAddressesAndNames)
+{
+    Host(Net + "1", Router);
+    Host(Net + "20", Printer, "impresora-vieja");
+    Scan();  // 14/03/2026 11:00
+    const std::string plain = HoverOf(1);
+    EXPECT_NE(plain.find("Visto por primera vez: 14/03/2026 11:00"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("Visto por última vez"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("Antes:"), std::string::npos) << plain;
+
+    // The printer moves to .21 under a new name; the router's row stays as it was.
+    os.Echoes.erase(Net + "20");
+    Host(Net + "21", Printer, "impresora");
+    Scan();  // 12:00
+    ASSERT_EQ(Rows(window->ListIP), (std::vector<std::string>{Net + "1", Net + "21"}));
+    EXPECT_EQ(HoverOf(1), "Nombre: impresora\n"
+                          "Dirección IP: 192.168.1.21\n"
+                          "MAC: 00-1A-2B-00-00-20\n"
+                          "Origen del nombre: archivo hosts o DNS\n"
+                          "Visto por primera vez: 14/03/2026 11:00\n"
+                          "Visto por última vez: 14/03/2026 11:00\n"
+                          "Antes: 192.168.1.20 «impresora-vieja»");
+    // A device without a name is remembered by its address and MAC; "Router/AP" is no name of its.
+    EXPECT_NE(HoverOf(0).find("Visto por última vez: 14/03/2026 11:00"), std::string::npos) << HoverOf(0);
+    EXPECT_EQ(HoverOf(0).find("Antes:"), std::string::npos) << HoverOf(0);
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false}));  // a known MAC at a new address is not new
+}
+
+TEST_F(Memory, TwoNetworksWithTheSameSubnetAreKeptApart)
+{
+    const auto office = os.Route;
+    auto home = office;
+    home->GatewayMac = std::array<std::uint8_t, 6>{0x02, 0, 0, 0, 0, 0x99};
+
+    Host(Net + "1", Router);
+    Scan();  // the office's baseline
+    os.Route = home;
+    Host(Net + "30", Laptop, "portatil");
+    Scan();  // the home's baseline: nothing is new on a network scanned for the first time
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false}));
+
+    os.Route = office;
+    Scan();  // the laptop is known, but not to the office
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, true}));
+    os.Route = home;
+    Scan();
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false}));
+}
+
+TEST_F(Memory, WithoutAGatewayMacTheGatewaysAddressOrItsRowKeysTheNetwork)
+{
+    os.Route->GatewayMac.reset();
+    Host(Net + "1", Router);
+    Scan();
+    Host(Net + "30", Laptop);
+    Scan();
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, true}));
+    // The sweep listed the gateway with its MAC: the network is the one a table that knew that MAC names.
+    os.Route->GatewayMac = std::array<std::uint8_t, 6>{0, 0x1A, 0x2B, 0, 0, 1};
+    Host(Net + "40", Printer);
+    Scan();
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false, true}));
+}
+
+TEST_F(Memory, RowsWithoutAMacAreKnownByNetworkAndAddress)
+{
+    window->opc_pc->setChecked(true);
+    os.Servers = {u"alfa", u"beta"};
+    os.ForwardNames["alfa"] = {192, 168, 1, 40};
+    os.ForwardNames["beta"] = {192, 168, 1, 41};
+    EchoOnly(Net + "40");
+    Scan();
+    EchoOnly(Net + "41");
+    Scan();
+    EXPECT_EQ(Rows(window->ListMAC), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, true}));
+}
+
+TEST_F(Memory, WithoutADataFolderNothingIsKept)
+{
+    os.DataFolderPath.clear();
+    Host(Net + "1", Router);
+    Scan();
+    EXPECT_EQ(HoverOf(0).find("Visto"), std::string::npos);
+    EXPECT_TRUE(os.CallsStartingWith("default route").empty());  // not even the route is read
+}
+
+// A store that fails in each way: the window shows exactly what it shows without one.
+enum class Failure { NoFolder, Locked, Full, NotADatabase, Damaged };
+
+void PrintTo(Failure failure, std::ostream* out)
+{
+    const char* names[] = {"NoFolder", "Locked", "Full", "NotADatabase", "Damaged"};
+    *out << names[static_cast<int>(failure)];
+}
+
+class FailingStore : public Memory, public ::testing::WithParamInterface<Failure> {
+protected:
+    // A store of one earlier scan of another network, so the file is a real one with pages to damage.
+    void WriteStore()
+    {
+        std::vector<known::Sighting> rows;
+        for (int i = 1; i < 200; ++i)
+            rows.push_back({"02-00-00-00-00-" + std::to_string(10 + i % 90), "10.0.0." + std::to_string(i),
+                            "equipo" + std::to_string(i), 1});
+        ASSERT_TRUE(known::RememberScan(Folder().toStdString(), {"10.0.0.0/24", "10.0.0.1"}, rows,
+                                        "2026-01-01T00:00:00")
+                        .Memories);
+    }
+    static void Overwrite(const std::filesystem::path& file, std::streamoff at, std::size_t size)
+    {
+        std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+        out.seekp(at);
+        out << std::string(size, '\x5A');
+    }
+};
+
+TEST_P(FailingStore, ChangesNothingTheUserSees)
+{
+    // What the user sees without any store.
+    std::vector<Seen> expected;
+    os.DataFolderPath.clear();
+    Host(Net + "1", Router);
+    Scan();
+    expected.push_back(Look());
+    Host(Net + "30", Laptop, "portatil");
+    Scan();
+    expected.push_back(Look());
+    os.Echoes.erase(Net + "30");
+    const auto messageCount = os.Messages.size();
+
+    os.DataFolderPath = Folder();
+    std::filesystem::create_directories(Folder().toStdString());
+    sqlite3* holder = nullptr;
+    switch (GetParam()) {
+    case Failure::NoFolder:
+        // A file where the folder should be: nothing can be made there.
+        std::filesystem::remove_all(Folder().toStdString());
+        std::ofstream(Folder().toStdString()) << "not a folder";
+        break;
+    case Failure::Locked:
+        WriteStore();
+        // Another running program in the middle of its write.
+        ASSERT_EQ(sqlite3_open(File().string().c_str(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        break;
+    case Failure::Full: window->KnownDevicesMaxBytes = 4096; break;
+    case Failure::NotADatabase: std::ofstream(File()) << std::string(8192, 'x'); break;
+    case Failure::Damaged:
+        WriteStore();
+        Overwrite(File(), 4096, 4096);  // the whole of the second page
+        break;
+    }
+
+    const auto logged = os.Logged.size();
+    Scan();
+    const Seen first = Look();
+    Host(Net + "30", Laptop, "portatil");
+    Scan();
+    const Seen second = Look();
+    if (holder) {
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+    }
+
+    EXPECT_EQ(os.Messages.size(), messageCount);
+    EXPECT_EQ(first.Rows, expected[0].Rows);
+    EXPECT_EQ(second.Rows, expected[1].Rows);
+    EXPECT_EQ(first.Bold, expected[0].Bold);
+    const bool corrupt = GetParam() == Failure::NotADatabase || GetParam() == Failure::Damaged;
+    if (!corrupt) {
+        EXPECT_EQ(second.Bold, expected[1].Bold);
+        EXPECT_EQ(first.Hovers, expected[0].Hovers);
+        EXPECT_EQ(second.Hovers, expected[1].Hovers);
+        EXPECT_EQ(os.Logged.size(), logged);
+        return;
+    }
+    // The damaged file is put aside with one line in the log, and a new memory starts with this scan.
+    ASSERT_EQ(os.Logged.size(), logged + 1);
+    EXPECT_EQ(os.Logged.back(), "La memoria de equipos estaba dañada: se apartó como equipos.sqlite.corrupto y se "
+                                "empezó una nueva");
+    EXPECT_TRUE(std::filesystem::exists(File().string() + ".corrupto"));
+    EXPECT_NE(HoverOf(0).find("Visto por primera vez"), std::string::npos);
+    EXPECT_EQ(second.Bold, (std::vector<bool>{false, true}));  // the new memory's baseline was the first scan
+}
+
+INSTANTIATE_TEST_SUITE_P(Memory, FailingStore,
+                         ::testing::Values(Failure::NoFolder, Failure::Locked, Failure::Full, Failure::NotADatabase,
+                                           Failure::Damaged));
+
+}  // namespace
