@@ -35,7 +35,6 @@ protected:
     {
         ChooseSweep();
         os.DataFolderPath = Folder();
-        window->CardMakerFolder = (dir.path() + QStringLiteral("/no-registry")).toStdString();  // no maker line
         os.Route = platform::LanGateway{Address(7), Address(1), std::array<std::uint8_t, 6>{0, 0x1A, 0x2B, 0, 0, 1}};
     }
 
