@@ -80,7 +80,7 @@ def main():
             print("   ", " | ".join(row))
         if out["rows"] != expected:
             failures.append(f"sweep rows: expected {expected}, got {out['rows']}")
-        tips = [line[4:] for line in out.get("stdout", "").splitlines() if line.startswith("TIP ")]
+        tips = [line[9:] for line in out.get("stdout", "").splitlines() if line.startswith("SWEEPTIP ")]
         print("hover:", tips)
         wanted_tip = f"Recorre {LAN}.1 \u2013 {LAN}.255 (Ethernet eth0)"
         if tips != [wanted_tip]:

@@ -10,6 +10,7 @@ scanner sits at the far end, where the stopped sweep never gets.
 
 import os
 import sys
+import time
 
 SOURCE = os.environ.get("VINDRA_SOURCE_DIR", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
 BIN = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE, "build", "bin"))
@@ -91,6 +92,10 @@ def main():
                         "la eligen al azar para cada red)"]
             expected_tip = [f"Nombre: {name}", f"Dirección IP: {host.ip}", f"MAC: {mac_text(host.mac)}", *want,
                             f"Origen del nombre: {source}"]
+            # The memory of known devices adds when the card was first seen: this lab's own first scan, today.
+            seen = f"Visto por primera vez: {time.strftime('%d/%m/%Y')} "
+            if tip[len(expected_tip):len(expected_tip) + 1] and tip[len(expected_tip)].startswith(seen):
+                expected_tip.append(tip[len(expected_tip)])
             if tip != expected_tip:
                 failures.append(f"hover over row {index}: expected {expected_tip}, got {tip}")
             if host.octet in KNOWN_CARDS:

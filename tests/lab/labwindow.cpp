@@ -209,7 +209,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     // What the scan button's hover says a press would walk, read before the press as a user would.
     if (options.Sweep)
-        std::printf("TIP %s\n", window.SweepTip().toUtf8().constData());
+        std::printf("SWEEPTIP %s\n", window.SweepTip().toUtf8().constData());
     std::fflush(stdout);
 
     bool scanReturned = false;
