@@ -227,8 +227,9 @@ TEST(HardwareAddress, TheLansGatewayAndItsMacFromTheNeighbourTable)
         EXPECT_EQ(route->LocalAddress, Ip("192.168.1.7")) << c.what;
         EXPECT_EQ(route->Gateway, Ip("192.168.1.1")) << c.what;
         ASSERT_EQ(route->GatewayMac.has_value(), c.mac) << c.what;
-        if (c.mac)
+        if (c.mac) {
             EXPECT_EQ(Bytes(route->GatewayMac->begin(), route->GatewayMac->end()), gatewayMac) << c.what;
+        }
     }
     EXPECT_FALSE(win::DefaultRouteOf({vpn}, {{"{vpn}", 5, 0}}, {}));  // no LAN link: no router to name
 }

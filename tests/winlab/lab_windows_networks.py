@@ -22,7 +22,8 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "lab"))
 import lab_windows_window as winlab  # noqa: E402
 from lab_windows_window import (BIN, Driver, Failures, Fault, WineSession, check_namespaces,  # noqa: E402
-                                check_report, prove_network, read_report, record, report_without_editor, say, sweep)
+                                check_report, prove_network, read_report, record, report_without_editor, say, summary,
+                                sweep)
 from lab_sweep_networks import own_name_answers  # noqa: E402
 from netlab import Lab, require_root  # noqa: E402
 from xscreen import Screen  # noqa: E402
@@ -116,14 +117,7 @@ def main():
         if screen is not None:
             screen.close()
         shutil.rmtree(folder, ignore_errors=True)
-    say(f"lab took {time.monotonic() - started:.0f} s")
-    if failures:
-        print(f"{len(failures)} check(s) failed:")
-        for failure in failures:
-            print("    " + failure)
-    else:
-        print("PASS")
-    return 1 if failures else 0
+    return summary(failures, started)
 
 
 if __name__ == "__main__":

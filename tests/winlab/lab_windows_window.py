@@ -565,6 +565,18 @@ def associate_text_editor(session, associated):
         raise Fault(f"wine reg for .txt failed ({result.returncode}): {result.stderr.strip()}")
 
 
+def summary(failures, started):
+    """Prints the lab's time and its failed checks, or PASS; the exit code."""
+    say(f"lab took {time.monotonic() - started:.0f} s")
+    if failures:
+        print(f"{len(failures)} check(s) failed:")
+        for failure in failures:
+            print("    " + failure)
+    else:
+        print("PASS")
+    return 1 if failures else 0
+
+
 def main():
     require_root()
     program = os.path.join(BIN, "vindra.exe")
@@ -660,16 +672,9 @@ def main():
         if screen is not None:
             screen.close()
         shutil.rmtree(folder, ignore_errors=True)
-    say(f"lab took {time.monotonic() - started:.0f} s")
     if shots_wanted:
         say(f"screenshots: {', '.join(sorted(os.listdir(shots)))}")
-    if failures:
-        print(f"{len(failures)} check(s) failed:")
-        for failure in failures:
-            print("    " + failure)
-    else:
-        print("PASS")
-    return 1 if failures else 0
+    return summary(failures, started)
 
 
 if __name__ == "__main__":
