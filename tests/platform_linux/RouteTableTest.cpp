@@ -20,7 +20,7 @@ using platform::sys::LinkKindOf;
 
 namespace {
 
-struct RouteSpec {
+struct RouteFields {
     unsigned char Family = AF_INET;
     unsigned char DestinationLength = 0;
     unsigned char Table = RT_TABLE_MAIN;
@@ -32,31 +32,31 @@ struct RouteSpec {
 };
 
 // A dump reply: the routes one after another, as one recv returns them.
-std::vector<char> Dump(const std::vector<RouteSpec>& routes, std::uint16_t messageType = RTM_NEWROUTE)
+std::vector<char> Dump(const std::vector<RouteFields>& routes, std::uint16_t messageType = RTM_NEWROUTE)
 {
     std::vector<char> buffer;
-    for (const auto& spec : routes) {
+    for (const auto& fields : routes) {
         std::vector<char> one(MNL_SOCKET_BUFFER_SIZE);
         nlmsghdr* message = mnl_nlmsg_put_header(one.data());
         message->nlmsg_type = messageType;
         message->nlmsg_flags = NLM_F_MULTI;
         auto* route = static_cast<rtmsg*>(mnl_nlmsg_put_extra_header(message, sizeof(rtmsg)));
-        route->rtm_family = spec.Family;
-        route->rtm_dst_len = spec.DestinationLength;
-        route->rtm_table = spec.Table;
-        route->rtm_type = spec.Type;
+        route->rtm_family = fields.Family;
+        route->rtm_dst_len = fields.DestinationLength;
+        route->rtm_table = fields.Table;
+        route->rtm_type = fields.Type;
         route->rtm_protocol = RTPROT_BOOT;
         route->rtm_scope = RT_SCOPE_UNIVERSE;
-        if (spec.TableAttribute)
-            mnl_attr_put_u32(message, RTA_TABLE, *spec.TableAttribute);
-        if (spec.DestinationLength != 0)
+        if (fields.TableAttribute)
+            mnl_attr_put_u32(message, RTA_TABLE, *fields.TableAttribute);
+        if (fields.DestinationLength != 0)
             mnl_attr_put_u32(message, RTA_DST, inet_addr("198.18.60.0"));
-        if (spec.Oif)
-            mnl_attr_put_u32(message, RTA_OIF, *spec.Oif);
-        if (spec.Priority)
-            mnl_attr_put_u32(message, RTA_PRIORITY, *spec.Priority);
-        if (spec.Gateway)
-            mnl_attr_put_u32(message, RTA_GATEWAY, inet_addr(spec.Gateway));
+        if (fields.Oif)
+            mnl_attr_put_u32(message, RTA_OIF, *fields.Oif);
+        if (fields.Priority)
+            mnl_attr_put_u32(message, RTA_PRIORITY, *fields.Priority);
+        if (fields.Gateway)
+            mnl_attr_put_u32(message, RTA_GATEWAY, inet_addr(fields.Gateway));
         buffer.insert(buffer.end(), one.data(), one.data() + message->nlmsg_len);
     }
     return buffer;
@@ -96,7 +96,7 @@ TEST(RouteTable, OnlyTheMainTablesUnicastDefaultRoutesCount)
 {
     const struct {
         const char* What;
-        RouteSpec Route;
+        RouteFields Route;
         bool Kept;
     } cases[] = {
         {"a default route through a gateway", {.Priority = 100, .Gateway = "198.18.60.1"}, true},
