@@ -53,11 +53,6 @@ std::int64_t Statement::Int(int column) const
     return ::sqlite3_column_int64(m_stmt, column);
 }
 
-bool Statement::IsNull(int column) const
-{
-    return ::sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
-}
-
 int Execute(sqlite3* db, const char* sql)
 {
     return ::sqlite3_exec(db, sql, nullptr, nullptr, nullptr);

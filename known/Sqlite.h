@@ -25,7 +25,6 @@ public:
     void Reset();
     std::string Text(int column) const;
     std::int64_t Int(int column) const;
-    bool IsNull(int column) const;
 
 private:
     sqlite3_stmt* m_stmt = nullptr;

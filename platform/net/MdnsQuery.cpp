@@ -48,25 +48,19 @@ std::optional<std::string> PointerAnswer(const DnsMessage& message, std::string_
     return std::nullopt;
 }
 
-std::optional<std::uint32_t> MdnsAskAddress(const InterfaceList& interfaces, const std::string& presentation,
-                                            unsigned interfaceIndex, int timeoutMs,
-                                            std::optional<std::uint32_t> responder)
+std::optional<std::vector<std::uint8_t>> MdnsResolveAddress(const InterfaceList& interfaces, const std::string& name,
+                                                           int timeoutMs)
 {
-    auto links = QueryLinks(interfaces);
-    if (interfaceIndex != 0)
-        links.erase(std::remove_if(links.begin(), links.end(),
-                                   [interfaceIndex](const MdnsLink& link) { return link.Index != interfaceIndex; }),
-                    links.end());
+    const auto asked = LocalName(name);
+    if (!asked)
+        return std::nullopt;
+    const auto links = QueryLinks(interfaces);
     const std::uint16_t id = NewQueryId();
     MdnsSockets sockets(links);
-    const auto query = BuildQuery(id, {{presentation, DnsTypeA}});
-    const bool sentToHost = responder && sockets.SendToHost(*responder, query);
-    if (sockets.SendToGroup(query) == 0 && !sentToHost)
+    if (sockets.SendToGroup(BuildQuery(id, {{*asked, DnsTypeA}})) == 0)
         return std::nullopt;
     const auto deadline = DeadlineAfter(timeoutMs);
     while (const auto datagram = sockets.Receive(deadline)) {
-        if (responder && datagram->Source != *responder)
-            continue;
         const auto message = ResponseTo(id, *datagram);
         if (!message)
             continue;
@@ -75,23 +69,10 @@ std::optional<std::uint32_t> MdnsAskAddress(const InterfaceList& interfaces, con
         if (link == links.end())
             continue;
         for (const auto& record : message->Records)
-            if (record.Type == DnsTypeA && SameName(record.Owner, presentation) &&
-                UsableNeighbour(*link, record.Address))
-                return record.Address;
+            if (record.Type == DnsTypeA && SameName(record.Owner, *asked) && UsableNeighbour(*link, record.Address))
+                return AddressBytes(record.Address);
     }
     return std::nullopt;
-}
-
-std::optional<std::vector<std::uint8_t>> MdnsResolveAddress(const InterfaceList& interfaces, const std::string& name,
-                                                           int timeoutMs)
-{
-    const auto asked = LocalName(name);
-    if (!asked)
-        return std::nullopt;
-    const auto address = MdnsAskAddress(interfaces, *asked, 0, timeoutMs);
-    if (!address)
-        return std::nullopt;
-    return AddressBytes(*address);
 }
 
 bool IsLinkLocalName(const std::string& name)

@@ -12,18 +12,11 @@
 
 namespace platform::net {
 
-// The IPv4 address of "<name>.local" (name may already end in .local), through MdnsAskAddress; nullopt when
-// nobody answers in time.
+// The IPv4 address of "<name>.local" (name may already end in .local), asked of the group on every up,
+// multicast-capable link of interfaces. Only an answer that is a usable neighbour on the link it came in on counts
+// (UsableNeighbour); nullopt when none comes in time.
 std::optional<std::vector<std::uint8_t>> MdnsResolveAddress(const InterfaceList& interfaces, const std::string& name,
                                                            int timeoutMs);
-
-// The address of a name asked exactly as given (presentation form, e.g. an SRV target) on the links of
-// interfaces, or only on the one with interfaceIndex when it is not 0. Only an answer that is a usable
-// neighbour on the link it came in on counts (UsableNeighbour), and with a responder given, only one from it:
-// it is asked directly as well as through the group.
-std::optional<std::uint32_t> MdnsAskAddress(const InterfaceList& interfaces, const std::string& presentation,
-                                            unsigned interfaceIndex, int timeoutMs,
-                                            std::optional<std::uint32_t> responder = std::nullopt);
 
 // A name a user types for a LAN machine, the only kind worth asking over mDNS: a bare host name or one under .local.
 bool IsLinkLocalName(const std::string& name);

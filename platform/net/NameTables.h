@@ -4,9 +4,6 @@
 
 namespace platform::net {
 
-// The database's version the tables were made from.
-extern const char* const NameTablesVersion;
-
 // Controls (Cc), format characters (Cf), the line and paragraph separators, every Default_Ignorable_Code_Point,
 // and the letters and symbols that draw nothing (fillers, blank patterns).
 bool IsHiddenCharacter(char32_t c);

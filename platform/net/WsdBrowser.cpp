@@ -113,7 +113,6 @@ std::vector<WsdBrowser::Fetch> WsdBrowser::Named(const Fetch& fetch, const std::
         return next;
     // No name: the place goes to an endpoint of the same responder that waits for one, in the order they came.
     known->second.Placed = false;
-    known->second.Failed = true;
     --m_fetchPlaces[fetch.Responder];
     std::vector<std::pair<std::size_t, Key>> waiting;
     for (const auto& [key, endpoint] : m_endpoints)

@@ -58,7 +58,6 @@ private:
         bool Fetching = false;            // its metadata address is known
         std::optional<HttpTarget> Waiting;  // known, but its responder's fetch places are taken
         bool Placed = false;              // holds one of its responder's fetch places
-        bool Failed = false;              // its fetch gave no name
         std::u16string Name;
         std::size_t Order = 0;  // when it came
     };

@@ -144,8 +144,6 @@ const Range* Find(const Range (&table)[N], char32_t c)
 
 }}  // namespace
 
-const char* const NameTablesVersion = "{version}";
-
 bool IsHiddenCharacter(char32_t c)
 {{
     return Find(Hidden, c) != nullptr;
