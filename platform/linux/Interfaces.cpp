@@ -1,5 +1,4 @@
-// getifaddrs gives addresses and, through its AF_PACKET entries, the hardware addresses and link types; the
-// default routes come from the kernel's routing table over rtnetlink.
+// getifaddrs gives addresses and, through its AF_PACKET entries, the hardware addresses and link types.
 #include "platform/linux/Interfaces.h"
 
 #include <ifaddrs.h>
@@ -12,7 +11,6 @@
 #include <map>
 
 #include "platform/linux/LinkKind.h"
-#include "platform/linux/RouteTable.h"
 
 namespace platform::sys {
 
@@ -23,12 +21,15 @@ InterfaceList ListInterfaces()
     if (::getifaddrs(&list) != 0)
         return result;
     std::map<std::string, std::array<std::uint8_t, 6>> macs;
-    std::map<std::string, unsigned> hardwareTypes;
+    // One link entry per interface, however many addresses it has: its kind is worked out once, and only an
+    // Ethernet-framed link is worth the two looks in /sys that tell Wi-Fi.
+    std::map<std::string, net::LinkKind> kinds;
     for (ifaddrs* it = list; it; it = it->ifa_next) {
         if (!it->ifa_addr || it->ifa_addr->sa_family != AF_PACKET)
             continue;
         const auto* ll = reinterpret_cast<const sockaddr_ll*>(it->ifa_addr);
-        hardwareTypes[it->ifa_name] = ll->sll_hatype;
+        const bool wireless = ll->sll_hatype == ARPHRD_ETHER && IsWireless(it->ifa_name);
+        kinds[it->ifa_name] = LinkKindOf(ll->sll_hatype, it->ifa_flags, wireless);
         if (ll->sll_halen == 6) {
             std::array<std::uint8_t, 6> mac{};
             std::memcpy(mac.data(), ll->sll_addr, 6);
@@ -49,19 +50,14 @@ InterfaceList ListInterfaces()
         info.Multicast = it->ifa_flags & IFF_MULTICAST;
         if (auto mac = macs.find(info.Name); mac != macs.end())
             info.Mac = mac->second;
-        if (auto type = hardwareTypes.find(info.Name); type != hardwareTypes.end())
-            info.Kind = LinkKindOf(type->second, it->ifa_flags, IsWireless(info.Name));
+        if (auto kind = kinds.find(info.Name); kind != kinds.end())
+            info.Kind = kind->second;
         else
             info.Kind = LinkKindOf(ARPHRD_VOID, it->ifa_flags, false);  // no link entry: nothing says it is a LAN
         result.push_back(info);
     }
     ::freeifaddrs(list);
     return result;
-}
-
-net::RouteList DefaultRoutes()
-{
-    return ReadDefaultRoutes();
 }
 
 std::optional<InterfaceInfo> InterfaceForNeighbour(std::uint32_t address)

@@ -1,4 +1,4 @@
-// This machine's IPv4 interfaces: addresses, masks, hardware addresses and which one carries the default route.
+// This machine's IPv4 interfaces: addresses, masks, hardware addresses and link kinds.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +14,6 @@ using net::InterfaceList;
 
 // One entry per IPv4 address (an interface with two addresses appears twice).
 InterfaceList ListInterfaces();
-
-// The IPv4 default routes of the main routing table.
-net::RouteList DefaultRoutes();
 
 // The up, non-loopback interface whose subnet holds address.
 std::optional<InterfaceInfo> InterfaceForNeighbour(std::uint32_t address);

@@ -9,6 +9,7 @@
 #include "platform/linux/NeighbourTable.h"
 #include "platform/linux/Remedies.h"
 #include "platform/linux/Resolver.h"
+#include "platform/linux/RouteTable.h"
 #include "platform/linux/Sockets.h"
 #include "platform/linux/XdgOpen.h"
 #include "platform/net/Neighbourhood.h"
@@ -16,7 +17,7 @@
 namespace platform::sys {
 
 LinuxPlatform::LinuxPlatform()
-    : m_system({&sys::LocalHostName, &IPv4Addresses, &SystemReverseName, &ListInterfaces, &DefaultRoutes})
+    : m_system({&sys::LocalHostName, &IPv4Addresses, &SystemReverseName, &ListInterfaces, &ReadDefaultRoutes})
 {
 }
 

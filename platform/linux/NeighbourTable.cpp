@@ -26,13 +26,30 @@ namespace {
 // The kernel's own table, asked over rtnetlink.
 class KernelNeighbours : public NeighbourSource {
 public:
-    std::optional<std::vector<std::uint8_t>> Dump() override;
+    std::optional<std::vector<std::uint8_t>> Dump() override { return DumpNeighbours(); }
     void StartResolution(std::uint32_t destination) override;
     void Pause(std::chrono::milliseconds time) override { std::this_thread::sleep_for(time); }
 };
 
-// One RTM_GETNEIGH dump of the IPv4 table; nullopt when rtnetlink can't be asked or refuses.
-std::optional<std::vector<std::uint8_t>> KernelNeighbours::Dump()
+// A datagram towards a port nobody serves makes the kernel resolve the neighbour first; any user may send it.
+void KernelNeighbours::StartResolution(std::uint32_t destination)
+{
+    Descriptor socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (socket.Get() < 0)
+        return;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(9);  // discard
+    to.sin_addr.s_addr = destination;
+    if (::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0)
+        return;
+    const char nothing = 0;
+    ::send(socket.Get(), &nothing, 1, MSG_DONTWAIT);
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> DumpNeighbours()
 {
     Descriptor socket(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE));
     if (socket.Get() < 0)
@@ -68,24 +85,6 @@ std::optional<std::vector<std::uint8_t>> KernelNeighbours::Dump()
             return dump;
     }
 }
-
-// A datagram towards a port nobody serves makes the kernel resolve the neighbour first; any user may send it.
-void KernelNeighbours::StartResolution(std::uint32_t destination)
-{
-    Descriptor socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    if (socket.Get() < 0)
-        return;
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(9);  // discard
-    to.sin_addr.s_addr = destination;
-    if (::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0)
-        return;
-    const char nothing = 0;
-    ::send(socket.Get(), &nothing, 1, MSG_DONTWAIT);
-}
-
-}  // namespace
 
 std::uint32_t LookupNeighbour(std::uint32_t destination, std::array<std::uint8_t, 8>& mac, std::uint32_t& length)
 {

@@ -1,7 +1,18 @@
 // Subnet tests on the interface list, shared by every protocol that must stay on the link.
 #include "platform/net/InterfaceInfo.h"
 
+#include <algorithm>
+
 namespace platform::net {
+
+std::optional<std::array<std::uint8_t, 6>> EthernetMac(const std::vector<std::uint8_t>& address)
+{
+    if (address.size() != 6 || std::all_of(address.begin(), address.end(), [](std::uint8_t b) { return b == 0; }))
+        return std::nullopt;
+    std::array<std::uint8_t, 6> mac{};
+    std::copy(address.begin(), address.end(), mac.begin());
+    return mac;
+}
 
 bool OnSubnet(const InterfaceInfo& info, std::uint32_t address)
 {

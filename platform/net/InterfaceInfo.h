@@ -44,6 +44,10 @@ struct DefaultRoute {
 
 using RouteList = std::vector<DefaultRoute>;
 
+// The hardware address an interface or a neighbour names when it is an Ethernet one: 6 bytes, not all zero (a
+// neighbour still being asked for, or a link without one).
+std::optional<std::array<std::uint8_t, 6>> EthernetMac(const std::vector<std::uint8_t>& address);
+
 // True when address lies on the subnet of info.
 bool OnSubnet(const InterfaceInfo& info, std::uint32_t address);
 

@@ -1,4 +1,4 @@
-// The default route's gateway and the data folder on Linux, from the tables /proc shows and the environment.
+// The default route's gateway and the data folder on Linux, from the kernel's tables and the environment.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,17 +7,18 @@
 
 #include "platform/linux/DefaultGateway.h"
 #include "platform/linux/HomeFolder.h"
+#include "tests/platform_linux/Neighbours.h"
 
 namespace {
 
 using platform::net::InterfaceInfo;
+using namespace neighbour_test;
 
-const char* ArpHeader = "IP address       HW type     Flags       HW address            Mask     Device\n";
-
-InterfaceInfo Interface(const char* name, std::uint32_t address, platform::net::LinkKind kind)
+InterfaceInfo Interface(const char* name, unsigned index, std::uint32_t address, platform::net::LinkKind kind)
 {
     InterfaceInfo info;
     info.Name = name;
+    info.Index = index;
     info.Address = address;
     info.Netmask = 0x00FFFFFF;
     info.Up = true;
@@ -32,26 +33,25 @@ constexpr std::uint32_t Lan(std::uint32_t last) { return 0x0001A8C0u | (last << 
 TEST(DefaultGateway, IsTheLansRouterWithItsMacFromACompleteNeighbourEntryOnThatLink)
 {
     using platform::net::LinkKind;
-    const platform::net::InterfaceList interfaces = {Interface("tun0", 0x0200080A, LinkKind::Tunnel),
-                                                     Interface("eth0", Lan(7), LinkKind::Ethernet)};
+    const platform::net::InterfaceList interfaces = {Interface("tun0", 3, 0x0200080A, LinkKind::Tunnel),
+                                                     Interface("eth0", 2, Lan(7), LinkKind::Ethernet)};
     const platform::net::RouteList routes = {{"tun0", 50, 0}, {"eth0", 100, Lan(1)}, {"eth0", 600, Lan(254)}};
 
     struct Case {
         const char* what;
-        std::string arp;
+        Bytes neighbours;
         std::optional<std::string> mac;
     };
     const Case cases[] = {
-        {"complete entry", "192.168.1.1      0x1         0x2         00:1a:2b:00:00:01     *        eth0\n",
+        {"complete entry", Dump({Entry(Lan(1), {0x00, 0x1a, 0x2b, 0x00, 0x00, 0x01}, NUD_REACHABLE, 2), Done()}),
          "00:1A:2B:00:00:01"},
-        {"incomplete entry", "192.168.1.1      0x1         0x0         00:00:00:00:00:00     *        eth0\n",
-         std::nullopt},
-        {"the same address on another link", "192.168.1.1      0x1         0x2         00:1a:2b:00:00:09     *  tun0\n",
-         std::nullopt},
-        {"no entry", "", std::nullopt},
+        {"incomplete entry", Dump({Entry(Lan(1), {0, 0, 0, 0, 0, 0}, NUD_INCOMPLETE, 2), Done()}), std::nullopt},
+        {"the same address on another link",
+         Dump({Entry(Lan(1), {0x00, 0x1a, 0x2b, 0x00, 0x00, 0x09}, NUD_REACHABLE, 3), Done()}), std::nullopt},
+        {"no entry", Dump({Done()}), std::nullopt},
     };
     for (const Case& c : cases) {
-        const auto route = platform::sys::DefaultRouteOf(interfaces, routes, ArpHeader + c.arp);
+        const auto route = platform::sys::DefaultRouteOf(interfaces, routes, c.neighbours);
         ASSERT_TRUE(route) << c.what;
         EXPECT_EQ(route->Gateway, Lan(1)) << c.what;
         EXPECT_EQ(route->LocalAddress, Lan(7)) << c.what;
@@ -66,8 +66,8 @@ TEST(DefaultGateway, IsTheLansRouterWithItsMacFromACompleteNeighbourEntryOnThatL
     }
 
     // A LAN whose routes have no gateway, or no LAN link at all: no router to name.
-    EXPECT_FALSE(platform::sys::DefaultRouteOf(interfaces, {{"eth0", 100, 0}}, ArpHeader));
-    EXPECT_FALSE(platform::sys::DefaultRouteOf({interfaces[0]}, {{"tun0", 50, 0}}, ArpHeader));
+    EXPECT_FALSE(platform::sys::DefaultRouteOf(interfaces, {{"eth0", 100, 0}}, Dump({Done()})));
+    EXPECT_FALSE(platform::sys::DefaultRouteOf({interfaces[0]}, {{"tun0", 50, 0}}, Dump({Done()})));
 }
 
 TEST(DataHome, IsAnAbsoluteXdgDataHomeElseLocalShareInTheHomeFolder)
