@@ -17,11 +17,6 @@ constexpr unsigned IfTypePropVirtual = 53;  // IF_TYPE_PROP_VIRTUAL: WireGuard's
 constexpr unsigned IfTypeTunnel = 131;    // IF_TYPE_TUNNEL
 constexpr unsigned TunnelTypeNone = 0;    // TUNNEL_TYPE_NONE
 
-bool Ethernet(const std::vector<std::uint8_t>& address)
-{
-    return address.size() == 6 && std::any_of(address.begin(), address.end(), [](std::uint8_t b) { return b != 0; });
-}
-
 }  // namespace
 
 std::uint32_t NetmaskOf(unsigned prefixLength)
@@ -53,11 +48,7 @@ net::InterfaceList InterfacesOf(const std::vector<AdapterRecord>& adapters)
             info.Up = adapter.OperUp;
             info.Loopback = adapter.Loopback;
             info.Multicast = !adapter.NoMulticast;
-            if (Ethernet(adapter.PhysicalAddress)) {
-                std::array<std::uint8_t, 6> mac{};
-                std::copy(adapter.PhysicalAddress.begin(), adapter.PhysicalAddress.end(), mac.begin());
-                info.Mac = mac;
-            }
+            info.Mac = net::EthernetMac(adapter.PhysicalAddress);
             list.push_back(info);
         }
     }

@@ -59,7 +59,8 @@ std::uint32_t LookupNeighbour(std::uint32_t destination, std::array<std::uint8_t
 std::optional<LanGateway> ReadDefaultRoute()
 {
     IpHelperArp service;
-    return DefaultRouteOf(ListInterfaces(), DefaultRoutes(),
+    const std::vector<AdapterRecord> adapters = ReadAdapters();
+    return DefaultRouteOf(InterfacesOf(adapters), DefaultRoutesOf(adapters, ReadForwardTable()),
                           service.NeighbourRows().value_or(std::vector<NeighbourRow>{}));
 }
 

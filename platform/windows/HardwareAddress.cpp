@@ -20,6 +20,14 @@ bool AllZero(const std::vector<std::uint8_t>& bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
 }
 
+// A row that names address's hardware on that interface: the same address may have a row on another interface,
+// about another host, and the table keeps rows for neighbours it could not reach or is still asking.
+bool UsableRow(const NeighbourRow& row, std::uint32_t address, unsigned interfaceIndex)
+{
+    return row.Address == address && row.InterfaceIndex == interfaceIndex && !row.Unreachable && !row.Mac.empty()
+           && !AllZero(row.Mac);
+}
+
 // SendARP's failures in the seam's terms; they are Win32 codes already, but for the two about the buffer.
 std::uint32_t ArpFailure(std::uint32_t result)
 {
@@ -46,14 +54,9 @@ std::uint32_t FromNeighbourTable(ArpService& service, const net::InterfaceList& 
     const auto rows = service.NeighbourRows();
     if (!rows)
         return ArpGenFailure;
-    for (const auto& row : *rows) {
-        // The same address may have a row on another interface, about another host.
-        if (row.Address != destination || row.InterfaceIndex != link->Index)
-            continue;
-        if (row.Unreachable || row.Mac.empty() || AllZero(row.Mac))
-            continue;
-        return AnswerWith(row.Mac, mac, length);
-    }
+    for (const auto& row : *rows)
+        if (UsableRow(row, destination, link->Index))
+            return AnswerWith(row.Mac, mac, length);
     return ArpBadNetName;
 }
 
@@ -93,13 +96,11 @@ std::optional<LanGateway> DefaultRouteOf(const net::InterfaceList& interfaces, c
     route.LocalAddress = lan->Lan.Address;
     route.Gateway = lan->Gateway;
     for (const NeighbourRow& row : neighbours) {
-        if (row.Address != route.Gateway || row.InterfaceIndex != lan->Lan.Index || row.Unreachable ||
-            row.Mac.size() != 6 || AllZero(row.Mac))
+        if (!UsableRow(row, route.Gateway, lan->Lan.Index))
             continue;
-        std::array<std::uint8_t, 6> mac{};
-        std::copy(row.Mac.begin(), row.Mac.end(), mac.begin());
-        route.GatewayMac = mac;
-        break;
+        route.GatewayMac = net::EthernetMac(row.Mac);
+        if (route.GatewayMac)
+            break;
     }
     return route;
 }
