@@ -6,15 +6,11 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "platform/net/InetAddr.h"
 #include "platform/net/VisibleName.h"
+#include "probes/modMac.h"
 
 namespace {
-
-QString Dotted(std::uint32_t networkOrder)
-{
-    const auto* b = reinterpret_cast<const std::uint8_t*>(&networkOrder);
-    return QStringLiteral("%1.%2.%3.%4").arg(b[0]).arg(b[1]).arg(b[2]).arg(b[3]);
-}
 
 // "192.168.1.0/24" for 192.168.1.37; empty for a text that is not a dotted address.
 std::string SubnetOf(const std::string& dotted)
@@ -70,14 +66,10 @@ std::optional<known::Network> NetworkOf(const std::vector<known::Sighting>& rows
 
     known::Network network{subnet, {}};
     if (route && route->Gateway != 0) {
-        const std::string gateway = Dotted(route->Gateway).toStdString();
+        const std::string gateway = platform::net::DottedText(route->Gateway);
         if (route->GatewayMac) {
-            const auto& m = *route->GatewayMac;
-            network.Gateway = QStringLiteral("%1-%2-%3-%4-%5-%6")
-                                  .arg(m[0], 2, 16, QChar(u'0')).arg(m[1], 2, 16, QChar(u'0'))
-                                  .arg(m[2], 2, 16, QChar(u'0')).arg(m[3], 2, 16, QChar(u'0'))
-                                  .arg(m[4], 2, 16, QChar(u'0')).arg(m[5], 2, 16, QChar(u'0'))
-                                  .toUpper().toStdString();
+            const std::vector<std::uint8_t> mac(route->GatewayMac->begin(), route->GatewayMac->end());
+            network.Gateway = modMac::FormatMacAddress(mac, QStringLiteral("-")).toStdString();
         } else {
             // A scan that listed the gateway learnt its MAC, which the table may not have held yet.
             for (const auto& row : rows)

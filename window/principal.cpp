@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWindow>
 
 #include "lnrc/lnrc.h"
@@ -25,6 +26,8 @@ principal::principal(platform::Platform& os, QWidget* parent) : QDialog(parent),
     connect(ListIP, &QListWidget::currentRowChanged, this, &principal::ListIP_Click);
     connect(ListMAC, &QListWidget::currentRowChanged, this, &principal::ListMAC_Click);
     connect(ListMACH, &QListWidget::currentRowChanged, this, &principal::ListMACH_Click);
+    // The two options form one exclusive group: every change of mode toggles this one.
+    connect(opc_ap, &QRadioButton::toggled, this, [this] { m_sweepTip.clear(); });
     KeepListsInStep();
     for (QPushButton* button : {cmdMac, cmdCopiar, Command1})
         button->installEventFilter(this);
@@ -48,6 +51,8 @@ bool principal::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::ToolTip && watched == cmdMac)
         return ShowSweepTip(static_cast<QHelpEvent*>(event));
+    if (event->type() == QEvent::Leave && watched == cmdMac)
+        m_sweepTip.clear();  // the next hover asks anew: the network may have changed meanwhile
     if (event->type() == QEvent::ToolTip)
         for (QListWidget* list : {ListMACH, ListIP, ListMAC})
             if (watched == list->viewport())

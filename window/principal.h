@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QMargins>
 
+#include "known/KnownDevices.h"
 #include "platform/Platform.h"
 #include "probes/modIP.h"
 
@@ -80,7 +81,7 @@ public:
     // neighbourhood mode is chosen.
     QString SweepTip();
     // The largest the memory of known devices may grow; past it a scan is not remembered.
-    std::int64_t KnownDevicesMaxBytes = std::int64_t{256} * 1024 * 1024;
+    std::int64_t KnownDevicesMaxBytes = known::KnownDevices::DefaultMaxBytes;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -94,6 +95,8 @@ private:
     bool ShowsSearchFace() const;          // principalScan.cpp
     void SetFace(const QIcon& picture);    // principalScan.cpp
     void SubnetSweep();                    // principalScan.cpp
+    // The address the sweep starts from, by the machine's own name; empty when it has none on a network.
+    QString SweepStartAddress();           // principalScan.cpp
     void NeighbourhoodScan();              // principalScan.cpp
     void StopPath();                       // principalScan.cpp
     // What probing one host found: whether it answered the echo, its MAC text (empty when none was found), and
@@ -125,4 +128,8 @@ private:
     std::optional<QMargins> m_centredWith;  // the frame margins of the last centring
     bool m_echoRefusalTold = false;    // this scan has said that no echo can be sent
     bool m_echoRefusalLogged = false;  // the cause is in the log already
+    // The scan button's hover while the pointer stays on it: toolkits send a tooltip event at every move, and each
+    // would ask the resolver again. Empty until the first one; emptied when the pointer leaves, a scan starts or
+    // the mode changes.
+    QString m_sweepTip;
 };

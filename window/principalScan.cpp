@@ -38,6 +38,7 @@ void principal::cmdMac_Click()
         return;
     }
 
+    m_sweepTip.clear();
     ListPC->clear();
     ListMACH->clear();
     ListIP->clear();
@@ -73,11 +74,16 @@ QString principal::SweepPrefix(const QString& local)
     return local.left(lnrc::FindLast(local, QStringLiteral("."), -1, 0));
 }
 
-void principal::SubnetSweep()
+QString principal::SweepStartAddress()
 {
     QString errorText;
     const QString computerName = QString::fromUtf8(m_os.Environment("COMPUTERNAME"));
-    const QString local = modIP::ResolveHostAddress(m_os, computerName, errorText);
+    return modIP::ResolveHostAddress(m_os, computerName, errorText);
+}
+
+void principal::SubnetSweep()
+{
+    const QString local = SweepStartAddress();
     if (m_closed)
         return;
 

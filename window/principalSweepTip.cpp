@@ -15,9 +15,7 @@ QString principal::SweepTip()
     if (!ShowsSearchFace() || !opc_ap->isChecked())
         return {};
     // The same lookup the sweep starts with, so the hover names what a press would walk.
-    QString errorText;
-    const QString computerName = QString::fromUtf8(m_os.Environment("COMPUTERNAME"));
-    const QString local = modIP::ResolveHostAddress(m_os, computerName, errorText);
+    const QString local = SweepStartAddress();
     if (local.isEmpty())
         return QStringLiteral("No hay ninguna red que recorrer: este equipo no tiene dirección IPv4 en una red.");
     const QString prefix = SweepPrefix(local);
@@ -30,7 +28,12 @@ QString principal::SweepTip()
 
 bool principal::ShowSweepTip(QHelpEvent* event)
 {
-    const QString tip = SweepTip();
+    // A scan may have begun, or the mode changed, since the text was worked out.
+    if (!ShowsSearchFace() || !opc_ap->isChecked())
+        m_sweepTip.clear();
+    else if (m_sweepTip.isEmpty())
+        m_sweepTip = SweepTip();
+    const QString tip = m_sweepTip;
     if (tip.isEmpty()) {
         QToolTip::hideText();
         event->ignore();

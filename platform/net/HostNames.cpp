@@ -35,11 +35,11 @@ std::optional<std::vector<std::uint8_t>> HostNames::ResolveBySystem(const std::s
     const std::string query = name.empty() ? own : name;
     if (query.empty())
         return std::nullopt;
-    const bool ownName = IsOwnName(query, own);
+    const std::vector<std::uint32_t> answers = m_system.Addresses(query);
     // Only the own name's choice looks at the interfaces and routes; any other name takes the first answer.
-    const auto address = ownName ? ChooseAddress(m_system.Addresses(query), true, m_system.Interfaces(),
-                                                 m_system.DefaultRoutes())
-                                 : ChooseAddress(m_system.Addresses(query), false, {}, {});
+    if (!IsOwnName(query, own))
+        return answers.empty() ? std::nullopt : std::optional(AddressBytes(answers.front()));
+    const auto address = ChooseAddress(answers, true, m_system.Interfaces(), m_system.DefaultRoutes());
     if (!address)
         return std::nullopt;
     return AddressBytes(*address);
