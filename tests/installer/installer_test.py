@@ -94,6 +94,11 @@ def unix_path(windows_path):
     return os.path.join(os.environ["WINEPREFIX"], "drive_c", *filter(None, rest.split("\\")))
 
 
+def windows_path(path):
+    """A file of this machine as wine names it, through its Z: drive."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
 def registry_values(key, value=None):
     """The values of KEY as {name: text} (REG_DWORD as an int), or None where the key is missing."""
     result = wine("reg", "query", key, *(["/v", value] if value else []))
@@ -106,18 +111,6 @@ def registry_values(key, value=None):
             name, kind, data = parts
             values[name] = int(data, 16) if kind == "REG_DWORD" else data
     return values
-
-
-def icon_images(path):
-    """The images of a .ico file, each as its bytes."""
-    with open(path, "rb") as icon:
-        data = icon.read()
-    _, _, count = struct.unpack_from("<3H", data)
-    images = []
-    for number in range(count):
-        size, offset = struct.unpack_from("<2I", data, 6 + 16 * number + 8)
-        images.append(data[offset:offset + size])
-    return images
 
 
 def read_shortcut(data):
@@ -178,6 +171,16 @@ def windows_variable(name):
     return value
 
 
+def start_menu_shortcuts():
+    """Where the installers put the Start-menu shortcut: every user's menu ("machine") and the user's own ("user")."""
+    programs = registry_values(SHELL_FOLDERS_KEY, "Common Programs")
+    assert programs, "the prefix names no all-users Start-menu folder"
+    return {
+        "machine": os.path.join(unix_path(programs["Common Programs"]), "Vindra.lnk"),
+        "user": unix_path(windows_variable("APPDATA") + r"\Microsoft\Windows\Start Menu\Programs\Vindra.lnk"),
+    }
+
+
 def program_version(path):
     with open(path, "rb") as program:
         info = pe.version_info(program.read())
@@ -189,12 +192,7 @@ class InstallerTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        programs = registry_values(SHELL_FOLDERS_KEY, "Common Programs")
-        assert programs, "the prefix names no all-users Start-menu folder"
-        cls.shortcuts = {
-            "machine": os.path.join(unix_path(programs["Common Programs"]), "Vindra.lnk"),
-            "user": unix_path(windows_variable("APPDATA") + r"\Microsoft\Windows\Start Menu\Programs\Vindra.lnk"),
-        }
+        cls.shortcuts = start_menu_shortcuts()
         cls.user_folder = windows_variable("LOCALAPPDATA") + r"\Programs\Vindra"
 
     def folder(self, folder):
@@ -309,7 +307,7 @@ class InstallerTest(unittest.TestCase):
         # window's copy in the Qt resources is no icon to Windows.)
         with open(os.path.join(here, "vindra.exe"), "rb") as program:
             group = pe.first_icon_group(program.read())
-        self.assertTrue(group == icon_images(ICON),
+        self.assertTrue(group == pe.ico_images(ICON),
                         f"the first icon group of vindra.exe ({len(group)} images) is not {ICON}")
         self.assertEqual(program_version(os.path.join(here, "vindra.exe")), VERSION)
         self.check_entry(scope, folder, VERSION)
@@ -373,26 +371,41 @@ class InstallerTest(unittest.TestCase):
         self.assertIsNone(registry_values(UNINSTALL_KEYS[scope]), "the uninstall entry is still there")
 
 
+def run_in_session(test_case, skip_reason, before=None):
+    """Runs the tests of TEST_CASE in the wine session, whose network namespace keeps wine off the real network:
+    without root they skip, telling SKIP_REASON; as root outside a session this script runs again inside a new one.
+    BEFORE, where given, is called in the session ahead of the tests; a status it returns ends the run with it."""
+    if os.geteuid() != 0:
+        print("SKIP: " + skip_reason)
+        return SKIP
+    if not os.environ.get("VINDRA_WINE_NETNS") or not os.environ.get("WINEPREFIX"):
+        return subprocess.call([WINE_SESSION, "run", sys.executable, *sys.argv])
+    status = before() if before else None
+    if status is not None:
+        return status
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(test_case)
+    return 0 if unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful() else 1
+
+
 def main():
     global SETUP_EXE, BIN_DIR, PUBLISHER, VERSION, NEXT_SETUP_EXE, NEXT_VERSION, NEXT_CERTIFICATE
     if len(sys.argv) != 7:
         print(__doc__, file=sys.stderr)
         return 2
     setup, BIN_DIR, PUBLISHER, VERSION, next_setup, NEXT_VERSION = sys.argv[1:]
-    if os.geteuid() != 0:
-        print("SKIP: the installer runs under wine in a network namespace of its own, which needs root")
-        return SKIP
-    if not os.environ.get("VINDRA_WINE_NETNS") or not os.environ.get("WINEPREFIX"):
-        return subprocess.call([WINE_SESSION, "run", sys.executable, *sys.argv])
-    for path in (setup, next_setup):
-        if not os.path.isfile(path):
-            print(f"no installer at {path}: build the targets installer and next_packages", file=sys.stderr)
-            return 1
-    SETUP_EXE = "Z:" + os.path.abspath(setup).replace("/", "\\")
-    NEXT_SETUP_EXE = "Z:" + os.path.abspath(next_setup).replace("/", "\\")
+    SETUP_EXE = windows_path(setup)
+    NEXT_SETUP_EXE = windows_path(next_setup)
     NEXT_CERTIFICATE = os.path.join(os.path.dirname(os.path.abspath(next_setup)), "certificate", "prueba.pem")
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(InstallerTest)
-    return 0 if unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful() else 1
+
+    def missing_installer():
+        for path in (setup, next_setup):
+            if not os.path.isfile(path):
+                print(f"no installer at {path}: build the targets installer and next_packages", file=sys.stderr)
+                return 1
+        return None
+
+    return run_in_session(InstallerTest, "the installer runs under wine in a network namespace of its own, which "
+                          "needs root", missing_installer)
 
 
 if __name__ == "__main__":

@@ -23,10 +23,6 @@ FOLDER = r"C:\Program Files\Vindra"
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 
 
-def windows_path(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
 def product_code(msi):
     return dict(row[:2] for row in packages_test.msi_table(msi, "Property"))["ProductCode"]
 
@@ -53,17 +49,14 @@ class MsiTest(unittest.TestCase):
 
     def test_install_upgrade_uninstall(self):
         here = session.unix_path(FOLDER)
-        programs = session.registry_values(session.SHELL_FOLDERS_KEY, "Common Programs")["Common Programs"]
         # Windows sets ProgramMenuFolder to every user's Start menu in a per-machine install (ALLUSERS=1); wine's
         # msi keeps the installing user's, so there the shortcut is looked for too.
-        shortcuts = [os.path.join(session.unix_path(programs), "Vindra.lnk"),
-                     session.unix_path(session.windows_variable("APPDATA") +
-                                       r"\Microsoft\Windows\Start Menu\Programs\Vindra.lnk")]
+        shortcuts = list(session.start_menu_shortcuts().values())
         msi, next_msi = os.path.join(BUILD, "vindra.msi"), os.path.join(BUILD, "next", "vindra.msi")
         code, next_code = product_code(msi), product_code(next_msi)
         expected = {name.replace("/", "\\") for name in packages_test.layout_files()}
         try:
-            self.msiexec("/i", windows_path(msi), "/qn")
+            self.msiexec("/i", session.windows_path(msi), "/qn")
             self.assertEqual(session.files_below(here), expected)
             self.assertEqual(session.program_version(os.path.join(here, "vindra.exe")), VERSION)
             self.assertEqual(set(vindra_entries()), {code})
@@ -75,7 +68,7 @@ class MsiTest(unittest.TestCase):
 
             with open(os.path.join(here, "notas.txt"), "w") as out:
                 out.write("mine\n")
-            self.msiexec("/i", windows_path(next_msi), "/qn")
+            self.msiexec("/i", session.windows_path(next_msi), "/qn")
             self.assertEqual(session.files_below(here), expected | {"notas.txt"})
             self.assertEqual(session.program_version(os.path.join(here, "vindra.exe")), NEXT_VERSION)
             self.assertEqual(set(vindra_entries()), {next_code}, "not one entry of the next version")
@@ -99,13 +92,8 @@ def main():
         return 2
     BUILD, VERSION, NEXT_VERSION = sys.argv[1:]
     packages_test.BUILD = BUILD
-    if os.geteuid() != 0:
-        print("SKIP: msiexec runs under wine in a network namespace of its own, which needs root")
-        return session.SKIP
-    if not os.environ.get("VINDRA_WINE_NETNS") or not os.environ.get("WINEPREFIX"):
-        return subprocess.call([session.WINE_SESSION, "run", sys.executable, *sys.argv])
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(MsiTest)
-    return 0 if unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful() else 1
+    return session.run_in_session(MsiTest, "msiexec runs under wine in a network namespace of its own, which needs "
+                                  "root")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 """What a Windows executable carries in its resources, read from the PE file's bytes: the icon groups, the version
 resource and the application manifest. Windows' own readers (Explorer's details, inventory tools, the loader) see
-the same tables."""
+the same tables. And the images of an .ico file, to set beside an icon group."""
 
 import struct
 import xml.etree.ElementTree as ElementTree
@@ -58,6 +58,18 @@ def first_icon_group(executable):
     icons = dict(resources(executable, RT_ICON))
     _, _, count = struct.unpack_from("<3H", groups[0])
     return [icons.get(struct.unpack_from("<H", groups[0], 6 + 14 * number + 12)[0]) for number in range(count)]
+
+
+def ico_images(path):
+    """The images of a .ico file, each as its bytes."""
+    with open(path, "rb") as icon:
+        data = icon.read()
+    _, _, count = struct.unpack_from("<3H", data)
+    images = []
+    for number in range(count):
+        size, offset = struct.unpack_from("<2I", data, 6 + 16 * number + 8)
+        images.append(data[offset:offset + size])
+    return images
 
 
 def _block(data, offset):

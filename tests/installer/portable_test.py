@@ -104,13 +104,8 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     ZIP = os.path.abspath(sys.argv[1])
-    if os.geteuid() != 0:
-        print("SKIP: the program runs under wine in a network namespace of its own, which needs root")
-        return session.SKIP
-    if not os.environ.get("VINDRA_WINE_NETNS") or not os.environ.get("WINEPREFIX"):
-        return subprocess.call([session.WINE_SESSION, "run", sys.executable, *sys.argv])
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(PortableTest)
-    return 0 if unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful() else 1
+    return session.run_in_session(PortableTest, "the program runs under wine in a network namespace of its own, which "
+                                  "needs root")
 
 
 if __name__ == "__main__":

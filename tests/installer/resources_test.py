@@ -8,7 +8,6 @@ build carries the next version. No wine needed: the files are read as bytes.
 """
 
 import os
-import struct
 import sys
 import unittest
 
@@ -28,16 +27,6 @@ def read(path):
 def four(version):
     parts = [int(part) for part in version.split(".")]
     return tuple(parts + [0] * (4 - len(parts)))
-
-
-def icon_images(path):
-    data = read(path)
-    _, _, count = struct.unpack_from("<3H", data)
-    images = []
-    for number in range(count):
-        size, offset = struct.unpack_from("<2I", data, 6 + 16 * number + 8)
-        images.append(data[offset:offset + size])
-    return images
 
 
 class ProgramResources(unittest.TestCase):
@@ -72,7 +61,8 @@ class ProgramResources(unittest.TestCase):
                                  "dpiAwareness": "PerMonitorV2"})
 
     def test_the_icon_is_the_programs(self):
-        self.assertTrue(pe.first_icon_group(read(PROGRAM)) == icon_images(ICON), "the first icon group is not " + ICON)
+        self.assertTrue(pe.first_icon_group(read(PROGRAM)) == pe.ico_images(ICON),
+                        "the first icon group is not " + ICON)
 
 
 class InstallerResources(unittest.TestCase):
