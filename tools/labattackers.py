@@ -2,13 +2,15 @@
 """The hosts that attack the neighbourhood browse (tests/lab/neighbourhood_attackers.py), set up on a lab LAN
 beside two real computers, for the attack lab and bench/neighbourhood.
 
-    from labattackers import ATTACKS, LOOKALIKES, start_real_hosts, start_attack
-    real = start_real_hosts(lab, folder, victim=True)      # alpha-ws (avahi), WIN-PC (wsdd), the victim
-    start_attack(lab, folder, "twin", real)                # one attacker host, at its own address
+    from labattackers import ATTACKS, LOOKALIKES, browse, start_real_hosts, start_attack
+    real = start_real_hosts(lab, folder, victim=True)        # alpha-ws (avahi), WIN-PC (wsdd), the victim
+    start_attack(lab, folder, "twin", real)                  # one attacker host, at its own address
+    entries, took = browse(lab, scanner, bin_dir, timeout)   # what the browse makes of them (labprobe neighbours)
 """
 
 import json
 import os
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ATTACKERS = os.path.join(os.path.dirname(HERE), "tests", "lab", "neighbourhood_attackers.py")
@@ -42,6 +44,22 @@ def start_real_hosts(lab, folder, victim=True):
     return real
 
 
+def browse(lab, scanner, bin_dir, timeout):
+    """(name, source, address) of every record of one enumeration (labprobe neighbours), each resolved as the
+    window resolves it, and how long the whole took in ms, the process's start included."""
+    started = time.monotonic()
+    result = lab.run(scanner, [os.path.join(bin_dir, "labprobe"), "neighbours"], timeout=timeout)
+    took = (time.monotonic() - started) * 1000
+    if result.returncode != 0:
+        raise AssertionError(f"labprobe neighbours failed ({result.returncode}): {result.stderr}")
+    entries = []
+    for line in result.stdout.splitlines():
+        key, _, value = line.partition("=")
+        if key == "host":
+            entries.append(tuple(value.rsplit("|", 2)))
+    return entries, took
+
+
 def _run(lab, host, folder, kind, config):
     path = os.path.join(folder, f"{host.name}.json")
     with open(path, "w", encoding="utf-8") as out:
@@ -50,8 +68,18 @@ def _run(lab, host, folder, kind, config):
     return lab.popen(host, ["/usr/bin/python3", ATTACKERS, kind, *args])
 
 
+def _targets(names, address):
+    return [{"label_hex": name.encode().hex(), "a": address} for name in names]
+
+
 def _names(names, address):
-    return {"targets": [{"label_hex": name.encode().hex(), "a": address} for name in names]}
+    return {"targets": _targets(names, address)}
+
+
+def _add_addresses(lab, host, addresses, prefix_len):
+    """Further addresses of the host's own adapter, for an attacker that answers from several."""
+    for address in addresses:
+        lab.run(host, ["ip", "addr", "add", f"{address}/{prefix_len}", "dev", "eth0"]).check_returncode()
 
 
 def _types(lab, host, folder, real):
@@ -74,8 +102,7 @@ def _twin(lab, host, folder, real):
 def _many(lab, host, folder, real):
     subnet = host.ip.rsplit(".", 1)[0]
     extra = [f"{subnet}.{100 + i}" for i in range(MANY_SOURCES)]
-    for address in extra:
-        lab.run(host, ["ip", "addr", "add", f"{address}/24", "dev", "eth0"]).check_returncode()
+    _add_addresses(lab, host, extra, 24)
     _run(lab, host, folder, "wsd", {"sources": [host.ip] + extra, "per_source": 4, "name": None})
 
 
@@ -124,24 +151,16 @@ CAP_SOURCES = 300
 
 
 def _forge_mdns(lab, host, folder, config):
-    config = dict(config, group_on=host.ip)
-    path = os.path.join(folder, f"{host.name}.json")
-    with open(path, "w", encoding="utf-8") as out:
-        json.dump(config, out)
-    return lab.popen(host, ["/usr/bin/python3", ATTACKERS, "forge-mdns", path])
+    return _run(lab, host, folder, "forge-mdns", dict(config, group_on=host.ip))
 
 
-def _targets(names, address):
-    return [{"label_hex": name.encode().hex(), "a": address} for name in names]
-
-
-def _forged_sources(lab, count, skip_block):
-    """count addresses of the lab's subnet outside the /24 skip_block (the real hosts'), none of them a host."""
+def _forged_sources(lab, count):
+    """count addresses of the lab's subnet outside the /24 of its hosts (lab.subnet), none of them a host."""
     import ipaddress
     network = ipaddress.ip_network(f"{lab.subnet}.0/{lab.prefix_len}", strict=False)
-    sources = [str(a) for a in network.hosts() if not str(a).startswith(skip_block + ".")]
+    sources = [str(a) for a in network.hosts() if not str(a).startswith(lab.subnet + ".")]
     if len(sources) < count:
-        raise ValueError(f"a /{lab.prefix_len} holds only {len(sources)} addresses besides {skip_block}.0/24")
+        raise ValueError(f"a /{lab.prefix_len} holds only {len(sources)} addresses besides {lab.subnet}.0/24")
     return sources[:count]
 
 
@@ -161,44 +180,42 @@ def _forge_wsd(lab, host, folder, real):
 
 
 def _crowd(lab, host, folder, real):
-    sources = _forged_sources(lab, CROWD_SOURCES, lab.subnet)
+    sources = _forged_sources(lab, CROWD_SOURCES)
     _forge_mdns(lab, host, folder, {"sources": sources,
                                     "names": [_targets([f"!{i:05d}"], None) for i in range(len(sources))]})
 
 
 def _cap(lab, host, folder, real):
-    _forge_mdns(lab, host, folder, {"sources": _forged_sources(lab, CAP_SOURCES, lab.subnet)})
+    _forge_mdns(lab, host, folder, {"sources": _forged_sources(lab, CAP_SOURCES)})
 
 
 def _lookalikes(lab, host, folder, real):
     subnet = host.ip.rsplit(".", 1)[0]
     extra = [f"{subnet}.{host.octet + 1 + i}" for i in range(LOOKALIKE_SOURCES - 1)]
-    for address in extra:
-        lab.run(host, ["ip", "addr", "add", f"{address}/{lab.prefix_len}", "dev", "eth0"]).check_returncode()
+    _add_addresses(lab, host, extra, lab.prefix_len)
     sources = [host.ip] + extra
     per = -(-len(FORGED_LOOKALIKES) // len(sources))
     names = [_targets(FORGED_LOOKALIKES[i * per:(i + 1) * per], source) for i, source in enumerate(sources)]
     _forge_mdns(lab, host, folder, {"sources": sources, "names": names})
 
 
-# name: (last octet, what the attacker does, how it starts, whether it needs a subnet larger than a /24)
+# name: (last octet, what the attacker does, how it starts)
 FORGERS = {
-    "forge-a": (71, "4 names that sort first, alpha's source and address", _forge_a, False),
-    "forge-noa": (72, "4 names without address that sort first, alpha's source; answers their A questions", _forge_noa,
-                  False),
-    "forge-wsd": (73, "4 endpoints without XAddrs, WIN-PC's source, at once", _forge_wsd, False),
-    "crowd": (74, f"{CROWD_SOURCES:,} forged sources, a name without address each", _crowd, True),
-    "cap": (75, f"{CAP_SOURCES} forged sources outside the real hosts' /24 answering the type question", _cap, True),
+    "forge-a": (71, "4 names that sort first, alpha's source and address", _forge_a),
+    "forge-noa": (72, "4 names without address that sort first, alpha's source; answers their A questions",
+                  _forge_noa),
+    "forge-wsd": (73, "4 endpoints without XAddrs, WIN-PC's source, at once", _forge_wsd),
+    "crowd": (74, f"{CROWD_SOURCES:,} forged sources, a name without address each", _crowd),
+    "cap": (75, f"{CAP_SOURCES} forged sources outside the real hosts' /24 answering the type question", _cap),
     "look3": (76, "look-alike names of every class that draws nothing (variation selectors, CGJ, Mongolian, "
-                  "Hangul fillers, Khmer, Braille blank, joiner between symbols)", _lookalikes, False),
+                  "Hangul fillers, Khmer, Braille blank, joiner between symbols)", _lookalikes),
 }
 
 
 def start_forger(lab, folder, name, real):
-    octet, _, start, _ = FORGERS[name]
-    host = lab.add_host(name.replace("-", ""), ip=octet, mac=f"02:11:22:33:2f:{octet:02x}")
-    start(lab, host, folder, real)
-    return host
+    """Adds the forger host of FORGERS[name] (its name without the dash) and starts it; returns the host."""
+    octet, _, start = FORGERS[name]
+    return start_attack(lab, folder, name.replace("-", ""), real, start=start, octet=octet)
 
 
 def start_attack(lab, folder, name, real, start=None, octet=None):

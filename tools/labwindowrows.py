@@ -3,14 +3,16 @@
 
     from labwindowrows import neighbourhood_rows
     code, rows, times, stderr = neighbourhood_rows(lab, scanner, bin_dir, limit_ms)
+    shown = {}  # also filled, when given: address -> ms from the press until that address's row was whole
+    code, rows, times, stderr = neighbourhood_rows(lab, scanner, bin_dir, limit_ms, shown)
 """
 
 import os
 
 
-def neighbourhood_rows(lab, scanner, bin_dir, limit_ms):
+def neighbourhood_rows(lab, scanner, bin_dir, limit_ms, shown=None):
     """Runs the scan as a desktop user; returns the exit code, the (name, address, MAC) rows, the TIME fields and
-    the error output."""
+    the error output. A shown dict is filled with when each address's row was first whole (ms after the press)."""
     # nobody may not enter the build folder (a clone under a private folder): it runs a copy.
     program = os.path.join(lab.copy_for_anyone(bin_dir, "labwindow"), "labwindow")
     argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", program,
@@ -24,6 +26,9 @@ def neighbourhood_rows(lab, scanner, bin_dir, limit_ms):
         elif kind == "TIME":
             key, _, value = rest.partition("=")
             times[key] = value
+        elif kind == "SHOWN" and shown is not None:
+            address, _, ms = rest.partition("|")
+            shown.setdefault(address, float(ms))
     return result.returncode, rows, times, result.stderr
 
 

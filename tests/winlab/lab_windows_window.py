@@ -21,6 +21,7 @@ Message boxes are real windows here: the lab reads their text through the clipbo
 Return. Screenshots of the window after the sweep, during the blink and of the messages go to $VINDRA_LAB_SHOTS.
 """
 
+import contextlib
 import datetime
 import os
 import re
@@ -565,6 +566,46 @@ def associate_text_editor(session, associated):
         raise Fault(f"wine reg for .txt failed ({result.returncode}): {result.stderr.strip()}")
 
 
+# ---- the set-up every Windows lab shares ----------------------------------------------------------------------------
+
+@contextlib.contextmanager
+def lab_folder(prefix):
+    """A temporary folder for the lab's files, and the folder the screenshots go to: $VINDRA_LAB_SHOTS, or one in
+    the temporary folder. Yields (folder, shots); the temporary folder goes on every way out."""
+    folder = tempfile.mkdtemp(prefix=prefix)
+    try:
+        shots_wanted = os.environ.get("VINDRA_LAB_SHOTS")
+        shots = os.path.abspath(shots_wanted) if shots_wanted else os.path.join(folder, "shots")
+        os.makedirs(shots, exist_ok=True)
+        yield folder, shots
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+@contextlib.contextmanager
+def wine_desktop(lab, scanner, shots, **prove_args):
+    """Xvfb and the wine session in the scanner's namespace, proven (prove_network with prove_args) to see the lab
+    alone before anything else runs in it; then the clipboard reader and the driver. Yields (session, screen,
+    driver, the report's path). Entered inside the lab's block: the session ends, then the screen, on every way
+    out, before the namespace goes."""
+    screen = Screen()
+    try:
+        say(f"Xvfb {screen.display} (pid {screen.process.pid}); screenshots in {shots}")
+        session = WineSession(lab, scanner, screen.display)
+        try:
+            prove_network(session, scanner, **prove_args)
+            clipboard = os.path.join(session.prefix, "clipboard.exe")
+            subprocess.run(["x86_64-w64-mingw32-gcc-posix", "-O2", "-static", os.path.join(HERE, "clipboard.c"),
+                            "-o", clipboard], check=True)
+            driver = Driver(screen, session, shots, clipboard)
+            report = os.path.join(session.profile_folder(), "ip_macs.txt")
+            yield session, screen, driver, report
+        finally:
+            session.stop()
+    finally:
+        screen.close()
+
+
 def summary(failures, started):
     """Prints the lab's time and its failed checks, or PASS; the exit code."""
     say(f"lab took {time.monotonic() - started:.0f} s")
@@ -586,13 +627,8 @@ def main():
             return 1
     failures = Failures()
     started = time.monotonic()
-    shots_wanted = os.environ.get("VINDRA_LAB_SHOTS")
-    folder = tempfile.mkdtemp(prefix="vindra-winlab-")
-    shots = os.path.abspath(shots_wanted) if shots_wanted else os.path.join(folder, "shots")
-    os.makedirs(shots, exist_ok=True)
-    screen = session = None
     try:
-        with Lab(subnet=SUBNET) as lab:
+        with lab_folder("vindra-winlab-") as (folder, shots), Lab(subnet=SUBNET) as lab:
             scanner = lab.add_host("scan", ip=2, mac="02:00:00:00:42:02")
             alpha = lab.add_host("alpha", ip=3, mac="02:11:22:33:42:03")
             beta = lab.add_host("beta", ip=4, mac="02:11:22:33:42:04")
@@ -605,18 +641,7 @@ def main():
             start_avahi(lab, quiet, folder, "quietbox", publish_workstation=True)
             start_wsdd(lab, beta, "WINBETA", "LABGROUP", 4)
 
-            screen = Screen()
-            say(f"Xvfb {screen.display} (pid {screen.process.pid}); screenshots in {shots}")
-            session = WineSession(lab, scanner, screen.display)
-            try:
-                prove_network(session, scanner)
-
-                clipboard = os.path.join(session.prefix, "clipboard.exe")
-                subprocess.run(["x86_64-w64-mingw32-gcc-posix", "-O2", "-static", os.path.join(HERE, "clipboard.c"),
-                                "-o", clipboard], check=True)
-                driver = Driver(screen, session, shots, clipboard)
-                report = os.path.join(session.profile_folder(), "ip_macs.txt")
-
+            with wine_desktop(lab, scanner, shots) as (session, screen, driver, report):
                 vindra = session.start(program)
                 driver.find_window(60)
                 driver.shoot("0-start.png")
@@ -658,21 +683,9 @@ def main():
                 say("session processes at the end:")
                 check_namespaces(session, scanner)
                 say(f"sweep {elapsed:.0f} s; report {encoding}")
-            finally:
-                # Inside the lab's block: the session ends before its namespace goes.
-                session.stop()
-                session = None
-                screen.close()
-                screen = None
     except Fault as fault:
         failures.append(str(fault))
-    finally:
-        if session is not None:
-            session.stop()
-        if screen is not None:
-            screen.close()
-        shutil.rmtree(folder, ignore_errors=True)
-    if shots_wanted:
+    if os.environ.get("VINDRA_LAB_SHOTS"):
         say(f"screenshots: {', '.join(sorted(os.listdir(shots)))}")
     return summary(failures, started)
 
