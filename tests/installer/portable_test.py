@@ -5,8 +5,9 @@ only thing the program ever writes, and only when asked (the Windows lab clicks 
 screen of its own (the program carries Qt's Windows platform only) and nobody presses its scan button, so it sends
 nothing.
 
-Runs in the wine session of tools/wine-session, as installer_test.py does; as root outside one it starts one; without
-root it skips (77).
+Runs in a wine session of tools/wine-session of its own, started with that screen as its display: wine's desktop,
+which the first window of a session starts, takes the display it finds then for every later window, and in the
+shared session of the other tests it may have started with none. Without root it skips (77).
 
     portable_test.py ZIP
 """
@@ -30,6 +31,8 @@ FOLDER = r"C:\Portable"
 WINE_OWN = ("windows", os.path.join("users", "root", "AppData", "Local", "Temp"))
 # wine starts its desktop with the first window: several seconds on a busy machine.
 WINDOW_SECONDS = 90
+# The display of the screen this test's own session was started with.
+SCREEN_VARIABLE = "VINDRA_PORTABLE_DISPLAY"
 
 
 def files_of_prefix():
@@ -68,15 +71,16 @@ class PortableTest(unittest.TestCase):
             with zipfile.ZipFile(ZIP) as archive:
                 archive.extractall(here)
             before, registry_before = files_of_prefix(), user_registry()
-            screen = Screen()
+            display = os.environ[SCREEN_VARIABLE]
             env = {key: value for key, value in os.environ.items() if not key.startswith("QT_")}
-            env["DISPLAY"] = screen.display
+            env["DISPLAY"] = display
             # Started in its folder, as Explorer starts it: a file written by a relative name would land there.
             program = subprocess.Popen([session.WINE_RUN, "vindra.exe"], cwd=session.unix_path(FOLDER + r"\Vindra"),
                                        env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
             try:
                 deadline = time.monotonic() + WINDOW_SECONDS
-                while not screen.run("xdotool", "search", "--name", "Buscador de IP").stdout.strip():
+                while not subprocess.run(["xdotool", "search", "--name", "Buscador de IP"], capture_output=True,
+                                         text=True, timeout=30, env=env).stdout.strip():
                     if program.poll() is not None:
                         self.fail("vindra.exe ended by itself: " + program.stdout.read().decode(errors="replace"))
                     self.assertLess(time.monotonic(), deadline, "no window of vindra.exe")
@@ -91,7 +95,6 @@ class PortableTest(unittest.TestCase):
                 except subprocess.TimeoutExpired:
                     program.kill()
                     program.wait()
-                screen.close()
             self.assertEqual(files_of_prefix(), before)
             self.assertEqual(user_registry(), registry_before)
         finally:
@@ -104,6 +107,15 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     ZIP = os.path.abspath(sys.argv[1])
+    if os.geteuid() == 0 and not os.environ.get(SCREEN_VARIABLE):
+        screen = Screen()
+        try:
+            env = {key: value for key, value in os.environ.items()
+                   if not key.startswith(("WINE", "VINDRA_WINE", "QT_"))}
+            env.update({"DISPLAY": screen.display, SCREEN_VARIABLE: screen.display})
+            return subprocess.call([session.WINE_SESSION, "run", sys.executable, *sys.argv], env=env)
+        finally:
+            screen.close()
     return session.run_in_session(PortableTest, "the program runs under wine in a network namespace of its own, which "
                                   "needs root")
 
