@@ -23,10 +23,10 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "lab"))
-from lab_windows_window import (BIN, Failures, Fault, check_namespaces, lab_folder, say, summary,  # noqa: E402
-                                wine_desktop, xwd_pixel)
+from lab_windows_window import (Fault, check_namespaces, lab_folder, run_lab, say, wine_desktop,  # noqa: E402
+                                xwd_pixel)
 from lab_known_devices import file_state, scans_recorded  # noqa: E402
-from netlab import Lab, require_root  # noqa: E402
+from netlab import Lab  # noqa: E402
 
 SUBNET = "198.18.68"
 ROUTER_MAC = "02:00:00:00:44:01"
@@ -134,63 +134,58 @@ def killed_mid_write(session, driver, program, store):
     return False, finished
 
 
+def memory_lab(built, failures):
+    """Sweeps with hosts joining, one killed inside its write, and the store read back."""
+    program = built[0]
+    with lab_folder("vindra-winknown-") as (_, shots), Lab(subnet=SUBNET) as lab:
+        router = lab.add_host("router", ip=1, mac=ROUTER_MAC)
+        scanner = lab.add_host("scan", ip=2, mac="02:00:00:00:44:02", gateway=1)
+        lab.add_host("alpha", ip=3, mac="02:00:00:00:44:03")
+        with wine_desktop(lab, scanner, shots, gateways=[router.ip]) as (session, screen, driver, _):
+            store = os.path.join(session.profile_folder(), "AppData", "Local", "Vindra", "equipos.sqlite")
+            vindra = start_program(session, driver, program)
+            press_and_stop(driver)
+            baseline = read_lists(driver, "1-baseline")
+            lab.add_host("beta", ip=4, mac="02:00:00:00:44:04")
+            press_and_stop(driver)
+            joined = read_lists(driver, "2-joined")
+            driver.end_program(vindra)
+            for name, rows, count, bold in (("baseline", baseline, 3, []), ("a host joined", joined, 4, [3])):
+                if len(rows) != count or bold_rows(rows) != bold:
+                    failures.append(f"{name}: expected {count} rows, {bold} in bold; got {rows}")
+
+            lab.add_host("gamma", ip=5, mac="02:00:00:00:44:05")
+            killed, finished = killed_mid_write(session, driver, program, store)
+            if not killed:
+                failures.append(f"no kill landed inside the write in {KILL_ATTEMPTS} tries")
+            vindra = start_program(session, driver, program)
+            press_and_stop(driver)
+            after = read_lists(driver, "3-after-the-kill")
+            driver.end_program(vindra)
+            expected = [] if finished else [4]
+            if len(after) != 5 or bold_rows(after) != expected:
+                failures.append(f"after the kill: expected 5 rows, {expected} in bold; got {after}")
+            if file_state(store + "-journal")[1]:
+                failures.append("the journal is still there after the next sweep")
+
+            db = sqlite3.connect(f"file:{store}?mode=ro", uri=True)
+            try:
+                check = db.execute("PRAGMA integrity_check").fetchone()[0]
+                devices = db.execute("SELECT count(*), count(DISTINCT mac) FROM devices").fetchone()
+                networks = db.execute("SELECT subnet, gateway, scans FROM networks").fetchall()
+            finally:
+                db.close()
+            say(f"integrity: {check}; devices {devices}; networks {networks}")
+            scans = 3 + finished
+            gateway = ROUTER_MAC.upper().replace(":", "-")
+            if check != "ok" or devices != (5, 5) or networks != [(f"{SUBNET}.0/24", gateway, scans)]:
+                failures.append(f"the store: expected a whole file, five devices each once, one network keyed "
+                                f"by the router's MAC scanned {scans} times; got {check}, {devices}, {networks}")
+            check_namespaces(session, scanner)
+
+
 def main():
-    require_root()
-    program = os.path.join(BIN, "vindra.exe")
-    if not os.path.isfile(program):
-        print(f"FAIL: {program} is missing (build the target vindra of the Windows build)")
-        return 1
-    failures = Failures()
-    started = time.monotonic()
-    try:
-        with lab_folder("vindra-winknown-") as (_, shots), Lab(subnet=SUBNET) as lab:
-            router = lab.add_host("router", ip=1, mac=ROUTER_MAC)
-            scanner = lab.add_host("scan", ip=2, mac="02:00:00:00:44:02", gateway=1)
-            lab.add_host("alpha", ip=3, mac="02:00:00:00:44:03")
-            with wine_desktop(lab, scanner, shots, gateways=[router.ip]) as (session, screen, driver, _):
-                store = os.path.join(session.profile_folder(), "AppData", "Local", "Vindra", "equipos.sqlite")
-                vindra = start_program(session, driver, program)
-                press_and_stop(driver)
-                baseline = read_lists(driver, "1-baseline")
-                lab.add_host("beta", ip=4, mac="02:00:00:00:44:04")
-                press_and_stop(driver)
-                joined = read_lists(driver, "2-joined")
-                driver.end_program(vindra)
-                for name, rows, count, bold in (("baseline", baseline, 3, []), ("a host joined", joined, 4, [3])):
-                    if len(rows) != count or bold_rows(rows) != bold:
-                        failures.append(f"{name}: expected {count} rows, {bold} in bold; got {rows}")
-
-                lab.add_host("gamma", ip=5, mac="02:00:00:00:44:05")
-                killed, finished = killed_mid_write(session, driver, program, store)
-                if not killed:
-                    failures.append(f"no kill landed inside the write in {KILL_ATTEMPTS} tries")
-                vindra = start_program(session, driver, program)
-                press_and_stop(driver)
-                after = read_lists(driver, "3-after-the-kill")
-                driver.end_program(vindra)
-                expected = [] if finished else [4]
-                if len(after) != 5 or bold_rows(after) != expected:
-                    failures.append(f"after the kill: expected 5 rows, {expected} in bold; got {after}")
-                if file_state(store + "-journal")[1]:
-                    failures.append("the journal is still there after the next sweep")
-
-                db = sqlite3.connect(f"file:{store}?mode=ro", uri=True)
-                try:
-                    check = db.execute("PRAGMA integrity_check").fetchone()[0]
-                    devices = db.execute("SELECT count(*), count(DISTINCT mac) FROM devices").fetchone()
-                    networks = db.execute("SELECT subnet, gateway, scans FROM networks").fetchall()
-                finally:
-                    db.close()
-                say(f"integrity: {check}; devices {devices}; networks {networks}")
-                scans = 3 + finished
-                gateway = ROUTER_MAC.upper().replace(":", "-")
-                if check != "ok" or devices != (5, 5) or networks != [(f"{SUBNET}.0/24", gateway, scans)]:
-                    failures.append(f"the store: expected a whole file, five devices each once, one network keyed "
-                                    f"by the router's MAC scanned {scans} times; got {check}, {devices}, {networks}")
-                check_namespaces(session, scanner)
-    except Fault as fault:
-        failures.append(str(fault))
-    return summary(failures, started)
+    return run_lab(["vindra.exe"], "the target vindra", memory_lab)
 
 
 if __name__ == "__main__":

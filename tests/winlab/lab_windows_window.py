@@ -578,6 +578,8 @@ def lab_folder(prefix):
         shots = os.path.abspath(shots_wanted) if shots_wanted else os.path.join(folder, "shots")
         os.makedirs(shots, exist_ok=True)
         yield folder, shots
+        if shots_wanted:
+            say(f"screenshots: {', '.join(sorted(os.listdir(shots)))}")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -606,6 +608,32 @@ def wine_desktop(lab, scanner, shots, **prove_args):
         screen.close()
 
 
+def built_files(names, targets):
+    """The paths of names in the Windows build's program folder; None, once it has said which is missing."""
+    paths = [os.path.join(BIN, name) for name in names]
+    for path in paths:
+        if not os.path.isfile(path):
+            print(f"FAIL: {path} is missing (build {targets} of the Windows build)")
+            return None
+    return paths
+
+
+def run_lab(names, targets, body):
+    """A Windows lab as a whole: root, the built files it needs, then body(their paths, failures), whose Fault is one
+    failure more; prints the lab's time and its failures, and returns the exit code."""
+    require_root()
+    built = built_files(names, targets)
+    if not built:
+        return 1
+    failures = Failures()
+    started = time.monotonic()
+    try:
+        body(built, failures)
+    except Fault as fault:
+        failures.append(str(fault))
+    return summary(failures, started)
+
+
 def summary(failures, started):
     """Prints the lab's time and its failed checks, or PASS; the exit code."""
     say(f"lab took {time.monotonic() - started:.0f} s")
@@ -618,76 +646,68 @@ def summary(failures, started):
     return 1 if failures else 0
 
 
+def window_lab(built, failures):
+    """The sweep, the report, the help and the neighbourhood scan through the window."""
+    program = built[0]
+    with lab_folder("vindra-winlab-") as (folder, shots), Lab(subnet=SUBNET) as lab:
+        scanner = lab.add_host("scan", ip=2, mac="02:00:00:00:42:02")
+        alpha = lab.add_host("alpha", ip=3, mac="02:11:22:33:42:03")
+        beta = lab.add_host("beta", ip=4, mac="02:11:22:33:42:04")
+        plain = lab.add_host("plain", ip=5, mac="02:11:22:33:42:05")
+        quiet = lab.add_host("quiet", ip=6, mac="02:11:22:33:42:06", echo_ignore=True)
+        lab.set_hosts(scanner, {scanner.ip: "scanbox.lab", alpha.ip: "café-ñandú", beta.ip: "beta.lab",
+                                quiet.ip: "quiet.lab"})
+        # Started now, so they have announced themselves long before the neighbourhood scan.
+        start_avahi(lab, alpha, folder, "alpha-ñandú", publish_workstation=True)
+        start_avahi(lab, quiet, folder, "quietbox", publish_workstation=True)
+        start_wsdd(lab, beta, "WINBETA", "LABGROUP", 4)
+
+        with wine_desktop(lab, scanner, shots) as (session, screen, driver, report):
+            vindra = session.start(program)
+            driver.find_window(60)
+            driver.shoot("0-start.png")
+
+            # The sweep and its report.
+            elapsed = sweep(driver, failures)
+            associate_text_editor(session, True)
+            first_report(session, driver, report, failures)
+            text, encoding = read_report(report, failures, "sweep")
+            text = check_names(text, "café-ñandú", failures, "sweep")
+            check_report(text, [record("scanbox.lab", scanner), record("café-ñandú", alpha),
+                                record("beta.lab", beta), record("Router/AP", plain)], failures, "sweep")
+            associate_text_editor(session, False)
+            report_without_editor(session, driver, report, failures, "report without an editor", "4-report-where")
+
+            check_help_viewer(session, driver, failures)
+
+            # The neighbourhood: the avahi and wsdd hosts that answer echo; quietbox does not.
+            driver.press("opc_pc")
+            driver.press("cmdMac")
+            scan_started = time.monotonic()
+            found = driver.wait_message(NEIGHBOURHOOD_SECONDS)
+            if not found:
+                driver.shoot("7-neighbourhood-timeout.png", "root")
+                raise Fault(f"no message within {NEIGHBOURHOOD_SECONDS} s of the neighbourhood scan's start")
+            say(f"neighbourhood: message after {time.monotonic() - scan_started:.1f} s")
+            title, body = driver.read_and_close(found, "7-neighbourhood-message.png")
+            if title != "  VINDRA" or not body.startswith("Red procesada..."):
+                failures.append(f"neighbourhood: expected the duration message, got {title!r}: {body!r}")
+            time.sleep(0.5)
+            driver.shoot("7-neighbourhood.png")
+            report_without_editor(session, driver, report, failures, "neighbourhood report", None)
+            text, _ = read_report(report, failures, "neighbourhood")
+            check_report(text, [record("alpha-ñandú", alpha), record("WINBETA", beta)], failures, "neighbourhood")
+
+            driver.end_program(vindra)
+            missing_help(session, driver, folder, failures)
+
+            say("session processes at the end:")
+            check_namespaces(session, scanner)
+            say(f"sweep {elapsed:.0f} s; report {encoding}")
+
+
 def main():
-    require_root()
-    program = os.path.join(BIN, "vindra.exe")
-    for needed in (program, os.path.join(BIN, "vindra.chm")):
-        if not os.path.isfile(needed):
-            print(f"FAIL: {needed} is missing (build the targets vindra and help_files of the Windows build)")
-            return 1
-    failures = Failures()
-    started = time.monotonic()
-    try:
-        with lab_folder("vindra-winlab-") as (folder, shots), Lab(subnet=SUBNET) as lab:
-            scanner = lab.add_host("scan", ip=2, mac="02:00:00:00:42:02")
-            alpha = lab.add_host("alpha", ip=3, mac="02:11:22:33:42:03")
-            beta = lab.add_host("beta", ip=4, mac="02:11:22:33:42:04")
-            plain = lab.add_host("plain", ip=5, mac="02:11:22:33:42:05")
-            quiet = lab.add_host("quiet", ip=6, mac="02:11:22:33:42:06", echo_ignore=True)
-            lab.set_hosts(scanner, {scanner.ip: "scanbox.lab", alpha.ip: "café-ñandú", beta.ip: "beta.lab",
-                                    quiet.ip: "quiet.lab"})
-            # Started now, so they have announced themselves long before the neighbourhood scan.
-            start_avahi(lab, alpha, folder, "alpha-ñandú", publish_workstation=True)
-            start_avahi(lab, quiet, folder, "quietbox", publish_workstation=True)
-            start_wsdd(lab, beta, "WINBETA", "LABGROUP", 4)
-
-            with wine_desktop(lab, scanner, shots) as (session, screen, driver, report):
-                vindra = session.start(program)
-                driver.find_window(60)
-                driver.shoot("0-start.png")
-
-                # The sweep and its report.
-                elapsed = sweep(driver, failures)
-                associate_text_editor(session, True)
-                first_report(session, driver, report, failures)
-                text, encoding = read_report(report, failures, "sweep")
-                text = check_names(text, "café-ñandú", failures, "sweep")
-                check_report(text, [record("scanbox.lab", scanner), record("café-ñandú", alpha),
-                                    record("beta.lab", beta), record("Router/AP", plain)], failures, "sweep")
-                associate_text_editor(session, False)
-                report_without_editor(session, driver, report, failures, "report without an editor", "4-report-where")
-
-                check_help_viewer(session, driver, failures)
-
-                # The neighbourhood: the avahi and wsdd hosts that answer echo; quietbox does not.
-                driver.press("opc_pc")
-                driver.press("cmdMac")
-                scan_started = time.monotonic()
-                found = driver.wait_message(NEIGHBOURHOOD_SECONDS)
-                if not found:
-                    driver.shoot("7-neighbourhood-timeout.png", "root")
-                    raise Fault(f"no message within {NEIGHBOURHOOD_SECONDS} s of the neighbourhood scan's start")
-                say(f"neighbourhood: message after {time.monotonic() - scan_started:.1f} s")
-                title, body = driver.read_and_close(found, "7-neighbourhood-message.png")
-                if title != "  VINDRA" or not body.startswith("Red procesada..."):
-                    failures.append(f"neighbourhood: expected the duration message, got {title!r}: {body!r}")
-                time.sleep(0.5)
-                driver.shoot("7-neighbourhood.png")
-                report_without_editor(session, driver, report, failures, "neighbourhood report", None)
-                text, _ = read_report(report, failures, "neighbourhood")
-                check_report(text, [record("alpha-ñandú", alpha), record("WINBETA", beta)], failures, "neighbourhood")
-
-                driver.end_program(vindra)
-                missing_help(session, driver, folder, failures)
-
-                say("session processes at the end:")
-                check_namespaces(session, scanner)
-                say(f"sweep {elapsed:.0f} s; report {encoding}")
-    except Fault as fault:
-        failures.append(str(fault))
-    if os.environ.get("VINDRA_LAB_SHOTS"):
-        say(f"screenshots: {', '.join(sorted(os.listdir(shots)))}")
-    return summary(failures, started)
+    return run_lab(["vindra.exe", "vindra.chm"], "the targets vindra and help_files", window_lab)
 
 
 if __name__ == "__main__":
