@@ -10,6 +10,7 @@
 #include "probes/modServer.h"
 #include "window/CardMakers.h"
 #include "window/DeviceMemory.h"
+#include "window/LookAlikes.h"
 #include "window/RowDetails.h"
 #include "window/principal.h"
 
@@ -59,9 +60,17 @@ QString principal::RowDetailsOf(int row)
         return {};
     const RowFacts facts{ListMACH->item(row)->text(), ListIP->item(row)->text(), ListMAC->item(row)->text(),
                          modServer::NameSourceOf(*ListMACH->item(row), platform::NameSource::None)};
+    QStringList names, addresses;
+    for (int other = 0; other < ListMACH->count() && other < ListIP->count(); ++other) {
+        names.append(ListMACH->item(other)->text());
+        addresses.append(ListIP->item(other)->text());
+    }
+    QStringList lines{RowDetails(facts, Makers())};
+    lines.append(LookAlikeLines(names, addresses, row));
     const QString memory = ListMACH->item(row)->data(MemoryRole).toString();
-    const QString details = RowDetails(facts, Makers());
-    return memory.isEmpty() ? details : details + u'\n' + memory;
+    if (!memory.isEmpty())
+        lines.append(memory);
+    return lines.join(u'\n');
 }
 
 bool principal::ShowRowDetails(QListWidget* list, QHelpEvent* event)

@@ -2,6 +2,8 @@
 // tables at build time from the unicode-data package, for every OS build alike).
 #pragma once
 
+#include <string_view>
+
 namespace platform::net {
 
 // Controls (Cc), format characters (Cf), the line and paragraph separators, every Default_Ignorable_Code_Point,
@@ -11,5 +13,8 @@ bool IsExtendedPictographic(char32_t c);
 bool IsEmojiModifier(char32_t c);
 // 1 to 10 for a letter or mark of an Indic script that spells with the zero-width (non-)joiner, 0 otherwise.
 int IndicScriptOf(char32_t c);
+// The text UTS #39's skeleton puts in place of a confusable character (Cyrillic "а" gives "a", "m" gives "rn"),
+// empty for any other.
+std::u32string_view PrototypeOf(char32_t c);
 
 }  // namespace platform::net

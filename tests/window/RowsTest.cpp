@@ -267,6 +267,36 @@ TEST_F(Hovering, WithoutTheRegistryThereIsNoMakerLine)
                                                       u"Origen del nombre: archivo hosts o DNS"));
 }
 
+TEST_F(Hovering, RowsWhoseNamesReadAlikeSaySoOnEachOfThem)
+{
+    const QString latin = QStringLiteral("alpha-ws");
+    const QString cyrillic = QStringLiteral(u"\u0430lpha-ws");
+    const std::pair<QString, QString> rows[] = {
+        {latin, QStringLiteral("198.18.0.5")},     {QStringLiteral("beta"), QStringLiteral("198.18.0.6")},
+        {cyrillic, QStringLiteral("198.18.0.7")},  {QStringLiteral(u"\uFF41lpha-ws"), QStringLiteral("198.18.0.8")},
+        {QStringLiteral("beta"), QStringLiteral("198.18.0.9")},
+    };
+    for (const auto& [name, address] : rows) {
+        window->ListMACH->addItem(name);
+        window->ListIP->addItem(address);
+        window->ListMAC->addItem(QString());
+    }
+    const auto lookAlikes = [this](int row) {
+        QStringList lines = window->RowDetailsOf(row).split(u'\n');
+        lines.removeIf([](const QString& line) { return !line.startsWith(QStringLiteral("Se confunde con ")); });
+        return lines;
+    };
+    EXPECT_EQ(lookAlikes(0), (QStringList{QStringLiteral(u"Se confunde con 198.18.0.7 «\u0430lpha-ws»"),
+                                          QStringLiteral(u"Se confunde con 198.18.0.8 «\uFF41lpha-ws»")}));
+    EXPECT_EQ(lookAlikes(2), (QStringList{QStringLiteral(u"Se confunde con 198.18.0.5 «alpha-ws»"),
+                                          QStringLiteral(u"Se confunde con 198.18.0.8 «\uFF41lpha-ws»")}));
+    // The same name twice is plain to see, and a name unlike the others has nothing to say.
+    EXPECT_EQ(lookAlikes(1), QStringList());
+    EXPECT_EQ(lookAlikes(4), QStringList());
+    // The line stands after the row's own facts.
+    EXPECT_TRUE(window->RowDetailsOf(0).startsWith(QStringLiteral("Nombre: alpha-ws\n")));
+}
+
 TEST_F(Hovering, AWholeLongNameShowsAndMarkupInItStaysText)
 {
     // Hyphens would let a wrapping tip break the name.
