@@ -31,8 +31,8 @@ void Neighbourhood(const ScanDrive& drive, NameList& names)
         const ScanRun::Probe host = run.ProbeHost(address);
         if (host.Gone)
             return;
-        if (host.Answered)
-            run.Found({row.Name, row.Source, address, host.Mac, true});
+        if (host.Answered || !host.Mac.isEmpty())
+            run.Found({row.Name, row.Source, address, host.Mac, host.Answered});
 
         if (drive.StopRequested) {
             run.End(true);

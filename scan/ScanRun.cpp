@@ -1,6 +1,7 @@
 #include "scan/ScanRun.h"
 
 #include "lnrc/lnrc.h"
+#include "platform/net/InetAddr.h"
 #include "probes/modMac.h"
 
 namespace scan {
@@ -15,6 +16,18 @@ QString MacTextOf(platform::Platform& os, const QString& address)
     QString macText;
     modMac::LookupMacAddress(os, address, macText, MacDelimiter);
     return macText;
+}
+
+// The MAC text the neighbour table holds for a present neighbour; empty for none.
+QString TableMacTextOf(platform::Platform& os, const QString& address)
+{
+    const std::uint32_t value = platform::net::InetAddr(address.toStdString());
+    if (value == platform::net::InaddrNone)
+        return {};
+    const auto mac = os.NeighbourMac(value);
+    if (!mac)
+        return {};
+    return modMac::FormatMacAddress(std::vector<std::uint8_t>(mac->begin(), mac->end()), MacDelimiter);
 }
 
 }  // namespace
@@ -40,7 +53,8 @@ ScanRun::Probe ScanRun::ProbeHost(const QString& address)
         host.Gone = m_drive.Sink.Gone();
         return host;
     }
-    const bool answered = modIP::EchoHost(m_drive.Os, address, m_drive.EchoReply) == 0;
+    const std::int32_t status = modIP::EchoHost(m_drive.Os, address, m_drive.EchoReply);
+    const bool answered = status == 0;
     if (m_drive.Sink.Gone()) {
         host.Gone = true;
         return host;
@@ -54,8 +68,14 @@ ScanRun::Probe ScanRun::ProbeHost(const QString& address)
             return host;
         }
     }
-    if (!answered)
+    if (!answered) {
+        // A firewall that drops the echo lets ARP through, and the echo had the system ask for the host's MAC: the
+        // table shows it there without a packet more. An echo that never went out asked nothing, and the table
+        // holds only what earlier traffic left.
+        if (status != -static_cast<std::int32_t>(platform::EchoNoPermission))
+            host.Mac = TableMacTextOf(m_drive.Os, address);
         return host;
+    }
     host.Mac = MacTextOf(m_drive.Os, address);
     host.Gone = m_drive.Sink.Gone();
     host.Answered = !host.Gone;

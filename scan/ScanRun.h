@@ -15,14 +15,16 @@ public:
     // Waits ms while the driver's events are handled; false when the driver went away meanwhile.
     bool Pause(double ms);
 
-    // What probing one host found: whether it answered the echo and its MAC text (empty when none was found), or
-    // that the driver went away meanwhile, after which the run must touch nothing more.
+    // What probing one host found: whether it answered the echo, and its MAC text: for a host that answered, the
+    // lookup's (empty when none was found); for a silent one, the neighbour table's when the host answered the ARP
+    // request the echo made (present without echo), else empty. Or that the driver went away meanwhile, after
+    // which the run must touch nothing more.
     struct Probe {
         bool Gone = false;
         bool Answered = false;
         QString Mac;
     };
-    // The echo, then the MAC text of a host that answered; nothing is sent to an empty address.
+    // The echo, then the MAC text; nothing is sent to an empty address.
     Probe ProbeHost(const QString& address);
 
     // Kept for the end and told to the driver.

@@ -53,10 +53,10 @@ void Sweep(const ScanDrive& drive)
         const ScanRun::Probe host = run.ProbeHost(address);
         if (host.Gone)
             return;
-        // A host that answered but whose MAC is not known is not listed.
-        if (host.Answered && !host.Mac.isEmpty()) {
+        // A host that answered but whose MAC is not known is not listed; one present without echo is told too.
+        if (!host.Mac.isEmpty()) {
             const SweptName name = SweepName(drive.Os, address);
-            run.Found({name.Name, name.Source, address, host.Mac, true});
+            run.Found({name.Name, name.Source, address, host.Mac, host.Answered});
         }
 
         if (drive.StopRequested) {

@@ -208,6 +208,59 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"NeighbourhoodLeft", ScanMode::Neighbourhood, 1, true, {}, {"probe 192.168.1.7 1/3"}}),
     [](const auto& info) { return std::string(info.param.Label); });
 
+struct SilentCase {
+    const char* Label;
+    ScanMode Mode;
+    std::uint32_t Status;  // what the silent echo met
+    bool InTable;          // the neighbour table holds the host as one that answered ARP
+    std::vector<std::string> Found;
+};
+
+void PrintTo(const SilentCase& c, std::ostream* out)
+{
+    *out << c.Label;
+}
+
+class SilentHost : public Engine, public ::testing::WithParamInterface<SilentCase> {};
+
+// A host whose firewall drops the echo still answered the ARP request the echo made: the table read after the
+// echo's time-out tells it present, with no packet more (no MAC lookup, which could send one).
+TEST_P(SilentHost, IsPresentWithoutEchoWhenTheTableHoldsIt)
+{
+    const SilentCase& c = GetParam();
+    os.Echoes["192.168.1.30"] = {0, c.Status, 0};
+    if (c.InTable)
+        os.Neighbours["192.168.1.30"] = {0x02, 0x11, 0x22, 0x33, 0x44, 0x30};
+    os.Servers = {u"delta"};
+    os.ForwardNames["delta"] = {192, 168, 1, 30};
+
+    Run(c.Mode);
+
+    EXPECT_EQ(sink.Starting("found "), c.Found);
+    EXPECT_TRUE(os.CallsStartingWith("arp 192.168.1.30").empty());
+    ASSERT_TRUE(sink.Result);
+    EXPECT_EQ(sink.Result->Hosts.size(), c.Found.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Echoes, SilentHost,
+    ::testing::Values(
+        SilentCase{"SweepFirewalled", ScanMode::Sweep, platform::EchoTimedOut, true,
+                   {"found Router/AP 192.168.1.1 00-1A-2B-00-00-01",
+                    "found scanner.lan 192.168.1.7 00-1A-2B-00-00-07",
+                    "found Router/AP 192.168.1.30 02-11-22-33-44-30 sin eco"}},
+        SilentCase{"SweepAbsent", ScanMode::Sweep, platform::EchoTimedOut, false,
+                   {"found Router/AP 192.168.1.1 00-1A-2B-00-00-01",
+                    "found scanner.lan 192.168.1.7 00-1A-2B-00-00-07"}},
+        // No echo went out, so nothing was asked: what the table holds is only what earlier traffic left there.
+        SilentCase{"SweepWithoutPermission", ScanMode::Sweep, platform::EchoNoPermission, true,
+                   {"found Router/AP 192.168.1.1 00-1A-2B-00-00-01",
+                    "found scanner.lan 192.168.1.7 00-1A-2B-00-00-07"}},
+        SilentCase{"NeighbourhoodFirewalled", ScanMode::Neighbourhood, platform::EchoTimedOut, true,
+                   {"found delta 192.168.1.30 02-11-22-33-44-30 sin eco"}},
+        SilentCase{"NeighbourhoodAbsent", ScanMode::Neighbourhood, platform::EchoHostUnreachable, false, {}}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
 TEST_F(Engine, ARefusedEchoIsToldOnceARunAfterAnEchoOfItsOwn)
 {
     os.SilentEcho = {0, platform::EchoNoPermission, 0};

@@ -216,6 +216,25 @@ TEST_F(Memory, ADeviceOnlyANestedScanListedIsToldByThatScanAlone)
     sqlite3_close(db);
 }
 
+TEST_F(Memory, APcThatDropsTheEchoIsRememberedThoughNotListed)
+{
+    Host(Net + "1", Router);
+    Scan();  // the baseline
+
+    // The laptop's firewall drops the echo, but it answered ARP: present, yet the lists show echo answers only.
+    os.Echoes[Net + "30"] = {0, platform::EchoTimedOut, 0};
+    os.Neighbours[Net + "30"] = {0x00, 0x1A, 0x2B, 0x00, 0x00, 0x30};
+    Scan();
+    EXPECT_EQ(Rows(window->ListIP), std::vector<std::string>{Net + "1"});
+    EXPECT_EQ(BoldRows(), std::vector<bool>{false});
+
+    // Its firewall lets the echo through now: it is no newcomer, the last scan saw it.
+    Host(Net + "30", Laptop, "portatil");
+    Scan();
+    EXPECT_EQ(Rows(window->ListIP), (std::vector<std::string>{Net + "1", Net + "30"}));
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false}));
+}
+
 TEST_F(Memory, RowsWithoutAMacAreKnownByNetworkAndAddress)
 {
     window->opc_pc->setChecked(true);
