@@ -193,9 +193,14 @@ std::vector<DnsQuestion> DnsSdBrowser::Take(const DnsMessage& message, bool* lea
         if (instance == m_instances.end())
             continue;
         instance->second.SrvSeen = true;
-        BrowsedName name{VisibleName16(HostNameOf(record.Target)), NameSource::DnsSdBrowse, origin.Source,
-                         origin.Link ? origin.Link->Index : 0, LinkAddress(message, record.Target, origin),
-                         record.Target};
+        BrowsedName name{.Name = VisibleName16(HostNameOf(record.Target)),
+                         .Source = NameSource::DnsSdBrowse,
+                         .Responder = origin.Source,
+                         .Interface = origin.Link ? origin.Link->Index : 0,
+                         .Address = LinkAddress(message, record.Target, origin),
+                         .MdnsName = record.Target,
+                         .Confirmed = false,
+                         .Own = false};
         if (AddName(std::move(name)))
             news = true;
     }

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
+
+#include <QRandomGenerator>
 
 #include "platform/net/Bytes.h"
 
@@ -20,8 +21,8 @@ std::chrono::steady_clock::time_point DeadlineAfter(int timeoutMs)
 
 std::uint16_t NewQueryId()
 {
-    std::random_device source;
-    return static_cast<std::uint16_t>(source());
+    // The OS's own generator: an id a forger could work out from earlier ones would be no check at all.
+    return static_cast<std::uint16_t>(QRandomGenerator::system()->generate());
 }
 
 std::optional<DnsMessage> ResponseTo(std::uint16_t id, const MdnsDatagram& datagram)
