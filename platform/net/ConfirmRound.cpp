@@ -102,6 +102,11 @@ std::size_t ConfirmRound::Open() const
     return static_cast<std::size_t>(std::count(m_states.begin(), m_states.end(), State::Open));
 }
 
+bool ConfirmRound::IsOpen(std::size_t question) const
+{
+    return question < m_states.size() && m_states[question] == State::Open;
+}
+
 bool ConfirmRound::Voided(std::size_t question) const
 {
     return question < m_states.size() && m_states[question] == State::Void;

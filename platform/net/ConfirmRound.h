@@ -38,7 +38,7 @@ public:
     void Sent(std::size_t question, SentQuestion sent);
 
     struct Outcome {
-        bool Confirmed = false;          // an open question was confirmed
+        bool Confirmed = false;            // an open question was confirmed
         std::vector<std::size_t> AskNext;  // the questions its answer makes worth asking (FollowUps)
     };
     // One datagram one of our sockets received. It confirms an open question only when it is a response that
@@ -53,6 +53,7 @@ public:
 
     // The questions sent and neither answered nor voided.
     std::size_t Open() const;
+    bool IsOpen(std::size_t question) const;
     bool Voided(std::size_t question) const;
     const std::vector<Confirmation>& Confirmations() const { return m_confirmations; }
 

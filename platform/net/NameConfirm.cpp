@@ -21,8 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Hosts answer a question put to their own address at once; this long after the last question or answer, no
-// further answer is coming.
+// Hosts answer a question put to their own address at once; this long after a question, its answer is not coming.
 constexpr auto QuietTime = std::chrono::milliseconds(200);
 
 bool SameVisibleName(const BrowsedName& name, const std::string& hostName)
@@ -174,12 +173,14 @@ std::vector<BrowsedName> ApplyConfirmations(std::vector<BrowsedName> names, cons
 
 namespace {
 
-// Puts round's questions and collects their answers until none is open, the link has gone quiet or the deadline
-// passes. Runs on a thread of its own: the sockets wait in an event loop, which must not be the window's.
+// Puts round's questions and collects their answers until none is open or the deadline passes. Runs on a thread
+// of its own: the sockets wait in an event loop, which must not be the window's.
 void AskAndCollect(ConfirmRound& round, Clock::time_point deadline)
 {
     HostSockets sockets(round.Links());
-    auto quietAt = Clock::now() + QuietTime;
+    // Each question waits QuietTime for its answer: a responder that answers its own questions slowly, one after
+    // another, holds the wait no longer than its first follow-ups do.
+    std::map<std::size_t, Clock::time_point> waiting;
     const auto ask = [&](std::size_t i) {
         const ConfirmQuestion& question = round.Questions()[i];
         SentQuestion sent{NewQueryId(), sockets.PortFor(question.Responder),
@@ -192,19 +193,24 @@ void AskAndCollect(ConfirmRound& round, Clock::time_point deadline)
         if (!sockets.SendToHost(question.Responder, BuildQuery(sent.Id, {{sent.Asked, question.Type}})))
             return;
         round.Sent(i, std::move(sent));
-        quietAt = Clock::now() + QuietTime;
+        waiting[i] = Clock::now() + QuietTime;
     };
     for (const std::size_t i : FirstQuestions(round.Questions()))
         ask(i);
-    while (round.Open() > 0) {
-        const auto datagram = sockets.Receive(std::min(deadline, quietAt));
-        if (!datagram)
+    while (true) {
+        for (auto it = waiting.begin(); it != waiting.end();)
+            it = round.IsOpen(it->first) && it->second > Clock::now() ? std::next(it) : waiting.erase(it);
+        if (waiting.empty())
             break;
-        const auto outcome = round.Take(*datagram);
-        if (outcome.Confirmed)
-            quietAt = Clock::now() + QuietTime;
-        for (const std::size_t i : outcome.AskNext)
-            ask(i);
+        auto wake = deadline;
+        for (const auto& [question, until] : waiting)
+            wake = std::min(wake, until);
+        const auto datagram = sockets.Receive(wake);
+        if (!datagram && Clock::now() >= deadline)
+            break;
+        if (datagram)
+            for (const std::size_t i : round.Take(*datagram).AskNext)
+                ask(i);
     }
 }
 
