@@ -418,3 +418,19 @@ TEST(DnsSdBrowser, EveryTwentyFourGetsAPlaceAndAHostHeardLateGetsOneOnAnyLinkSiz
         EXPECT_EQ(browser.Responders().size(), DnsSdBrowser::MaxResponders) << c.what;
     }
 }
+
+TEST(DnsSdBrowser, EveryQuestionAResponderMakesUsAskSpendsItsAllowance)
+{
+    // Its new service types are asked of every host at once, and each spends its announcer's allowance as an SRV
+    // question does: what is left goes to its bare instances.
+    DnsSdBrowser browser;
+    std::vector<DnsRecord> types;
+    for (std::size_t i = 0; i < DnsSdBrowser::MaxTypesPerResponder; ++i)
+        types.push_back(Ptr(Services, "_t" + std::to_string(i) + "._tcp.local."));
+    EXPECT_EQ(browser.Take(Answer(types), nullptr, Attacker).size(), DnsSdBrowser::MaxTypesPerResponder);
+    std::vector<DnsRecord> bare;
+    for (int i = 0; i < 100; ++i)
+        bare.push_back(Ptr("_t0._tcp.local.", "b" + std::to_string(i) + "._t0._tcp.local."));
+    EXPECT_EQ(CountOf(browser.Take(Answer(bare), nullptr, Attacker), DnsTypeSrv),
+              DnsSdBrowser::MaxQuestionsPerResponder - DnsSdBrowser::MaxTypesPerResponder);
+}
