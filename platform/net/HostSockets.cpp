@@ -18,7 +18,10 @@ const LinkGroup AnyPortOnLink{MdnsGroup().Address, MdnsPort, 255, false, MdnsGro
 
 }  // namespace
 
-HostSockets::HostSockets(std::vector<MdnsLink> links) : m_links(std::move(links)) {}
+HostSockets::HostSockets(std::vector<MdnsLink> links)
+    : m_links(std::move(links)), m_loop(std::make_unique<QEventLoop>())
+{
+}
 
 HostSockets::~HostSockets() = default;
 
@@ -58,11 +61,13 @@ std::optional<MdnsDatagram> HostSockets::Receive(std::chrono::steady_clock::time
         const int wait = WaitMilliseconds(deadline, std::chrono::steady_clock::now());
         if (wait <= 0)
             return std::nullopt;
-        QEventLoop loop;
-        QTimer::singleShot(wait, &loop, &QEventLoop::quit);
-        m_waiting = &loop;
-        loop.exec();
-        m_waiting = nullptr;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, m_loop.get(), &QEventLoop::quit);
+        timer.start(wait);
+        m_waiting = true;
+        m_loop->exec();
+        m_waiting = false;
     }
     MdnsDatagram datagram = std::move(m_queue.front());
     m_queue.pop_front();
@@ -80,7 +85,7 @@ void HostSockets::Drain(QUdpSocket& socket)
             m_queue.push_back(std::move(datagram));
     }
     if (!m_queue.empty() && m_waiting)
-        m_waiting->quit();
+        m_loop->quit();
 }
 
 }  // namespace platform::net

@@ -42,7 +42,10 @@ private:
     std::vector<MdnsLink> m_links;
     std::map<std::uint32_t, std::unique_ptr<QUdpSocket>> m_sockets;  // by host
     std::deque<MdnsDatagram> m_queue;                                // read, not yet handed out
-    QEventLoop* m_waiting = nullptr;                                 // Receive's, while it waits
+    // Made before any socket: a thread gets its event dispatcher with its first event loop, and a socket made
+    // before that has nothing to tell it when a datagram comes.
+    std::unique_ptr<QEventLoop> m_loop;
+    bool m_waiting = false;  // Receive is in m_loop
     void Drain(QUdpSocket& socket);
 };
 
