@@ -9,11 +9,11 @@
 
 #include <QString>
 
+#include "namerules/VisibleName.h"
 #include "platform/net/Bytes.h"
 #include "platform/net/InetAddr.h"
 #include "platform/net/MdnsQuery.h"
 #include "platform/net/NameShare.h"
-#include "platform/net/VisibleName.h"
 
 namespace platform::net {
 
@@ -211,7 +211,7 @@ std::vector<DnsQuestion> DnsSdBrowser::Take(const DnsMessage& message, bool* lea
         if (instance == m_instances.end())
             continue;
         instance->second.SrvSeen = true;
-        BrowsedName name{.Name = VisibleName16(HostNameOf(record.Target)),
+        BrowsedName name{.Name = namerules::VisibleName16(HostNameOf(record.Target)),
                          .Source = NameSource::DnsSdBrowse,
                          .Responder = origin.Source,
                          .Interface = origin.Link ? origin.Link->Index : 0,

@@ -9,11 +9,11 @@
 
 #include <QRandomGenerator>
 
+#include "namerules/VisibleName.h"
 #include "platform/net/ConfirmRound.h"
 #include "platform/net/HostSockets.h"
 #include "platform/net/MdnsQuery.h"
 #include "platform/net/NameShare.h"
-#include "platform/net/VisibleName.h"
 
 namespace platform::net {
 
@@ -26,7 +26,7 @@ constexpr auto QuietTime = std::chrono::milliseconds(200);
 
 bool SameVisibleName(const BrowsedName& name, const std::string& hostName)
 {
-    return SameHostName(name.Name, VisibleName16(HostNameOf(hostName)));
+    return SameHostName(name.Name, namerules::VisibleName16(HostNameOf(hostName)));
 }
 
 }  // namespace
@@ -148,7 +148,7 @@ std::vector<BrowsedName> ApplyConfirmations(std::vector<BrowsedName> names, cons
             listed = true;
         }
         if (question.Type == DnsTypePtr && !listed) {
-            BrowsedName own{.Name = VisibleName16(HostNameOf(confirmation.HostName)),
+            BrowsedName own{.Name = namerules::VisibleName16(HostNameOf(confirmation.HostName)),
                             .Source = NameSource::DnsSdBrowse,
                             .Responder = question.Responder,
                             .Interface = question.Interface,
