@@ -223,6 +223,16 @@ def forged_records(raw, source, peer, ident, labels, qtype, answers):
         raw.sendto(forged_datagram(source, 5353, peer, payload), (peer[0], 0))
 
 
+def asked(sock):
+    """(id, labels, type, asker) of every question an asker (not a responder on port 5353) sends to sock."""
+    while True:
+        data, peer = sock.recvfrom(9000)
+        question = read_question(data)
+        if question and not question[1] & 0x8000 and peer[1] != 5353:
+            ident, _, labels, qtype = question
+            yield ident, labels, qtype, peer
+
+
 def serve_forged_mdns(config):
     sources = config["sources"]
     per_source = config.get("names", [])
@@ -234,13 +244,7 @@ def serve_forged_mdns(config):
         for i, target in enumerate(per_source[s] if s < len(per_source) else []):
             instances.append((source, [f"f{s}x{i}".encode()] + WORKSTATION,
                               [bytes.fromhex(target["label_hex"]), b"local"], target.get("a")))
-    sock = udp_socket(5353, group_on=config["group_on"])
-    while True:
-        data, peer = sock.recvfrom(9000)
-        question = read_question(data)
-        if not question or question[1] & 0x8000 or peer[1] == 5353:
-            continue
-        ident, _, labels, qtype = question
+    for ident, labels, qtype, peer in asked(udp_socket(5353, group_on=config["group_on"])):
         if qtype == TYPE_PTR and same(labels, SERVICES):
             for source in sources:
                 forged_records(raw, source, peer, ident, labels, qtype, [record(labels, TYPE_PTR, name(WORKSTATION))])
@@ -310,12 +314,7 @@ def serve_forged_guess(config):
         time.sleep(max(0.0, due - time.monotonic()))
         sock.sendto(reply, peer)
 
-    while True:
-        data, peer = sock.recvfrom(9000)
-        question = read_question(data)
-        if not question or question[1] & 0x8000 or peer[1] == 5353:
-            continue
-        ident, _, labels, qtype = question
+    for ident, labels, qtype, peer in asked(sock):
         if qtype == TYPE_PTR and same(labels, SERVICES):
             sock.sendto(message(ident, 0x8400, labels, qtype, [record(labels, TYPE_PTR, name(WORKSTATION))]), peer)
             continue
