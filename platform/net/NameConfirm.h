@@ -1,6 +1,7 @@
 // What each responder of a browse says of itself when asked directly: the names it confirms and their addresses.
-// A question sent to a host's own address is not seen by a sender elsewhere on a switched LAN, so its answer,
-// which must carry the question's id and come from that address, cannot be written by anyone but the host.
+// A question sent to a host's own address is not seen by a sender elsewhere on a switched LAN, so its answer, which
+// must come from that address to the port it was asked from and repeat the question's random id and letter case
+// (ConfirmRound), cannot be written by anyone but the host.
 #pragma once
 
 #include <chrono>
