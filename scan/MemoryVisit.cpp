@@ -47,7 +47,7 @@ std::vector<known::Sighting> SightingsOf(const std::vector<FoundHost>& hosts)
     for (const FoundHost& host : hosts)
         rows.push_back({MacKey(host.Mac), host.Address.toStdString(),
                         host.Source == platform::NameSource::None ? std::string() : host.Name.toStdString(),
-                        static_cast<int>(host.Source)});
+                        static_cast<int>(host.Source), host.Echo});
     return rows;
 }
 
@@ -89,7 +89,7 @@ std::optional<known::Network> NetworkOf(const std::vector<known::Sighting>& rows
 }
 
 std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
-                                              std::int64_t maxBytes)
+                                              std::int64_t maxBytes, int busyWaitMs)
 {
     const QString folder = os.DataFolder();
     if (folder.isEmpty())
@@ -99,12 +99,15 @@ std::optional<known::Remembered> RememberScan(platform::Platform& os, const Scan
     if (!network)
         return std::nullopt;
 
-    const std::string when = result.Ended.toString(Qt::ISODate).toStdString();
-    known::Remembered remembered =
-        known::RememberScan(std::filesystem::path(folder.toStdU16String()), *network, rows, when, maxBytes);
-    if (remembered.MovedAside)
-        os.LogError(std::string("La memoria de equipos estaba dañada: se apartó como ") + known::StoreFileName +
-                    known::CorruptSuffix + " y se empezó una nueva");
+    known::ScanFacts facts;
+    facts.Mode = result.Mode;
+    facts.Started = result.Started.toString(Qt::ISODate).toStdString();
+    facts.Ended = result.Ended.toString(Qt::ISODate).toStdString();
+    facts.Stopped = result.Stopped;
+    known::Remembered remembered = known::RememberScan(std::filesystem::path(folder.toStdU16String()), *network,
+                                                       facts, rows, maxBytes, busyWaitMs);
+    if (!remembered.Problem.empty())
+        os.LogError(remembered.Problem);
     return remembered;
 }
 

@@ -27,10 +27,12 @@ std::vector<known::Sighting> SightingsOf(const std::vector<FoundHost>& hosts);
 std::optional<known::Network> NetworkOf(const std::vector<known::Sighting>& rows,
                                         const std::optional<platform::LanGateway>& route);
 
-// Records the scan in the memory in the user's data folder, with one Memory per host of the result, in its order.
-// nullopt when nothing was visited: no data folder, or no network to key the scan by. A damaged store moved aside
-// is logged.
+// Records the scan in the memory in the user's data folder, with one Memory per host of the result, in its order,
+// and what changed since the network's previous scan in the same mode. nullopt when nothing was visited: no data
+// folder, or no network to key the scan by. Whatever kept the memory from its work (a damaged store moved aside, a
+// file held too long) goes to the system log.
 std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
-                                              std::int64_t maxBytes);
+                                              std::int64_t maxBytes = known::KnownDevices::DefaultMaxBytes,
+                                              int busyWaitMs = known::KnownDevices::BusyWaitMs);
 
 }  // namespace scan

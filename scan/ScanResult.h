@@ -6,11 +6,13 @@
 #include <QDateTime>
 #include <QString>
 
+#include "known/Records.h"
 #include "scan/FoundHost.h"
 
 namespace scan {
 
-enum class ScanMode { Sweep, Neighbourhood };
+// The memory keeps each scan with its mode, so the two speak of modes alike.
+using ScanMode = known::ScanMode;
 
 struct ScanResult {
     ScanMode Mode = ScanMode::Sweep;

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QStringList>
 
-#include "platform/net/VisibleName.h"
+#include "namerules/VisibleName.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ QString MemoryLines(const known::Memory& memory)
         lines << QStringLiteral("Visto por última vez: ") + Shown(memory.LastSeen);
     for (const auto& earlier : memory.Before) {
         // The names were a row's once, from the network: shown by the same rule as then.
-        QString line = QStringLiteral("Antes: ") + QString::fromStdU16String(platform::net::VisibleName16(earlier.Address));
-        const QString name = QString::fromStdU16String(platform::net::VisibleName16(earlier.Name));
+        QString line = QStringLiteral("Antes: ") + QString::fromStdU16String(namerules::VisibleName16(earlier.Address));
+        const QString name = QString::fromStdU16String(namerules::VisibleName16(earlier.Name));
         if (!name.isEmpty())
             line += QStringLiteral(" «") + name + QStringLiteral("»");
         lines << line;

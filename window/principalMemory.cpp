@@ -14,7 +14,8 @@ void principal::RememberScan(const scan::ScanResult& result, const std::vector<L
 {
     if (m_closed)
         return;
-    const std::optional<known::Remembered> remembered = scan::RememberScan(m_os, result, KnownDevicesMaxBytes);
+    const std::optional<known::Remembered> remembered =
+        scan::RememberScan(m_os, result, KnownDevicesMaxBytes, KnownDevicesBusyWaitMs);
     if (!remembered || !remembered->Memories)
         return;
     const std::vector<known::Memory>& memories = *remembered->Memories;

@@ -33,6 +33,7 @@ TEST_P(Sightings, KeepWhatTheMemoryKeysAndNames)
     EXPECT_EQ(row.Address, expected.Address);
     EXPECT_EQ(row.Name, expected.Name);
     EXPECT_EQ(row.Source, expected.Source);
+    EXPECT_EQ(row.Echo, expected.Echo);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,7 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
         SightingCase{"MacError", {"alpha", NameSource::DnsSdBrowse, "192.168.1.4", "MAC Error", true},
                      {"", "192.168.1.4", "alpha", static_cast<int>(NameSource::DnsSdBrowse)}},
         SightingCase{"NoMac", {"beta", NameSource::WsDiscovery, "192.168.1.5", "", true},
-                     {"", "192.168.1.5", "beta", static_cast<int>(NameSource::WsDiscovery)}}),
+                     {"", "192.168.1.5", "beta", static_cast<int>(NameSource::WsDiscovery)}},
+        SightingCase{"WithoutEcho", {"Router/AP", NameSource::None, "192.168.1.6", "00-1A-2B-00-00-06", false},
+                     {"00-1A-2B-00-00-06", "192.168.1.6", "", 0, false}}),
     [](const auto& info) { return std::string(info.param.Label); });
 
 }  // namespace
