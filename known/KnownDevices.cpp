@@ -48,13 +48,16 @@ struct KnownDevices::Statements {
           AddScan(c, "INSERT INTO scans(network, mode, started, ended, stopped) VALUES(?1, ?2, ?3, ?4, ?5)"),
           AddScanDevice(c, "INSERT INTO scan_devices(scan, device, address, name, echo) VALUES(?1, ?2, ?3, ?4, ?5) "
                            "ON CONFLICT DO UPDATE SET echo = max(echo, excluded.echo)"),
-          EarlierScans(c, "SELECT id, started, stopped FROM scans WHERE network = ?1 AND mode = ?2 ORDER BY id DESC"),
+          EarlierScans(c, "SELECT id, started, stopped FROM scans WHERE network = ?1 AND mode = ?2 ORDER BY id DESC "
+                          "LIMIT ?3"),
           ScanRows(c, "SELECT coalesce(d.mac, ''), s.address, s.name, s.echo FROM scan_devices s "
                       "JOIN devices d ON d.id = s.device WHERE s.scan = ?1"),
           PruneScanDevices(c, "DELETE FROM scan_devices WHERE scan IN (SELECT id FROM scans WHERE network = ?1 AND "
-                              "mode = ?2 ORDER BY id DESC LIMIT -1 OFFSET ?3)"),
+                              "mode = ?2 ORDER BY id DESC LIMIT -1 OFFSET ?3)",
+                           Statement::DefaultMaxText, Connection::Unbounded),
           PruneScans(c, "DELETE FROM scans WHERE id IN (SELECT id FROM scans WHERE network = ?1 AND mode = ?2 "
-                        "ORDER BY id DESC LIMIT -1 OFFSET ?3)")
+                        "ORDER BY id DESC LIMIT -1 OFFSET ?3)",
+                     Statement::DefaultMaxText, Connection::Unbounded)
     {
     }
 
@@ -197,9 +200,10 @@ std::unique_ptr<KnownDevices> KnownDevices::Open(const std::string& file, StoreE
         return nullptr;
     }
 
-    // A damaged page anywhere is found here, before a scan's memory would be read from it.
+    // A damaged page anywhere is found here, before a scan's memory would be read from it. Its walk over the pages
+    // is one instruction to the work budget: the file's size, checked above, bounds it.
     {
-        Statement check(c, "PRAGMA quick_check(1)");
+        Statement check(c, "PRAGMA quick_check(1)", Statement::DefaultMaxText, Connection::Unbounded);
         std::string verdict;
         result = One(check, [&](Statement& s) { verdict = s.Text(0); });
         if (result != SQLITE_ROW) {
@@ -344,7 +348,8 @@ std::optional<KnownDevices::Recorded> KnownDevices::RecordScan(const Network& ne
     std::vector<PastScan> earlier;
     if (found) {
         std::vector<std::int64_t> ids;
-        sql.EarlierScans.Bind(1, networkId).Bind(2, mode);
+        // No more than are kept: a file holding more is not read through.
+        sql.EarlierScans.Bind(1, networkId).Bind(2, mode).Bind(3, std::int64_t{ScansKept});
         while ((result = sql.EarlierScans.Step()) == SQLITE_ROW) {
             ids.push_back(sql.EarlierScans.Int(0));
             earlier.push_back({sql.EarlierScans.Text(1), sql.EarlierScans.Int(2) != 0, {}});
@@ -466,7 +471,8 @@ std::optional<std::vector<KnownNetwork>> KnownDevices::Networks(StoreError& erro
     Statement list(*m_connection,
                    "SELECT n.id, n.subnet, n.gateway, coalesce(n.gateway_address, ''), n.first_scan, n.last_scan, "
                    "n.scans FROM networks n "
-                   "ORDER BY (SELECT max(s.id) FROM scans s WHERE s.network = n.id) DESC, n.id DESC");
+                   "ORDER BY (SELECT max(s.id) FROM scans s WHERE s.network = n.id) DESC, n.id DESC",
+                   Statement::DefaultMaxText, Connection::Unbounded);
     std::vector<KnownNetwork> networks;
     int result;
     while ((result = list.Step()) == SQLITE_ROW)
@@ -489,7 +495,8 @@ std::optional<std::vector<KnownDevice>> KnownDevices::Devices(std::int64_t netwo
                    "p.last_seen, p.scans, (SELECT max(s.echo) FROM scan_devices s, last "
                    "WHERE s.scan = last.id AND s.device = p.device) "
                    "FROM device_networks p JOIN devices d ON d.id = p.device LEFT JOIN own_names o ON o.mac = d.mac "
-                   "WHERE p.network = ?1 ORDER BY p.device");
+                   "WHERE p.network = ?1 ORDER BY p.device",
+                   Statement::DefaultMaxText, Connection::Unbounded);
     list.Bind(1, network);
     std::vector<KnownDevice> devices;
     int result;
@@ -550,7 +557,8 @@ bool KnownDevices::Forget(const std::vector<std::int64_t>& devices, StoreError& 
         }
     // Once, over every scan kept, rather than a pass per device.
     Statement scanRows(*m_connection,
-                       "DELETE FROM scan_devices WHERE NOT EXISTS (SELECT 1 FROM devices d WHERE d.id = device)");
+                       "DELETE FROM scan_devices WHERE NOT EXISTS (SELECT 1 FROM devices d WHERE d.id = device)",
+                       Statement::DefaultMaxText, Connection::Unbounded);
     result = Run(scanRows);
     if (result != SQLITE_DONE)
         return fail(result);

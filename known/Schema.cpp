@@ -172,8 +172,9 @@ StoreError MakeOurs(Connection& connection, int version)
             return now > SchemaVersion ? StoreError::Newer : StoreError::Corrupt;
         return MakeOurs(connection, static_cast<int>(now));
     }
+    // The upgrade reads every row once or a few times: bounded by the file's size, not by the work budget.
     for (int step = version; step < SchemaVersion; ++step) {
-        result = connection.Execute(Steps[step]);
+        result = connection.Execute(Steps[step], Connection::Unbounded);
         if (result != SQLITE_OK)
             return fail(result);
     }

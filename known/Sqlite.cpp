@@ -64,17 +64,17 @@ Connection::~Connection()
 int Connection::Progress(void* connection)
 {
     auto* self = static_cast<Connection*>(connection);
-    return ++self->m_work > WorkLimit ? 1 : 0;
+    return ++self->m_work > self->m_workLimit && self->m_workLimit != Unbounded ? 1 : 0;
 }
 
-int Connection::Execute(const char* sql)
+int Connection::Execute(const char* sql, std::int64_t workLimit)
 {
-    StartWork();
+    StartWork(workLimit);
     return ::sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
 }
 
-Statement::Statement(Connection& connection, const char* sql, std::size_t maxText)
-    : m_connection(connection), m_maxText(maxText)
+Statement::Statement(Connection& connection, const char* sql, std::size_t maxText, std::int64_t workLimit)
+    : m_connection(connection), m_maxText(maxText), m_workLimit(workLimit)
 {
     m_prepareResult = ::sqlite3_prepare_v2(connection.Handle(), sql, -1, &m_stmt, nullptr);
     if (m_prepareResult != SQLITE_OK) {
@@ -111,7 +111,7 @@ int Statement::Step()
     if (m_bindResult != SQLITE_OK)
         return m_bindResult;
     if (!::sqlite3_stmt_busy(m_stmt))
-        m_connection.StartWork();
+        m_connection.StartWork(m_workLimit);
     const int result = ::sqlite3_step(m_stmt);
     if (result != SQLITE_ROW)
         return result;

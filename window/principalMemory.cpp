@@ -44,7 +44,7 @@ void principal::RememberScan()
                             KnownDevicesMaxBytes, KnownDevicesBusyWaitMs);
     if (!remembered.Problem.empty())
         m_os.LogError(remembered.Problem);
-    if (!remembered.Memories || remembered.Memories->size() < static_cast<std::size_t>(count))
+    if (!remembered.Memories)
         return;
 
     QFont bold;
