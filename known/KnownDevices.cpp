@@ -309,18 +309,15 @@ std::optional<KnownDevices::Recorded> KnownDevices::RecordScan(const Network& ne
     const std::string when = Bounded(facts.Ended.empty() ? facts.Started : facts.Ended);
     const std::int64_t mode = facts.Mode == ScanMode::Neighbourhood ? 1 : 0;
 
-    // Taken for writing at once: a transaction that read first would, on finding another program writing, fail at
-    // once without the busy wait (SQLite can't wait there without risking a deadlock), and the scan's memory would
-    // be lost.
-    int result = m_connection->Execute("BEGIN IMMEDIATE");
+    WriteTransaction transaction(*m_connection);
+    int result = transaction.Begun();
     if (result != SQLITE_OK) {
         error = ErrorOf(result);
         return std::nullopt;
     }
     auto fail = [&](int code) -> std::optional<Recorded> {
-        m_connection->Execute("ROLLBACK");
-        error = ErrorOf(code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW ? SQLITE_ERROR : code);
-        return std::nullopt;
+        error = FailureOf(code);
+        return std::nullopt;  // and rolled back
     };
 
     const std::optional<Found> found = FindNetwork(network, result);
@@ -459,7 +456,7 @@ std::optional<KnownDevices::Recorded> KnownDevices::RecordScan(const Network& ne
             return fail(result);
     }
 
-    result = m_connection->Execute("COMMIT");
+    result = transaction.Commit();
     if (result != SQLITE_OK)
         return fail(result);
     error = StoreError::None;
@@ -534,15 +531,15 @@ bool KnownDevices::SetOwnName(const std::string& mac, const std::string& name, S
 
 bool KnownDevices::Forget(const std::vector<std::int64_t>& devices, StoreError& error)
 {
-    int result = m_connection->Execute("BEGIN IMMEDIATE");
+    WriteTransaction transaction(*m_connection);
+    int result = transaction.Begun();
     if (result != SQLITE_OK) {
         error = ErrorOf(result);
         return false;
     }
     auto fail = [&](int code) {
-        m_connection->Execute("ROLLBACK");
-        error = ErrorOf(code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW ? SQLITE_ERROR : code);
-        return false;
+        error = FailureOf(code);
+        return false;  // and rolled back
     };
     Statement ownName(*m_connection, "DELETE FROM own_names WHERE mac = (SELECT mac FROM devices WHERE id = ?1)");
     Statement sightings(*m_connection, "DELETE FROM sightings WHERE device = ?1");
@@ -562,7 +559,7 @@ bool KnownDevices::Forget(const std::vector<std::int64_t>& devices, StoreError& 
     result = Run(scanRows);
     if (result != SQLITE_DONE)
         return fail(result);
-    result = m_connection->Execute("COMMIT");
+    result = transaction.Commit();
     if (result != SQLITE_OK)
         return fail(result);
     error = StoreError::None;

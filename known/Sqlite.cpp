@@ -143,6 +143,32 @@ std::int64_t Statement::Int(int column) const
     return ::sqlite3_column_int64(m_stmt, column);
 }
 
+WriteTransaction::WriteTransaction(Connection& connection)
+    : m_connection(connection), m_begun(connection.Execute("BEGIN IMMEDIATE")), m_open(m_begun == SQLITE_OK)
+{
+}
+
+WriteTransaction::~WriteTransaction()
+{
+    Rollback();
+}
+
+int WriteTransaction::Commit()
+{
+    const int result = m_connection.Execute("COMMIT");
+    if (result != SQLITE_OK)
+        Rollback();
+    m_open = false;
+    return result;
+}
+
+void WriteTransaction::Rollback()
+{
+    if (m_open)
+        m_connection.Execute("ROLLBACK");
+    m_open = false;
+}
+
 bool Statement::IsNull(int column) const
 {
     return ::sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
@@ -172,6 +198,12 @@ StoreError ErrorOf(int sqliteCode)
     case SQLITE_AUTH: return StoreError::CannotOpen;
     default: return StoreError::Failed;
     }
+}
+
+StoreError FailureOf(int sqliteCode)
+{
+    const StoreError error = ErrorOf(sqliteCode);
+    return error == StoreError::None ? StoreError::Failed : error;
 }
 
 std::string Bounded(const std::string& text)

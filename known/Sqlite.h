@@ -90,12 +90,37 @@ private:
     std::int64_t m_workLimit;
 };
 
+// A write transaction, taken for writing at once, rolled back unless committed.
+//
+// At once (BEGIN IMMEDIATE): a transaction that read first would, on finding another program writing, fail without
+// the busy wait (SQLite can't wait there without risking a deadlock), and what it was to write would be lost.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(Connection& connection);
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    // SQLITE_OK when the file was taken, else the failure (and nothing to roll back).
+    int Begun() const { return m_begun; }
+    // SQLITE_OK, or the failure, the transaction then rolled back.
+    int Commit();
+    void Rollback();
+
+private:
+    Connection& m_connection;
+    int m_begun;
+    bool m_open;
+};
+
 // The primary result code, without the extended bits.
 int Primary(int code);
 
 // The store's error for one of SQLite's result codes. A text too long to be ours, or a statement that ran past its
 // work budget over what the file holds, is damage as a broken page is.
 StoreError ErrorOf(int sqliteCode);
+// The same for a step that failed to give what was asked, whatever it returned (a row or the end is Failed).
+StoreError FailureOf(int sqliteCode);
 
 // text cut to at most known::MaxTextBytes at the end of a UTF-8 character.
 std::string Bounded(const std::string& text);
