@@ -9,8 +9,16 @@
 #include "namerules/VisibleName.h"
 #include "platform/net/InetAddr.h"
 #include "probes/modMac.h"
+#include "window/NameCells.h"
+#include "window/RowDetails.h"
 
 namespace {
+
+// A text the store kept, as a hover line may show it.
+QString StoredText(const std::string& text)
+{
+    return ShortForHover(QString::fromStdU16String(namerules::VisibleName16(text)));
+}
 
 // "192.168.1.0/24" for 192.168.1.37; empty for a text that is not a dotted address.
 std::string SubnetOf(const std::string& dotted)
@@ -29,7 +37,7 @@ std::string SubnetOf(const std::string& dotted)
 QString Shown(const std::string& when)
 {
     const QDateTime time = QDateTime::fromString(QString::fromStdString(when), Qt::ISODate);
-    return time.isValid() ? time.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString::fromStdString(when);
+    return time.isValid() ? time.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : StoredText(when);
 }
 
 }  // namespace
@@ -89,9 +97,10 @@ QString MemoryLines(const known::Memory& memory)
     if (!memory.LastSeen.empty())
         lines << QStringLiteral("Visto por última vez: ") + Shown(memory.LastSeen);
     for (const auto& earlier : memory.Before) {
-        // The names were a row's once, from the network: shown by the same rule as then.
-        QString line = QStringLiteral("Antes: ") + QString::fromStdU16String(namerules::VisibleName16(earlier.Address));
-        const QString name = QString::fromStdU16String(namerules::VisibleName16(earlier.Name));
+        // The names were a row's once, from the network: shown by the same rule as then, and cut as a row's are,
+        // whatever length a file someone else wrote holds.
+        QString line = QStringLiteral("Antes: ") + StoredText(earlier.Address);
+        const QString name = ShownName(StoredText(earlier.Name));
         if (!name.isEmpty())
             line += QStringLiteral(" «") + name + QStringLiteral("»");
         lines << line;
