@@ -14,10 +14,13 @@
 
 namespace {
 
-// A text the store kept, as a hover line may show it.
+// A text the store kept, as a hover line may show it. Only its first bytes are read: a character takes at most
+// three bytes per UTF-16 unit, so these still give more than the line shows, and a megabyte left in a file by
+// someone else costs no more than a name.
 QString StoredText(const std::string& text)
 {
-    return ShortForHover(QString::fromStdU16String(namerules::VisibleName16(text)));
+    const std::string_view read = std::string_view(text).substr(0, 3 * (MaxHoverName + 2));
+    return ShortForHover(QString::fromStdU16String(namerules::VisibleName16(read)));
 }
 
 // "192.168.1.0/24" for 192.168.1.37; empty for a text that is not a dotted address.

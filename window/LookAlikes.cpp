@@ -8,9 +8,14 @@
 
 namespace {
 
-std::u16string_view View(const QString& text)
+// Names are compared on their first units: no service gives a longer host name (a DNS name has at most 255 bytes,
+// a resolver's answer 1,025), and a forged longer one must not make every hover slow.
+constexpr qsizetype MaxComparedName = 1024;
+
+std::u16string Skeleton(const QString& name)
 {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+    return namerules::NameSkeleton({reinterpret_cast<const char16_t*>(name.utf16()),
+                                    static_cast<std::size_t>(std::min(name.size(), MaxComparedName))});
 }
 
 }  // namespace
@@ -21,14 +26,14 @@ QStringList LookAlikeLines(const QStringList& names, const QStringList& addresse
     if (row < 0 || row >= names.size() || names[row].isEmpty())
         return lines;
     // Each row's skeleton once per hover; the neighbourhood lists at most about a thousand rows.
-    const std::u16string skeleton = namerules::NameSkeleton(View(names[row]));
+    const std::u16string skeleton = Skeleton(names[row]);
     const qsizetype rows = std::min(names.size(), addresses.size());
     int more = 0;
     for (qsizetype other = 0; other < rows; ++other) {
         // The same text is no look-alike: the user reads that it is the same name.
         if (other == row || names[other].isEmpty() || names[other] == names[row])
             continue;
-        if (namerules::NameSkeleton(View(names[other])) != skeleton)
+        if (Skeleton(names[other]) != skeleton)
             continue;
         if (lines.size() < MaxLookAlikeLines)
             lines.append(QStringLiteral(u"Se confunde con %1 «%2»")
