@@ -3,9 +3,9 @@
 #include <QListWidget>
 #include <QLocale>
 
-#include "window/ReportFile.h"
+#include "outputs/ReportFile.h"
+#include "outputs/ReportText.h"
 #include "window/NameCells.h"
-#include "window/ReportText.h"
 #include "window/principal.h"
 
 namespace {
