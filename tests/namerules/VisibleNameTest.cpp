@@ -92,6 +92,13 @@ const Case Cases[] = {
     {"empty", "", ""},
 };
 
+// A UTF-16 name given and as it is shown.
+struct Utf16Case {
+    const char* what;
+    std::u16string given;
+    std::u16string shown;
+};
+
 }  // namespace
 
 TEST(VisibleName, ReplacesEveryHiddenCharacterAndInvalidSequenceOneForOne)
@@ -106,11 +113,6 @@ TEST(VisibleName, ReplacesEveryHiddenCharacterAndInvalidSequenceOneForOne)
 
 TEST(VisibleName, Utf16TextFollowsTheSameRule)
 {
-    struct Utf16Case {
-        const char* what;
-        std::u16string given;
-        std::u16string shown;
-    };
     const Utf16Case cases[] = {
         {"plain", u"ALMACEN", u"ALMACEN"},
         {"controls and separators", u"a\r\nb\u0085c\u2028d\u2029", u"a\uFFFD\uFFFDb\uFFFDc\uFFFDd\uFFFD"},
@@ -127,12 +129,7 @@ TEST(VisibleName, Utf16TextFollowsTheSameRule)
 
 TEST(BlankEndsShown, EachBlankAtEitherEndIsDrawnAsTheSignForOne)
 {
-    struct EndsCase {
-        const char* what;
-        std::u16string given;
-        std::u16string shown;
-    };
-    const EndsCase cases[] = {
+    const Utf16Case cases[] = {
         {"no blank", u"alpha-ws", u"alpha-ws"},
         {"a no-break space after", u"alpha-ws\u00A0", u"alpha-ws\u2423"},
         {"en and ideographic spaces after, one sign each", u"alpha-ws\u2002\u3000", u"alpha-ws\u2423\u2423"},
