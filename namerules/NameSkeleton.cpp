@@ -33,7 +33,7 @@ QString BlanksFolded(const QString& text)
 
 std::u16string NameSkeleton(std::u16string_view name)
 {
-    // Decomposed first: "ё" holds the Cyrillic "е" whose prototype is "e", which the precomposed character has none.
+    // Decomposed first: "ё" holds the Cyrillic "е", whose prototype is "e"; the precomposed letter has none.
     const QString decomposed =
         QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())).normalized(QString::NormalizationForm_D);
     QString replaced;

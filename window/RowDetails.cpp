@@ -60,12 +60,7 @@ QString CardMakerText(const QString& macText, const CardMakers* makers)
                               "para cada red)");
     if (!makers)
         return {};
-    std::string_view maker = makers->MakerOf(*mac);
-    // The registry pads some of its names with blanks, which tell nothing (and would show as the sign for one).
-    while (!maker.empty() && maker.back() == ' ')
-        maker.remove_suffix(1);
-    while (!maker.empty() && maker.front() == ' ')
-        maker.remove_prefix(1);
+    const std::string_view maker = makers->MakerOf(*mac);
     if (maker.empty())
         return QStringLiteral("desconocido");
     if (maker == "Private")

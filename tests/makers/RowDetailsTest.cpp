@@ -27,8 +27,6 @@ const CardMakers& Makers()
                               "MA-L,0011F8,\"" + std::string(500, 'W') + "\",x\r\n"
                               "MA-L,0011F9,\"" + std::string(MaxMakerText - 2, 'a') + "\xF0\x9F\x98\x80tail\",x\r\n"
                               "MA-L,0011FA,\"" + std::string(MaxMakerText, 'e') + "\",x\r\n"
-                              // Quoted, the blanks around it stay in the field.
-                              "MA-L,0011FB,\"  Padded Co. \",x\r\n"
                               "MA-L,0111F5,Group Block Ltd,x\r\n");
         m.Read(in);
         return m;
@@ -87,7 +85,6 @@ INSTANTIATE_TEST_SUITE_P(
         MakerCase{"cutKeepsAPairWhole", "00-11-F9-00-00-01", true,
                   QString(MaxMakerText - 2, u'a') + QChar(0x2026)},
         MakerCase{"makerAtTheLengthKept", "00-11-FA-00-00-01", true, QString(MaxMakerText, u'e')},
-        MakerCase{"registryPaddingDropped", "00-11-FB-00-00-01", true, QStringLiteral("Padded Co.")},
         MakerCase{"knownWithoutRegistry", "00-1A-2B-3C-4D-5E", false, QString()},
         MakerCase{"noMac", "", true, QString()},
         MakerCase{"macError", "MAC Error", true, QString()},
