@@ -15,7 +15,7 @@
 #include <QToolTip>
 
 #include "platform/fake/FakePlatform.h"
-#include "window/DeviceMemory.h"
+#include "window/MemoryLines.h"
 #include "window/LookAlikes.h"
 #include "window/principal.h"
 
