@@ -11,6 +11,7 @@
 #include "window/CardMakers.h"
 #include "window/MemoryLines.h"
 #include "window/LookAlikes.h"
+#include "window/NameCells.h"
 #include "window/RowDetails.h"
 #include "window/principal.h"
 
@@ -22,6 +23,7 @@ void principal::KeepListsInStep()
         connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, &principal::ScrollListsTo);
         list->viewport()->installEventFilter(this);
     }
+    ListMACH->setItemDelegate(new NameCells(ListMACH));
 }
 
 // Setting a scroll bar to the value it has raises no change, so the nested calls end after one pass. All three go to

@@ -12,6 +12,8 @@
 
 #include "WindowTest.h"
 #include "known/Remember.h"
+#include "window/MemoryLines.h"
+#include "window/RowDetails.h"
 
 namespace {
 
@@ -339,6 +341,32 @@ TEST_F(Memory, RowsWithoutAMacAreKnownByNetworkAndAddress)
     Scan();
     EXPECT_EQ(Rows(window->ListMAC), (std::vector<std::string>{"", ""}));
     EXPECT_EQ(BoldRows(), (std::vector<bool>{false, true}));
+}
+
+// The memory's file may have been written by someone else: whatever length its texts have, the hover shows each
+// cut, and a stored name reads as a row's does.
+TEST(MemoryLines, EachStoredTextIsShownCutAndAsARowsNameReads)
+{
+    const std::string huge(1 << 20, 'x');
+    const QString cut = QString(MaxHoverName - 1, u'x') + QChar(0x2026);
+    struct Case {
+        const char* what;
+        known::Memory memory;
+        QString lines;
+    };
+    const Case cases[] = {
+        {"a name of a million bytes", {.FirstSeen = "2026-03-14T11:00:00", .Before = {{"192.168.1.20", huge}}},
+         QStringLiteral(u"Visto por primera vez: 14/03/2026 11:00\nAntes: 192.168.1.20 «") + cut + u'»'},
+        {"an address of a million bytes", {.FirstSeen = "2026-03-14T11:00:00", .Before = {{huge, ""}}},
+         QStringLiteral(u"Visto por primera vez: 14/03/2026 11:00\nAntes: ") + cut},
+        {"times that are no times", {.FirstSeen = huge, .LastSeen = "x\ny"},
+         QStringLiteral(u"Visto por primera vez: ") + cut + QStringLiteral(u"\nVisto por última vez: x\uFFFDy")},
+        {"a blank after an earlier name",
+         {.FirstSeen = "2026-03-14T11:00:00", .Before = {{"192.168.1.20", "impresora\xC2\xA0"}}},
+         QStringLiteral(u"Visto por primera vez: 14/03/2026 11:00\nAntes: 192.168.1.20 «impresora\u2423»")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MemoryLines(c.memory), c.lines) << c.what;
 }
 
 TEST_F(Memory, WithoutADataFolderNothingIsKept)
