@@ -21,7 +21,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include "tests/lab/LabPlatform.h"
+// LabPlatform.h of the folder whose build makes this driver: tests/lab for Linux, tests/winlab for Windows.
+#include "LabPlatform.h"
 #include "window/principal.h"
 
 namespace {
@@ -33,7 +34,7 @@ public:
                            int timeoutMs) override
     {
         const auto started = std::chrono::steady_clock::now();
-        const auto replies = LinuxPlatform::SendEcho(destination, requestData, reply, timeoutMs);
+        const auto replies = LabPlatform::SendEcho(destination, requestData, reply, timeoutMs);
         Spent(destination, started);
         if (replies)
             m_answered.insert(destination);
@@ -43,7 +44,7 @@ public:
     std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac, std::uint32_t& length) override
     {
         const auto started = std::chrono::steady_clock::now();
-        const auto result = LinuxPlatform::SendArp(destination, mac, length);
+        const auto result = LabPlatform::SendArp(destination, mac, length);
         Spent(destination, started);
         return result;
     }
@@ -51,7 +52,7 @@ public:
     std::string ReverseName(std::uint32_t address, platform::NameSource& source) override
     {
         const auto started = std::chrono::steady_clock::now();
-        std::string name = LinuxPlatform::ReverseName(address, source);
+        std::string name = LabPlatform::ReverseName(address, source);
         Spent(address, started);
         return name;
     }
