@@ -26,12 +26,6 @@ std::string SubnetOf(const std::string& dotted)
     return (parts[0] + u'.' + parts[1] + u'.' + parts[2] + QStringLiteral(".0/24")).toStdString();
 }
 
-QString Shown(const std::string& when)
-{
-    const QDateTime time = QDateTime::fromString(QString::fromStdString(when), Qt::ISODate);
-    return time.isValid() ? time.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString::fromStdString(when);
-}
-
 }  // namespace
 
 std::string MacKey(const QString& macText)
@@ -82,12 +76,18 @@ std::optional<known::Network> NetworkOf(const std::vector<known::Sighting>& rows
     return network;
 }
 
+QString ShownTime(const std::string& when)
+{
+    const QDateTime time = QDateTime::fromString(QString::fromStdString(when), Qt::ISODate);
+    return time.isValid() ? time.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString::fromStdString(when);
+}
+
 QString MemoryLines(const known::Memory& memory)
 {
     QStringList lines;
-    lines << QStringLiteral("Visto por primera vez: ") + Shown(memory.FirstSeen);
+    lines << QStringLiteral("Visto por primera vez: ") + ShownTime(memory.FirstSeen);
     if (!memory.LastSeen.empty())
-        lines << QStringLiteral("Visto por última vez: ") + Shown(memory.LastSeen);
+        lines << QStringLiteral("Visto por última vez: ") + ShownTime(memory.LastSeen);
     for (const auto& earlier : memory.Before) {
         // The names were a row's once, from the network: shown by the same rule as then.
         QString line = QStringLiteral("Antes: ") + QString::fromStdU16String(platform::net::VisibleName16(earlier.Address));

@@ -10,6 +10,7 @@
 
 #include "lnrc/lnrc.h"
 #include "window/CardMakers.h"
+#include "window/KnownDevicesWindow.h"
 
 principal::principal(platform::Platform& os, QWidget* parent) : QDialog(parent), m_os(os)
 {
@@ -29,6 +30,7 @@ principal::principal(platform::Platform& os, QWidget* parent) : QDialog(parent),
     // The two options form one exclusive group: every change of mode toggles this one.
     connect(opc_ap, &QRadioButton::toggled, this, [this] { m_sweepTip.clear(); });
     KeepListsInStep();
+    WireRowMenu();
     for (QPushButton* button : {cmdMac, cmdCopiar, Command1})
         button->installEventFilter(this);
 
@@ -57,6 +59,20 @@ bool principal::eventFilter(QObject* watched, QEvent* event)
         for (QListWidget* list : {ListMACH, ListIP, ListMAC})
             if (watched == list->viewport())
                 return ShowRowDetails(list, static_cast<QHelpEvent*>(event));
+    if (event->type() == QEvent::ContextMenu)
+        for (QListWidget* list : {ListMACH, ListIP, ListMAC})
+            if (watched == list->viewport() || watched == list)
+                return ShowRowMenu(list, static_cast<QContextMenuEvent*>(event));
+    if (event->type() == QEvent::KeyPress)
+        for (QListWidget* list : {ListMACH, ListIP, ListMAC})
+            if (watched == list) {
+                // Shift+F10 opens the context menu as the menu key does, on every desktop.
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier)
+                    break;
+                QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint(), key->modifiers());
+                return ShowRowMenu(list, &menu);
+            }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -102,6 +118,9 @@ void principal::closeEvent(QCloseEvent* event)
     m_closed = true;
     lnrc::Closing = true;
     TimerShow->SetEnabled(false);
+    // The program ends with its window: no other window of it stays behind.
+    if (KnownDevices)
+        KnownDevices->close();
     QDialog::closeEvent(event);
 }
 

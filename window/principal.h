@@ -16,6 +16,8 @@
 #include "probes/modIP.h"
 
 class CardMakers;
+class KnownDevicesWindow;
+class QContextMenuEvent;
 class QFrame;
 class QHelpEvent;
 class QLabel;
@@ -83,6 +85,13 @@ public:
     // The largest the memory of known devices may grow; past it a scan is not remembered.
     std::int64_t KnownDevicesMaxBytes = known::KnownDevices::DefaultMaxBytes;
 
+    // The lists' context menu (principalMenu.cpp). "Nombre propio…" for a row: the dialog that gives its device an
+    // own name, kept by its MAC in the memory of known devices.
+    void NameDevice(int row);
+    // "Equipos conocidos…": the window of every device the memory knows, made at its first opening.
+    void ShowKnownDevices();
+    KnownDevicesWindow* KnownDevices = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -118,6 +127,10 @@ private:
     void CentreAgainWithFrame();           // principalPlacement.cpp
     void TellOfEchoRefusal();              // principalScan.cpp
     void RememberScan();                   // principalMemory.cpp: after a scan ends, either way
+    void WireRowMenu();                    // principalMenu.cpp
+    bool ShowRowMenu(QListWidget* list, QContextMenuEvent* event);  // principalMenu.cpp
+    // principalMenu.cpp: the hover's own name of every row of that MAC, and the known-devices window's row.
+    void OwnNameKept(const std::string& mac, const QString& ownName);
 
     platform::Platform& m_os;
     bool m_closed = false;       // set once the window is closing: a suspended scan must touch nothing more
@@ -132,4 +145,6 @@ private:
     // would ask the resolver again. Empty until the first one; emptied when the pointer leaves, a scan starts or
     // the mode changes.
     QString m_sweepTip;
+    // The network the last scan walked, which the known-devices window shows first; none before a scan is kept.
+    std::optional<known::Network> m_lastNetwork;
 };

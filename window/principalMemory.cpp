@@ -10,6 +10,7 @@
 #include "known/Remember.h"
 #include "probes/modServer.h"
 #include "window/DeviceMemory.h"
+#include "window/KnownDevicesWindow.h"
 #include "window/principal.h"
 
 void principal::RememberScan()
@@ -31,6 +32,7 @@ void principal::RememberScan()
     const std::optional<known::Network> network = NetworkOf(rows, m_os.DefaultGateway());
     if (!network)
         return;
+    m_lastNetwork = network;
 
     const std::string when = m_os.Now().toString(Qt::ISODate).toStdString();
     const known::Remembered remembered =
@@ -55,4 +57,7 @@ void principal::RememberScan()
             for (QListWidget* list : {ListMACH, ListIP, ListMAC})
                 list->item(i)->setFont(bold);
     }
+    // An open window of known devices shows what this scan saw.
+    if (KnownDevices && KnownDevices->isVisible())
+        KnownDevices->Reload();
 }

@@ -72,6 +72,15 @@ public:
     std::vector<std::string> Opened;  // paths handed to OpenDocument, also those it could not open
     int WaitCount = 0;                // how often the window's events were handled
     std::function<void(const Message&)> OnMessage;  // runs while a message box is "open"
+    std::vector<Message> Questions;  // what Ask asked, with its title
+    bool Answer = true;              // what Ask answers
+    struct SaveChoice {
+        QString Title;
+        QString Suggested;
+        QString Filter;
+    };
+    std::vector<SaveChoice> SaveChoices;  // what SaveFileName offered
+    QString ChosenFile;                   // what SaveFileName answers; empty: the user cancelled
 
     // --- fake clock ---
     double NowMs = 0;
@@ -102,6 +111,10 @@ public:
     std::unique_ptr<Ticker> CreateTicker() override;
     bool OpenDocument(const QString& path, const QString& workingFolder) override;
     void ShowMessage(QWidget* parent, const QString& text, const QString& title) override;
+    bool Ask(QWidget* parent, const QString& text, const QString& title, const QString& yes,
+             const QString& no) override;
+    QString SaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                         const QString& filter) override;
     QString ProgramFolder() override;
     QString ReportFolder() override;
     QString DataFolder() override;

@@ -2,7 +2,10 @@
 #include "platform/qt/Desktop.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace platform::qt {
@@ -16,6 +19,29 @@ void ShowInformation(QWidget* parent, const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+bool AskYesNo(QWidget* parent, const QString& text, const QString& title, const QString& yes, const QString& no)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    // The buttons say what they do, in the program's own words, whatever Qt texts are installed.
+    QPushButton* accept = box.addButton(yes, QMessageBox::YesRole);
+    box.setEscapeButton(box.addButton(no, QMessageBox::NoRole));
+    box.setDefaultButton(accept);
+    box.exec();
+    return box.clickedButton() == accept;
+}
+
+QString ChooseFileToSave(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)
+{
+    QFileDialog dialog(parent, title, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without its extension gets the suggested one, as the desktop's own programs do.
+    dialog.setDefaultSuffix(QFileInfo(suggested).suffix());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 }  // namespace platform::qt

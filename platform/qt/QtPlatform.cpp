@@ -58,6 +58,18 @@ void QtPlatform::ShowMessage(QWidget* parent, const QString& text, const QString
     ShowInformation(parent, text, title);
 }
 
+bool QtPlatform::Ask(QWidget* parent, const QString& text, const QString& title, const QString& yes,
+                     const QString& no)
+{
+    return AskYesNo(parent, text, title, yes, no);
+}
+
+QString QtPlatform::SaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                                 const QString& filter)
+{
+    return ChooseFileToSave(parent, title, suggested, filter);
+}
+
 QString QtPlatform::ProgramFolder()
 {
     return QCoreApplication::applicationDirPath();
