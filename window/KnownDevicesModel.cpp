@@ -178,10 +178,10 @@ QVariant KnownDevicesModel::headerData(int section, Qt::Orientation orientation,
     case Name: return QStringLiteral("Nombre");
     case Address: return QStringLiteral("Dirección IP");
     case Mac: return QStringLiteral("MAC");
-    case Maker: return QStringLiteral("Fabricante de la tarjeta");
-    case FirstSeen: return QStringLiteral("Visto por primera vez");
-    case LastSeen: return QStringLiteral("Visto por última vez");
-    case InLastScan: return QStringLiteral("En el último escaneo");
+    case Maker: return QStringLiteral("Fabricante");
+    case FirstSeen: return QStringLiteral("Primera vez");
+    case LastSeen: return QStringLiteral("Última vez");
+    case InLastScan: return QStringLiteral("Último escaneo");
     case Scans: return QStringLiteral("Escaneos");
     default: break;
     }

@@ -13,12 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "outputs/ReportFile.h"
 #include "probes/VisibleText.h"
 #include "window/DeviceMemory.h"
 #include "window/KnownDevicesCsv.h"
@@ -105,6 +105,8 @@ KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers*
     Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     Table->setWordWrap(false);
+    // Tab goes on to the next control, as everywhere else in the window; the arrows move between cells.
+    Table->setTabKeyNavigation(false);
     Table->setAlternatingRowColors(true);
     Table->verticalHeader()->hide();
     // One height for every row: nothing is measured per row, whatever the count.
@@ -116,6 +118,8 @@ KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers*
 
     Status = new QLabel(this);
     Status->setTextFormat(Qt::PlainText);
+    // A long reason wraps rather than widening the window.
+    Status->setWordWrap(true);
     Status->setAccessibleName(QStringLiteral("Estado"));
 
     Exportar = Button(QStringLiteral("&Exportar…"), QStringLiteral("Exportar"), this);
@@ -159,12 +163,11 @@ KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers*
     // Widths that fit what each column holds, from the font's own measure: nothing is measured per row.
     const QFontMetrics cells(Table->font());
     const QFontMetrics headers(Table->horizontalHeader()->font());
-    const QString samples[] = {
-        QStringLiteral("impresora de recepción"), QStringLiteral("portatil-de-contabilidad"),
-        QStringLiteral("255.255.255.255"),        QStringLiteral("00-00-00-00-00-00"),
-        QStringLiteral("Hewlett Packard Enterprise"), QStringLiteral("00/00/0000 00:00"),
-        QStringLiteral("00/00/0000 00:00"),       QStringLiteral("sin eco"),
-        QStringLiteral("00000")};
+    const QString samples[] = {QStringLiteral("impresora de recepción"), QStringLiteral("portatil-contabilidad"),
+                               QStringLiteral("255.255.255.255"),        QStringLiteral("00-00-00-00-00-00"),
+                               QStringLiteral("Hewlett Packard"),        QStringLiteral("00/00/0000 00:00"),
+                               QStringLiteral("00/00/0000 00:00"),       QStringLiteral("sin eco"),
+                               QStringLiteral("00000")};
     const int padding = cells.averageCharWidth() * 2;
     int width = 0;
     for (int column = 0; column < KnownDevicesModel::ColumnCount; ++column) {
@@ -176,7 +179,10 @@ KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers*
         width += size;
     }
     Table->sortByColumn(KnownDevicesModel::Address, Qt::AscendingOrder);
-    resize(width + 4 * padding, Table->verticalHeader()->defaultSectionSize() * 22);
+    // Every column in view where the screen has room for them; never wider or taller than the screen.
+    const QRect screen = this->screen()->availableGeometry();
+    resize(std::min(width + 4 * padding, screen.width() * 9 / 10),
+           std::min(Table->verticalHeader()->defaultSectionSize() * 22, screen.height() * 8 / 10));
     RestoreSettings();
     ShowStatus();
 }
@@ -216,6 +222,15 @@ void KnownDevicesWindow::SaveSettings()
 
 void KnownDevicesWindow::Open(const std::optional<known::Network>& network)
 {
+    Load(network);
+    show();
+    raise();
+    activateWindow();
+    Table->setFocus();
+}
+
+void KnownDevicesWindow::Load(const std::optional<known::Network>& network)
+{
     known::StoreError error = known::StoreError::None;
     m_networks.clear();
     m_trouble.clear();
@@ -236,11 +251,6 @@ void KnownDevicesWindow::Open(const std::optional<known::Network>& network)
         Networks->addItem(NetworkText(known));
     Networks->setCurrentIndex(chosen);
     ShowNetwork(chosen);
-
-    show();
-    raise();
-    activateWindow();
-    Table->setFocus();
 }
 
 void KnownDevicesWindow::Reload()
@@ -250,7 +260,7 @@ void KnownDevicesWindow::Reload()
     if (shown >= 0 && static_cast<std::size_t>(shown) < m_networks.size())
         network = known::Network{m_networks[static_cast<std::size_t>(shown)].Subnet,
                                  m_networks[static_cast<std::size_t>(shown)].Gateway};
-    Open(network);
+    Load(network);
 }
 
 void KnownDevicesWindow::ShowNetwork(int index)
@@ -333,10 +343,10 @@ void KnownDevicesWindow::Export()
     rows.reserve(static_cast<std::size_t>(shown));
     for (int row = 0; row < shown; ++row)
         rows.push_back(Proxy->mapToSource(Proxy->index(row, 0)).row());
-    // Written whole or not at all: an earlier export at that place stays until the new one is complete.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(KnownDevicesCsv(*Model, rows)) < 0 || !out.commit()) {
-        Tell(QStringLiteral("No se pudo escribir %1: %2").arg(QDir::toNativeSeparators(file), out.errorString()));
+    // Written whole or not at all, as the report is: an earlier file at that place stays until the new one is whole.
+    const QString failure = WriteReportFile(file, KnownDevicesCsv(*Model, rows));
+    if (!failure.isEmpty()) {
+        Tell(QStringLiteral("No se pudo exportar a %1: %2.").arg(QDir::toNativeSeparators(file), failure));
         return;
     }
     m_done = shown == 1 ? QStringLiteral("1 equipo exportado a %1.").arg(QDir::toNativeSeparators(file))

@@ -64,6 +64,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Reads the networks and shows network when the memory knows it, else the most recently scanned one.
+    void Load(const std::optional<known::Network>& network);
     void ShowNetwork(int index);
     void ShowStatus();
     bool SaveOwnName(const std::string& mac, const QString& ownName);
