@@ -84,6 +84,8 @@ public:
     QString SweepTip();
     // The largest the memory of known devices may grow; past it a scan is not remembered.
     std::int64_t KnownDevicesMaxBytes = known::KnownDevices::DefaultMaxBytes;
+    // How long a scan's visit to the memory waits for another program writing it.
+    int KnownDevicesBusyWaitMs = known::KnownDevices::BusyWaitMs;
 
     // The lists' context menu (principalMenu.cpp). "Nombre propio…" for a row: the dialog that gives its device an
     // own name, kept by its MAC in the memory of known devices.
