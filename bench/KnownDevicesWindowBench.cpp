@@ -1,6 +1,6 @@
 // Times the window of known devices over a memory of 10,000 devices on one network: opening it (the memory read, the
 // table laid out and drawn), scrolling it a page at a time, sorting and filtering, with the peak memory it took.
-//     QT_QPA_PLATFORM=offscreen build/bin/known_devices_window_bench [registry folder]
+//     QT_QPA_PLATFORM=offscreen build/bin/known_devices_window_bench [registry folder [memory folder, kept]]
 // The card makers come from the registry folder (Debian's ieee-data by default), as in the program. Goal: open within
 // 300 ms; no page of scrolling long enough to be seen as a stall (a frame, 16 ms, is the mark).
 #include <sys/resource.h>
@@ -40,6 +40,14 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// This thread's CPU time: on a busy machine wall time also counts the turns other processes took.
+double CpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 double PeakMiB()
 {
     rusage usage{};
@@ -75,8 +83,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // A second argument keeps the memory in that folder, to look at afterwards.
+    const bool own = argc < 3;
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vindra-known-window-bench-" + std::to_string(::getpid()));
+        own ? std::filesystem::temp_directory_path() / ("vindra-known-window-bench-" + std::to_string(::getpid()))
+            : std::filesystem::path(argv[2]);
     const known::Network network{"10.0.0.0/24", "00-1A-2B-00-00-01"};
     for (int s = 0; s < Scans; ++s) {
         const std::string when = "2026-03-14T1" + std::to_string(s) + ":00:00";
@@ -96,20 +107,24 @@ int main(int argc, char** argv)
 
     // Opened as the menu opens it: made, read, shown, and its first screen drawn.
     const auto opening = std::chrono::steady_clock::now();
+    const double openingCpu = CpuMs();
     KnownDevicesWindow window(os, makers.Empty() ? nullptr : &makers);
     window.Open(network);
-    window.Table->viewport()->repaint();
+    window.Table->viewport()->grab();
     const double openMs = Ms(opening);
+    const double openCpuMs = CpuMs() - openingCpu;
     const double peakOpen = PeakMiB();
     const int rows = window.Table->model()->rowCount();
 
     // A page at a time to the end, each page drawn before the next.
     QScrollBar* bar = window.Table->verticalScrollBar();
-    std::vector<double> pages;
+    std::vector<double> pages, pagesCpu;
     while (bar->value() < bar->maximum()) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpu = CpuMs();
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        window.Table->viewport()->repaint();
+        window.Table->viewport()->grab();
+        pagesCpu.push_back(CpuMs() - cpu);
         pages.push_back(Ms(start));
     }
 
@@ -117,9 +132,15 @@ int main(int argc, char** argv)
     for (int column = 0; column < KnownDevicesModel::ColumnCount; ++column) {
         const auto start = std::chrono::steady_clock::now();
         window.Table->sortByColumn(column, Qt::AscendingOrder);
-        window.Table->viewport()->repaint();
+        window.Table->viewport()->grab();
         sorts.push_back(Ms(start));
     }
+    // The memory's part of the opening: one visit that lists the network's devices.
+    const auto listing = std::chrono::steady_clock::now();
+    const auto listed = known::ListDevices(folder, 1);
+    const double listMs = Ms(listing);
+    if (!listed.Value)
+        return 1;
     // A filter typed a key at a time: each key filters every row again.
     std::vector<double> keys;
     QString typed;
@@ -127,23 +148,29 @@ int main(int argc, char** argv)
         typed += c;
         const auto start = std::chrono::steady_clock::now();
         window.Filter->setText(typed);
-        window.Table->viewport()->repaint();
+        window.Table->viewport()->grab();
         keys.push_back(Ms(start));
     }
     const double peakEnd = PeakMiB();
 
     std::printf("| Known-devices window, %d devices on one network | Figure | Goal |\n|---|---|---|\n", rows);
     std::printf("| memory file | %.1f MiB | |\n", static_cast<double>(bytes) / (1024.0 * 1024.0));
-    std::printf("| open: read, lay out, first screen drawn | %.0f ms | < 300 ms |\n", openMs);
-    std::printf("| scroll a page and draw it: median / slowest of %zu | %.1f / %.1f ms | < 16 ms |\n", pages.size(),
-                Median(pages), *std::max_element(pages.begin(), pages.end()));
-    std::printf("| sort by a column: median / slowest of 9 | %.0f / %.0f ms | |\n", Median(sorts),
+    std::printf("| open: read, lay out, first screen drawn; wall (CPU) | %.0f (%.0f) ms | < 300 ms |\n", openMs,
+                openCpuMs);
+    std::printf("| scroll a page and draw it: median / slowest of %zu; wall (CPU) | %.1f / %.1f (%.1f / %.1f) ms | "
+                "< 16 ms |\n",
+                pages.size(), Median(pages), *std::max_element(pages.begin(), pages.end()), Median(pagesCpu),
+                *std::max_element(pagesCpu.begin(), pagesCpu.end()));
+    std::printf("| of which the memory's visit (open, check, list) | %.0f ms | |\n", listMs);
+    std::printf("| sort by a column: median / slowest of 9 (the slowest: column %d) | %.0f / %.0f ms | |\n",
+                static_cast<int>(std::max_element(sorts.begin(), sorts.end()) - sorts.begin()), Median(sorts),
                 *std::max_element(sorts.begin(), sorts.end()));
     std::printf("| filter, one key typed: median / slowest of %zu | %.0f / %.0f ms | |\n", keys.size(), Median(keys),
                 *std::max_element(keys.begin(), keys.end()));
     std::printf("| peak resident memory: before opening / open / after sorting and filtering | %.1f / %.1f / %.1f MiB "
                 "| |\n",
                 peakBefore, peakOpen, peakEnd);
-    std::filesystem::remove_all(folder);
+    if (own)
+        std::filesystem::remove_all(folder);
     return 0;
 }

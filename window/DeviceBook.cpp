@@ -1,43 +1,24 @@
 #include "window/DeviceBook.h"
 
-DeviceBook::DeviceBook(QString folder) : m_folder(std::move(folder)) {}
+#include <filesystem>
 
-// Until the store offers its listing, its own names and its forgetting, the memory answers that it cannot.
-std::optional<std::vector<known::KnownNetwork>> DeviceBook::Networks(known::StoreError& error) const
+namespace {
+
+std::filesystem::path PathOf(const QString& folder)
 {
-    error = known::StoreError::Failed;
-    return std::nullopt;
+    return std::filesystem::path(folder.toStdU16String());
 }
 
-std::optional<std::vector<known::KnownDevice>> DeviceBook::Devices(std::int64_t, known::StoreError& error) const
-{
-    error = known::StoreError::Failed;
-    return std::nullopt;
-}
-
-std::optional<std::string> DeviceBook::OwnNameOf(const std::string&, known::StoreError& error) const
-{
-    error = known::StoreError::Failed;
-    return std::nullopt;
-}
-
-known::StoreError DeviceBook::SetOwnName(const std::string&, const std::string&) const
-{
-    return known::StoreError::Failed;
-}
-
-known::StoreError DeviceBook::Forget(const std::vector<std::int64_t>&) const
-{
-    return known::StoreError::Failed;
-}
-
-QString StoreTrouble(known::StoreError error)
+QString ErrorText(known::StoreError error)
 {
     switch (error) {
     case known::StoreError::None: break;
     case known::StoreError::CannotOpen:
-        return QStringLiteral("No se puede abrir la memoria de equipos conocidos: no hay permiso para su carpeta o "
-                              "la escribió una versión más nueva de Vindra.");
+        return QStringLiteral("No se puede abrir la memoria de equipos conocidos: falta su carpeta o no hay permiso "
+                              "para usarla.");
+    case known::StoreError::Newer:
+        return QStringLiteral("La memoria de equipos conocidos la escribió una versión más nueva de Vindra: esta "
+                              "la deja como está. Use la versión más nueva.");
     case known::StoreError::Busy:
         return QStringLiteral("Otro Vindra está escribiendo la memoria de equipos conocidos: pruebe de nuevo en "
                               "un momento.");
@@ -45,15 +26,74 @@ QString StoreTrouble(known::StoreError error)
         return QStringLiteral("La memoria de equipos conocidos no cabe: el disco está lleno o la memoria llegó a "
                               "su tamaño máximo (256 MiB).");
     case known::StoreError::Corrupt:
-        return QStringLiteral("La memoria de equipos conocidos está dañada: el próximo escaneo la apartará y "
-                              "empezará una nueva.");
+        return QStringLiteral("La memoria de equipos conocidos está dañada y no se pudo apartar: cierre Vindra y "
+                              "aparte el archivo %1.")
+            .arg(QString::fromLatin1(known::StoreFileName));
     case known::StoreError::Failed:
         return QStringLiteral("No se pudo leer o escribir la memoria de equipos conocidos.");
     }
     return {};
 }
 
-QString NoMemoryKept()
+}  // namespace
+
+DeviceBook::DeviceBook(platform::Platform& os) : m_os(os), m_folder(os.DataFolder()) {}
+
+void DeviceBook::Log(const known::Visit& visit) const
+{
+    if (!visit.Problem.empty())
+        m_os.LogError(visit.Problem);
+}
+
+known::Read<std::vector<known::KnownNetwork>> DeviceBook::Networks() const
+{
+    auto read = known::ListNetworks(PathOf(m_folder));
+    Log(read);
+    return read;
+}
+
+known::Read<std::vector<known::KnownDevice>> DeviceBook::Devices(std::int64_t network) const
+{
+    auto read = known::ListDevices(PathOf(m_folder), network);
+    Log(read);
+    return read;
+}
+
+known::Read<std::string> DeviceBook::OwnNameOf(const std::string& mac) const
+{
+    auto read = known::ReadOwnName(PathOf(m_folder), mac);
+    Log(read);
+    return read;
+}
+
+known::Visit DeviceBook::SetOwnName(const std::string& mac, const std::string& name) const
+{
+    auto visit = known::SetOwnName(PathOf(m_folder), mac, name);
+    Log(visit);
+    return visit;
+}
+
+known::Visit DeviceBook::Forget(const std::vector<std::int64_t>& devices) const
+{
+    auto visit = known::ForgetDevices(PathOf(m_folder), devices);
+    Log(visit);
+    return visit;
+}
+
+QString DeviceBook::Trouble(const known::Visit& visit)
+{
+    QString text;
+    if (visit.MovedAside)
+        text = QStringLiteral("La memoria de equipos conocidos estaba dañada: se apartó como %1 y se empezó una "
+                              "nueva.")
+                   .arg(QString::fromUtf8(visit.MovedAsideName.data(), static_cast<qsizetype>(visit.MovedAsideName.size())));
+    const QString error = ErrorText(visit.Error);
+    if (!error.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + error;
+    return text;
+}
+
+QString DeviceBook::NoMemoryKept()
 {
     return QStringLiteral("Vindra no guarda memoria de equipos conocidos en este equipo: el sistema no le da una "
                           "carpeta para sus datos.");

@@ -68,6 +68,7 @@ void KnownDevicesModel::SetOwnNameOf(const std::string& mac, const std::string& 
     for (std::size_t row = 0; row < m_devices.size(); ++row)
         if (m_devices[row].Mac == mac) {
             m_devices[row].OwnName = ownName;
+            m_shown[row].reset();
             const QModelIndex cell = index(static_cast<int>(row), OwnName);
             emit dataChanged(cell, cell);
         }
@@ -88,7 +89,12 @@ const KnownDevicesModel::Shown& KnownDevicesModel::ShownOf(int row) const
     auto& shown = m_shown[static_cast<std::size_t>(row)];
     if (!shown) {
         const known::KnownDevice& device = Device(row);
-        shown = Shown{CardMakerText(FromUtf8(device.Mac), m_makers), ShownTime(device.FirstSeen),
+        // Names came from the network and addresses through it: shown by the rule the lists follow.
+        shown = Shown{ShownOwnName(FromUtf8(device.OwnName)),
+                      probes::VisibleText(FromUtf8(device.Name)),
+                      probes::VisibleText(FromUtf8(device.Address)),
+                      CardMakerText(FromUtf8(device.Mac), m_makers),
+                      ShownTime(device.FirstSeen),
                       ShownTime(device.LastSeen)};
     }
     return *shown;
@@ -98,10 +104,9 @@ QString KnownDevicesModel::Text(int row, int column) const
 {
     const known::KnownDevice& device = Device(row);
     switch (column) {
-    case OwnName: return ShownOwnName(FromUtf8(device.OwnName));
-    // Names came from the network and addresses through it: shown by the rule the lists follow.
-    case Name: return probes::VisibleText(FromUtf8(device.Name));
-    case Address: return probes::VisibleText(FromUtf8(device.Address));
+    case OwnName: return ShownOf(row).OwnName;
+    case Name: return ShownOf(row).Name;
+    case Address: return ShownOf(row).Address;
     case Mac: return FromUtf8(device.Mac);
     case Maker: return ShownOf(row).Maker;
     case FirstSeen: return ShownOf(row).FirstSeen;
@@ -161,6 +166,13 @@ QVariant KnownDevicesModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return Text(index.row(), index.column());
+    // A cell too narrow for its text shows it whole on the hover; escaped, it shows as text whatever markup it holds.
+    if (role == Qt::ToolTipRole) {
+        const QString text = Text(index.row(), index.column());
+        return text.isEmpty() ? QVariant()
+                              : QVariant(QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() +
+                                         QStringLiteral("</p>"));
+    }
     // The editor starts from the text as the user typed it.
     if (role == Qt::EditRole && index.column() == OwnName)
         return FromUtf8(Device(index.row()).OwnName);

@@ -12,7 +12,7 @@
 #include <QSortFilterProxyModel>
 #include <QString>
 
-#include "window/KnownListing.h"
+#include "known/Records.h"
 
 class CardMakers;
 
@@ -51,9 +51,10 @@ public:
     static QString PresenceText(known::Presence presence);
 
 private:
-    // Made at a row's first need, the costly texts of a row: its card maker and its two times.
+    // Made at a row's first need, the texts of a row that cost more than a copy: its names and address as the
+    // visible-name rule shows them, its card maker and its two times.
     struct Shown {
-        QString Maker, FirstSeen, LastSeen;
+        QString OwnName, Name, Address, Maker, FirstSeen, LastSeen;
     };
     const Shown& ShownOf(int row) const;
 

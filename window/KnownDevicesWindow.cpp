@@ -72,7 +72,7 @@ QPushButton* Button(const QString& text, const QString& accessibleName, QWidget*
 }  // namespace
 
 KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers* makers, QWidget* parent)
-    : QDialog(parent), m_os(os), m_book(os.DataFolder())
+    : QDialog(parent), m_os(os), m_book(os)
 {
     setWindowTitle(QStringLiteral("Equipos conocidos"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -82,7 +82,9 @@ KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers*
 
     Networks = new QComboBox(this);
     Networks->setAccessibleName(QStringLiteral("Red"));
-    Networks->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Wide enough for a subnet and its gateway; a longer entry is cut, and whole in the open list.
+    Networks->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Networks->setMinimumContentsLength(40);
     auto* networkLabel = new QLabel(QStringLiteral("&Red:"), this);
     networkLabel->setBuddy(Networks);
 
@@ -131,7 +133,9 @@ KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers*
     top->addWidget(Networks, 0, 1);
     top->addWidget(filterLabel, 0, 2);
     top->addWidget(Filter, 0, 3);
-    top->setColumnStretch(3, 1);
+    top->setColumnStretch(1, 3);
+    top->setColumnStretch(3, 2);
+    Filter->setMinimumWidth(Filter->fontMetrics().averageCharWidth() * 16);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Status, 1);
     bottom->addWidget(Exportar);
@@ -231,15 +235,14 @@ void KnownDevicesWindow::Open(const std::optional<known::Network>& network)
 
 void KnownDevicesWindow::Load(const std::optional<known::Network>& network)
 {
-    known::StoreError error = known::StoreError::None;
     m_networks.clear();
     m_trouble.clear();
     m_done.clear();
     if (m_book.Kept()) {
-        if (auto networks = m_book.Networks(error))
-            m_networks = std::move(*networks);
-        else
-            m_trouble = StoreTrouble(error);
+        auto read = m_book.Networks();
+        if (read.Value)
+            m_networks = std::move(*read.Value);
+        m_trouble = DeviceBook::Trouble(read);
     }
     // The memory lists the most recently scanned network first: the one shown unless the last scan's is known.
     int chosen = m_networks.empty() ? -1 : 0;
@@ -271,17 +274,15 @@ void KnownDevicesWindow::ShowNetwork(int index)
         ShowStatus();
         return;
     }
-    known::StoreError error = known::StoreError::None;
-    auto devices = m_book.Devices(m_networks[static_cast<std::size_t>(index)].Id, error);
-    if (devices) {
-        m_trouble.clear();
-        Model->SetDevices(std::move(*devices));
-    } else {
-        m_trouble = StoreTrouble(error);
-        Model->SetDevices({});
-    }
+    auto read = m_book.Devices(m_networks[static_cast<std::size_t>(index)].Id);
+    // A note of an earlier visit stays until this one says something of its own.
+    if (const QString trouble = DeviceBook::Trouble(read); !trouble.isEmpty() || read.Value)
+        m_trouble = trouble;
+    Model->SetDevices(read.Value ? std::move(*read.Value) : std::vector<known::KnownDevice>{});
+    // The first row is where F2 and the arrows start; nothing is chosen yet, so "Olvidar" waits for a choice.
     if (Proxy->rowCount() > 0)
-        Table->setCurrentIndex(Proxy->index(0, KnownDevicesModel::OwnName));
+        Table->selectionModel()->setCurrentIndex(Proxy->index(0, KnownDevicesModel::OwnName),
+                                                 QItemSelectionModel::NoUpdate);
     ShowStatus();
 }
 
@@ -291,7 +292,7 @@ void KnownDevicesWindow::ShowStatus()
     const int all = Model->rowCount();
     QString text;
     if (!m_book.Kept())
-        text = NoMemoryKept();
+        text = DeviceBook::NoMemoryKept();
     else if (!m_trouble.isEmpty())
         text = m_trouble;
     else if (m_networks.empty())
@@ -310,11 +311,14 @@ void KnownDevicesWindow::ShowStatus()
 
 bool KnownDevicesWindow::SaveOwnName(const std::string& mac, const QString& ownName)
 {
-    const known::StoreError error = m_book.SetOwnName(mac, ownName.toStdString());
-    if (error != known::StoreError::None) {
-        Tell(QStringLiteral("No se guardó el nombre propio. ") + StoreTrouble(error));
+    const known::Visit visit = m_book.SetOwnName(mac, ownName.toStdString());
+    if (visit.Error != known::StoreError::None) {
+        Tell(QStringLiteral("No se guardó el nombre propio. ") + DeviceBook::Trouble(visit));
         return false;
     }
+    // Kept, but in a new memory: the user learns that the old one was put aside.
+    if (visit.MovedAside)
+        Tell(DeviceBook::Trouble(visit));
     emit OwnNameChanged(mac, ownName.toStdString());
     return true;
 }
@@ -380,10 +384,12 @@ void KnownDevicesWindow::Forget()
     if (!m_os.Ask(this, question, QStringLiteral("Olvidar equipos"), QStringLiteral("Olvidar"),
                   QStringLiteral("Cancelar")))
         return;
-    const known::StoreError error = m_book.Forget(ids);
-    if (error != known::StoreError::None) {
-        Tell(QStringLiteral("No se olvidó ningún equipo. ") + StoreTrouble(error));
-        return;
+    const known::Visit visit = m_book.Forget(ids);
+    if (visit.Error != known::StoreError::None || visit.MovedAside) {
+        Tell((visit.Error != known::StoreError::None ? QStringLiteral("No se olvidó ningún equipo. ") : QString()) +
+             DeviceBook::Trouble(visit));
+        if (visit.Error != known::StoreError::None)
+            return;
     }
     Reload();
     emit DevicesForgotten(macs);

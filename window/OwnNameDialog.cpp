@@ -13,7 +13,7 @@ OwnNameDialog::OwnNameDialog(const QString& device, const QString& ownName, QWid
     setWindowTitle(QStringLiteral("Nombre propio"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    Device = new QLabel(QStringLiteral("Nombre propio de %1 (vacío: ninguno):").arg(device), this);
+    Device = new QLabel(QStringLiteral("Nombre propio de %1; vacío para quitarlo:").arg(device), this);
     // The device's name came from the network: plain text, whatever markup it holds.
     Device->setTextFormat(Qt::PlainText);
     Line = new QLineEdit(ownName, this);

@@ -13,6 +13,7 @@
 #include "probes/modServer.h"
 #include "window/DeviceMemory.h"
 #include "window/KnownDevicesWindow.h"
+#include "window/OwnName.h"
 #include "window/principal.h"
 
 void principal::RememberScan()
@@ -58,6 +59,8 @@ void principal::RememberScan()
         if (name->data(MemoryRole).isValid())
             continue;
         name->setData(MemoryRole, MemoryLines(memory));
+        if (!memory.OwnName.empty())
+            name->setData(OwnNameRole, QString::fromStdString(memory.OwnName));
         if (memory.New)
             for (QListWidget* list : {ListMACH, ListIP, ListMAC})
                 list->item(i)->setFont(bold);

@@ -69,33 +69,37 @@ void principal::NameDevice(int row)
     const std::string mac = MacKey(ListMAC->item(row)->text());
     if (mac.empty())
         return;
-    const DeviceBook book(m_os.DataFolder());
+    const DeviceBook book(m_os);
     if (!book.Kept()) {
-        m_os.ShowMessage(this, NoMemoryKept() + QStringLiteral(" Sin ella no se guardan nombres propios."),
+        m_os.ShowMessage(this, DeviceBook::NoMemoryKept() + QStringLiteral(" Sin ella no se guardan nombres propios."),
                          MessageTitle);
         return;
     }
     // The name it has now, from the memory itself: a row's own copy may be older, and an empty line would clear it.
-    known::StoreError error = known::StoreError::None;
-    const std::optional<std::string> ownName = book.OwnNameOf(mac, error);
-    if (!ownName) {
-        m_os.ShowMessage(this, QStringLiteral("No se puede poner un nombre propio ahora. ") + StoreTrouble(error),
+    const known::Read<std::string> ownName = book.OwnNameOf(mac);
+    if (!ownName.Value) {
+        m_os.ShowMessage(this, QStringLiteral("No se puede poner un nombre propio ahora. ") + DeviceBook::Trouble(ownName),
                          MessageTitle);
         return;
     }
+    if (ownName.MovedAside)
+        m_os.ShowMessage(this, DeviceBook::Trouble(ownName), MessageTitle);
 
     const QString device = QStringLiteral("%1 (%2, %3)").arg(ListMACH->item(row)->text(), ListIP->item(row)->text(),
                                                             ListMAC->item(row)->text());
-    auto* dialog = new OwnNameDialog(device, FromUtf8(*ownName), this);
+    auto* dialog = new OwnNameDialog(device, FromUtf8(*ownName.Value), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog, mac] {
         const QString chosen = dialog->OwnName();
-        const known::StoreError kept = DeviceBook(m_os.DataFolder()).SetOwnName(mac, chosen.toStdString());
-        if (kept != known::StoreError::None) {
-            m_os.ShowMessage(this, QStringLiteral("No se guardó el nombre propio. ") + StoreTrouble(kept),
+        const known::Visit kept = DeviceBook(m_os).SetOwnName(mac, chosen.toStdString());
+        if (kept.Error != known::StoreError::None) {
+            m_os.ShowMessage(this, QStringLiteral("No se guardó el nombre propio. ") + DeviceBook::Trouble(kept),
                              MessageTitle);
             return;
         }
+        // Kept, but in a new memory: the user learns that the old one was put aside.
+        if (kept.MovedAside)
+            m_os.ShowMessage(this, DeviceBook::Trouble(kept), MessageTitle);
         OwnNameKept(mac, chosen);
         if (KnownDevices)
             KnownDevices->OwnNameSet(mac, chosen.toStdString());

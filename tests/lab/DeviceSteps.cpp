@@ -102,7 +102,9 @@ bool NameDevice(principal& window, const DeviceSteps& steps)
     if (!dialog)
         return Fail(QStringLiteral("no own-name dialog"));
     Print("DIALOG", dialog->windowTitle() + u'|' + dialog->Line->text());
-    QTest::keyClicks(dialog->Line, steps.OwnName);
+    // A key at a time, each carrying its character: QTest's own typing knows only the keys of ASCII.
+    for (const QChar c : steps.OwnName)
+        QTest::sendKeyEvent(QTest::Click, dialog->Line, Qt::Key_unknown, QString(c), Qt::NoModifier);
     Shoot(steps, dialog, "own-name-dialog.png");
     QTest::mouseClick(dialog->Aceptar, Qt::LeftButton);
     QApplication::processEvents();

@@ -213,6 +213,10 @@ TEST(KnownDevicesTable, NamesShowByTheVisibleNameRule)
     EXPECT_EQ(model.index(0, KnownDevicesModel::Name).data().toString(), QStringLiteral(u"abc\uFFFDtxt.exe"));
     EXPECT_EQ(model.index(0, KnownDevicesModel::OwnName).data().toString(), QStringLiteral(u"caja\uFFFDfuerte\uFFFD"));
     EXPECT_EQ(OwnNameLine(QStringLiteral(u"caja\u200Bfuerte")), QStringLiteral(u"Nombre propio: caja\uFFFDfuerte"));
+    // A cell's hover shows its text as text, whatever markup a name from the network holds.
+    model.SetDevices({With(Plain, [](auto& d) { d.Name = "<img src='x'><b>jefe</b>"; })});
+    EXPECT_EQ(model.index(0, KnownDevicesModel::Name).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("<p style='white-space:pre'>&lt;img src='x'&gt;&lt;b&gt;jefe&lt;/b&gt;</p>"));
     // Even alone, what draws nothing shows where it is; no own name at all is no line.
     EXPECT_EQ(OwnNameLine(QStringLiteral(u"\u200B")), QStringLiteral(u"Nombre propio: \uFFFD"));
     EXPECT_EQ(OwnNameLine(QString()), QString());

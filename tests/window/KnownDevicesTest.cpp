@@ -38,6 +38,14 @@ const QString Reception = QStringLiteral("impresora de recepción");
 
 using Table = std::vector<std::vector<std::string>>;
 
+// Types text into widget a key at a time, each key carrying its character as a keyboard's does: QTest's own typing
+// knows only the keys of ASCII.
+void Type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 class KnownDevices : public WindowTest {
 protected:
     KnownDevices()
@@ -122,7 +130,7 @@ protected:
         if (typed.isEmpty())
             QTest::keyClick(dialog->Line, Qt::Key_Delete);
         else
-            QTest::keyClicks(dialog->Line, typed);
+            Type(dialog->Line, typed);
         QTest::mouseClick(accept ? dialog->Aceptar : dialog->Cancelar, Qt::LeftButton);
         QApplication::processEvents();  // the dialog closes and goes
     }
@@ -139,6 +147,13 @@ protected:
     KnownDevicesWindow* Open()
     {
         Choose(0, "Equipos conocidos…");
+        // The closed menu hands the keys back to the main window after the new window asked for them; a window
+        // system gives them to the window shown last, as this does.
+        QApplication::processEvents();
+        if (window->KnownDevices) {
+            window->KnownDevices->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window->KnownDevices));
+        }
         return window->KnownDevices;
     }
     static Table Cells(const KnownDevicesWindow* known)
@@ -220,12 +235,11 @@ TEST_F(KnownDevices, EveryRowOfTheDeviceTakesItsOwnName)
 
 // The memory failing as the dialog opens or as it keeps the name, and as the window reads it: each said plainly,
 // the lists and hovers as they were.
-enum class Trouble { Locked, Newer, NotADatabase };
+enum class Trouble { Locked, Newer };
 
 void PrintTo(Trouble trouble, std::ostream* out)
 {
-    const char* names[] = {"Locked", "Newer", "NotADatabase"};
-    *out << names[static_cast<int>(trouble)];
+    *out << (trouble == Trouble::Locked ? "Locked" : "Newer");
 }
 
 class TroubledMemory : public KnownDevices, public ::testing::WithParamInterface<Trouble> {
@@ -247,7 +261,6 @@ protected:
             sqlite3_close(db);
             break;
         }
-        case Trouble::NotADatabase: std::ofstream(File(), std::ios::trunc) << std::string(8192, 'x'); break;
         }
     }
     void Release()
@@ -265,11 +278,8 @@ protected:
             return QStringLiteral("Otro Vindra está escribiendo la memoria de equipos conocidos: pruebe de nuevo en "
                                   "un momento.");
         case Trouble::Newer:
-            return QStringLiteral("No se puede abrir la memoria de equipos conocidos: no hay permiso para su carpeta "
-                                  "o la escribió una versión más nueva de Vindra.");
-        case Trouble::NotADatabase:
-            return QStringLiteral("La memoria de equipos conocidos está dañada: el próximo escaneo la apartará y "
-                                  "empezará una nueva.");
+            return QStringLiteral("La memoria de equipos conocidos la escribió una versión más nueva de Vindra: esta "
+                                  "la deja como está. Use la versión más nueva.");
         }
         return {};
     }
@@ -318,8 +328,93 @@ TEST_P(TroubledMemory, IsSaidPlainlyAndChangesNothingShown)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(KnownDevices, TroubledMemory,
-                         ::testing::Values(Trouble::Locked, Trouble::Newer, Trouble::NotADatabase));
+INSTANTIATE_TEST_SUITE_P(KnownDevices, TroubledMemory, ::testing::Values(Trouble::Locked, Trouble::Newer));
+
+// A damaged memory is put aside by the visit that finds it, as a scan's would be: the user is told, and the own name
+// is kept in the new memory.
+TEST_F(KnownDevices, ADamagedMemoryIsPutAsideSaidAndTheNameKeptInTheNewOne)
+{
+    Scan();
+    Choose(RowOf(Net + "20"), "Nombre propio…");
+    ASSERT_NE(Dialog(), nullptr);
+    std::ofstream(File(), std::ios::trunc) << std::string(8192, 'x');
+    Answer(Reception);
+    ASSERT_EQ(os.Messages.size(), 1u);
+    EXPECT_EQ(os.Messages[0].Text, QStringLiteral("La memoria de equipos conocidos estaba dañada: se apartó como "
+                                                  "equipos.sqlite.corrupto y se empezó una nueva."));
+    ASSERT_EQ(os.Logged.size(), 1u);
+    EXPECT_EQ(os.Logged[0], "La memoria de equipos estaba dañada: se apartó como equipos.sqlite.corrupto y se "
+                            "empezó una nueva");
+    EXPECT_TRUE(std::filesystem::exists(File() + ".corrupto"));
+    EXPECT_EQ(FirstHoverLine(Net + "20"), QStringLiteral("Nombre propio: ") + Reception);
+
+    // The new memory knows no network until the next scan, which finds the own name in it.
+    KnownDevicesWindow* known = Open();
+    ASSERT_NE(known, nullptr);
+    EXPECT_EQ(known->Status->text().toStdString(),
+              "La memoria aún no conoce ninguna red: los equipos aparecen aquí después de un escaneo.");
+    known->close();
+    Scan();
+    EXPECT_EQ(FirstHoverLine(Net + "20"), QStringLiteral("Nombre propio: ") + Reception);
+}
+
+// A memory the first version wrote, opened from an empty list's menu before any scan: upgraded, every device of it in
+// the table, and an own name kept in it.
+TEST_F(KnownDevices, AMemoryOfTheFirstVersionOpensWholeAndTakesOwnNames)
+{
+    std::filesystem::create_directories(Folder().toStdString());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/version1.sqlite"), QString::fromStdString(File())));
+    QFile::setPermissions(QString::fromStdString(File()), QFile::ReadOwner | QFile::WriteOwner);
+
+    QListWidget* list = window->ListMACH;
+    const QPoint empty(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, empty, list->viewport()->mapToGlobal(empty));
+    QApplication::sendEvent(list->viewport(), &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    QAction* item = menu->actions().first();
+    menu->close();
+    item->trigger();
+    KnownDevicesWindow* known = window->KnownDevices;
+    ASSERT_NE(known, nullptr);
+    QApplication::processEvents();
+    known->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(known));
+
+    ASSERT_EQ(known->Networks->count(), 2);
+    int office = -1;
+    for (int i = 0; i < known->Networks->count(); ++i)
+        if (known->Networks->itemText(i).contains(QStringLiteral("00-1A-2B-00-00-01")))
+            office = i;
+    ASSERT_GE(office, 0);
+    known->Networks->setCurrentIndex(office);
+    emit known->Networks->activated(office);
+    // The upgrade's own reading of the first version's history: each device's last name and address on the office's
+    // network, its first and last time there, whether the office's last scan had it, and how many scans did.
+    EXPECT_EQ(Cells(known),
+              (Table{{"", "", "192.168.1.1", "00-1A-2B-00-00-01", "", "14/03/2026 10:00", "15/03/2026 09:00",
+                      "con eco", "2"},
+                     {"", "impresora", "192.168.1.21", "00-1A-2B-00-00-20", "", "14/03/2026 10:00",
+                      "15/03/2026 09:00", "con eco", "3"},
+                     {"", "portátil-ñ", "192.168.1.30", "00-1A-2B-00-00-30", "", "14/03/2026 11:00",
+                      "15/03/2026 09:00", "con eco", "2"},
+                     {"", "alfa", "192.168.1.40", "", "", "14/03/2026 10:00", "14/03/2026 11:00", "no", "2"}}));
+
+    // Kept in the upgraded file, and shown by the next program's window.
+    known->Table->setFocus();
+    known->Table->setCurrentIndex(known->Table->model()->index(1, KnownDevicesModel::Name));
+    QTest::keyClick(known->Table, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    Type(editor, Reception);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(os.Messages.empty());
+    Restart();
+    Scan();
+    EXPECT_EQ(FirstHoverLine(Net + "20"), QStringLiteral("Nombre propio: ") + Reception);
+}
 
 TEST_F(KnownDevices, TheWindowListsEveryDeviceOfTheLastScansNetworkAbsentOnesToo)
 {
@@ -389,7 +484,7 @@ TEST_F(KnownDevices, TheHeadersSortAndTheFilterBoxNarrowsTheRows)
     clickHeader(KnownDevicesModel::Name);
     EXPECT_EQ(Column(known, KnownDevicesModel::Name), (std::vector<std::string>{"Telefono", "portatil", "impresora", ""}));
 
-    QTest::keyClicks(known->Filter, QStringLiteral("00-30"));
+    Type(known->Filter, QStringLiteral("00-30"));
     EXPECT_EQ(Column(known, KnownDevicesModel::Address), (std::vector<std::string>{Net + "30"}));
     EXPECT_EQ(known->Status->text(), QStringLiteral("Se ven 1 de 4 equipos."));
     known->Filter->clear();
@@ -443,7 +538,7 @@ TEST_F(KnownDevices, ExportWritesTheRowsShownInTheScansSpreadsheetFile)
         << known->Status->text().toStdString();
 
     // Only the rows the filter leaves.
-    QTest::keyClicks(known->Filter, QStringLiteral("RECEPCIÓN"));
+    Type(known->Filter, QStringLiteral("RECEPCIÓN"));
     os.ChosenFile = dir.path() + QStringLiteral("/filtrados.csv");
     QTest::mouseClick(known->Exportar, Qt::LeftButton);
     EXPECT_EQ(exported(QStringLiteral("filtrados.csv")), (QStringList{header, printer, QString()}));
@@ -526,7 +621,7 @@ TEST_F(KnownDevices, TheKeyboardReachesEveryControlAndEditsOwnNamesInPlace)
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(editor, nullptr) << "no editor opened";
         editor->selectAll();
-        QTest::keyClicks(editor, typed);
+        Type(editor, typed);
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
     };
@@ -554,8 +649,17 @@ TEST_F(KnownDevices, EveryControlHasAnAccessibleName)
     KnownDevicesWindow* known = Open();
     ASSERT_NE(known, nullptr);
     EXPECT_EQ(nameOf(known), "Equipos conocidos");
+    // The selector is named by its label: where the platform's bridge names a list box by its value (AT-SPI), the
+    // label is tied to it as its label.
+    QAccessibleInterface* selector = QAccessible::queryAccessibleInterface(known->Networks);
+    ASSERT_NE(selector, nullptr);
+    std::vector<std::string> labels;
+    for (const auto& [label, relation] : selector->relations(QAccessible::Label))
+        labels.push_back(label->text(QAccessible::Name).toStdString());
+    EXPECT_TRUE(nameOf(known->Networks) == "Red" || labels == std::vector<std::string>{"Red:"})
+        << nameOf(known->Networks) << " labelled by " << ::testing::PrintToString(labels);
     const std::vector<std::pair<QWidget*, std::string>> controls = {
-        {known->Networks, "Red"},         {known->Filter, "Filtrar"},  {known->Table, "Equipos conocidos"},
+        {known->Filter, "Filtrar"},  {known->Table, "Equipos conocidos"},
         {known->Exportar, "Exportar"},    {known->Olvidar, "Olvidar"}, {known->Cerrar, "Cerrar"},
         {known->Status, "Estado"}};
     for (const auto& [control, name] : controls)
