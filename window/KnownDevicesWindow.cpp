@@ -397,8 +397,7 @@ void KnownDevicesWindow::Forget()
 
 bool KnownDevicesWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // Only keys the table has itself: while an own name is edited, the keys the editor passes on come here too.
-    if (watched == Table && event->type() == QEvent::KeyPress && Table->hasFocus()) {
+    if (watched == Table && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
         const QModelIndex current = Table->currentIndex();

@@ -638,6 +638,17 @@ TEST_F(KnownDevices, TheKeyboardReachesEveryControlAndEditsOwnNamesInPlace)
               (std::vector<std::string>{"", Reception.toStdString(), "portátil de Ana"}));
 }
 
+// The program ends with its window: the window of known devices does not stay behind it.
+TEST_F(KnownDevices, ClosingTheMainWindowClosesTheWindowOfKnownDevices)
+{
+    Scan();
+    KnownDevicesWindow* known = Open();
+    ASSERT_NE(known, nullptr);
+    ASSERT_TRUE(known->isVisible());
+    window->close();
+    EXPECT_FALSE(known->isVisible());
+}
+
 // Every control of the window and of the dialog, as assistive technology reads it.
 TEST_F(KnownDevices, EveryControlHasAnAccessibleName)
 {
