@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "probes/VisibleText.h"
-#include "window/DeviceMemory.h"
+#include "window/MemoryLines.h"
 #include "window/OwnName.h"
 #include "window/RowDetails.h"
 

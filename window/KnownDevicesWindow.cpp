@@ -20,7 +20,7 @@
 
 #include "outputs/ReportFile.h"
 #include "probes/VisibleText.h"
-#include "window/DeviceMemory.h"
+#include "window/MemoryLines.h"
 #include "window/KnownDevicesCsv.h"
 #include "window/KnownDevicesModel.h"
 #include "window/OwnName.h"

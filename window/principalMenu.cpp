@@ -6,8 +6,8 @@
 #include <QListWidget>
 #include <QMenu>
 
+#include "scan/MemoryVisit.h"
 #include "window/DeviceBook.h"
-#include "window/DeviceMemory.h"
 #include "window/KnownDevicesWindow.h"
 #include "window/OwnName.h"
 #include "window/OwnNameDialog.h"
@@ -55,7 +55,7 @@ bool principal::ShowRowMenu(QListWidget* list, QContextMenuEvent* event)
     if (row >= 0) {
         QAction* name = menu->addAction(QStringLiteral("Nombre propio…"), this, [this, row] { NameDevice(row); });
         // The memory keeps own names by MAC: a host listed without one has none to give.
-        name->setEnabled(!MacKey(ListMAC->item(row)->text()).empty());
+        name->setEnabled(!scan::MacKey(ListMAC->item(row)->text()).empty());
     }
     menu->addAction(QStringLiteral("Equipos conocidos…"), this, &principal::ShowKnownDevices);
     menu->popup(at);
@@ -66,7 +66,7 @@ void principal::NameDevice(int row)
 {
     if (m_closed || row < 0 || row >= ListMACH->count() || row >= ListIP->count() || row >= ListMAC->count())
         return;
-    const std::string mac = MacKey(ListMAC->item(row)->text());
+    const std::string mac = scan::MacKey(ListMAC->item(row)->text());
     if (mac.empty())
         return;
     const DeviceBook book(m_os);
@@ -113,7 +113,7 @@ void principal::OwnNameKept(const std::string& mac, const QString& ownName)
     if (m_closed)
         return;
     for (int row = 0; row < ListMACH->count() && row < ListMAC->count(); ++row)
-        if (MacKey(ListMAC->item(row)->text()) == mac)
+        if (scan::MacKey(ListMAC->item(row)->text()) == mac)
             ListMACH->item(row)->setData(OwnNameRole, ownName);
 }
 

@@ -1,0 +1,29 @@
+#include "window/MemoryLines.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include "namerules/VisibleName.h"
+
+QString ShownTime(const std::string& when)
+{
+    const QDateTime time = QDateTime::fromString(QString::fromStdString(when), Qt::ISODate);
+    return time.isValid() ? time.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString::fromStdString(when);
+}
+
+QString MemoryLines(const known::Memory& memory)
+{
+    QStringList lines;
+    lines << QStringLiteral("Visto por primera vez: ") + ShownTime(memory.FirstSeen);
+    if (!memory.LastSeen.empty())
+        lines << QStringLiteral("Visto por última vez: ") + ShownTime(memory.LastSeen);
+    for (const auto& earlier : memory.Before) {
+        // The names were a row's once, from the network: shown by the same rule as then.
+        QString line = QStringLiteral("Antes: ") + QString::fromStdU16String(namerules::VisibleName16(earlier.Address));
+        const QString name = QString::fromStdU16String(namerules::VisibleName16(earlier.Name));
+        if (!name.isEmpty())
+            line += QStringLiteral(" «") + name + QStringLiteral("»");
+        lines << line;
+    }
+    return lines.join(u'\n');
+}
