@@ -2,8 +2,6 @@
 #include "platform/qt/Desktop.h"
 
 #include <QDesktopServices>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -30,18 +28,6 @@ bool AskYesNo(QWidget* parent, const QString& text, const QString& title, const 
     box.setDefaultButton(accept);
     box.exec();
     return box.clickedButton() == accept;
-}
-
-QString ChooseFileToSave(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)
-{
-    QFileDialog dialog(parent, title, suggested, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // A name typed without its extension gets the suggested one, as the desktop's own programs do.
-    dialog.setDefaultSuffix(QFileInfo(suggested).suffix());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
 }
 
 }  // namespace platform::qt

@@ -1,5 +1,5 @@
-// The desktop's services as Qt offers them on every OS: the program associated with a file, a modal information box,
-// a yes-or-no question and the dialog that chooses a file to save to.
+// The desktop's services as Qt offers them on every OS: the program associated with a file, a modal information box
+// and a yes-or-no question.
 #pragma once
 
 #include <QString>
@@ -12,6 +12,5 @@ namespace platform::qt {
 bool OpenWithDesktopServices(const QString& path);
 void ShowInformation(QWidget* parent, const QString& text, const QString& title);
 bool AskYesNo(QWidget* parent, const QString& text, const QString& title, const QString& yes, const QString& no);
-QString ChooseFileToSave(QWidget* parent, const QString& title, const QString& suggested, const QString& filter);
 
 }  // namespace platform::qt

@@ -64,12 +64,6 @@ bool QtPlatform::Ask(QWidget* parent, const QString& text, const QString& title,
     return AskYesNo(parent, text, title, yes, no);
 }
 
-QString QtPlatform::SaveFileName(QWidget* parent, const QString& title, const QString& suggested,
-                                 const QString& filter)
-{
-    return ChooseFileToSave(parent, title, suggested, filter);
-}
-
 QString QtPlatform::ProgramFolder()
 {
     return QCoreApplication::applicationDirPath();

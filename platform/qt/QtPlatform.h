@@ -20,8 +20,6 @@ public:
     void ShowMessage(QWidget* parent, const QString& text, const QString& title) override;
     bool Ask(QWidget* parent, const QString& text, const QString& title, const QString& yes,
              const QString& no) override;
-    QString SaveFileName(QWidget* parent, const QString& title, const QString& suggested,
-                         const QString& filter) override;
     QString ProgramFolder() override;
     QString ReportFolder() override;
 

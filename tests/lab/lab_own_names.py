@@ -4,10 +4,11 @@
 Three sweeps of one LAN (router, scanner, a printer named in the scanner's hosts file, a laptop and a phone), each
 stopped a few seconds in, past the hosts:
   - the first lists every host and is the network's baseline;
-  - the phone leaves (its link down). The second sweep's window then takes a right click on the printer's row,
-    "Nombre propio…", the name typed with an accent, Aceptar: the row's hover starts "Nombre propio: ..." and the
-    lists keep the network's names. A right click, "Equipos conocidos…": the table lists every device the memory
-    knows on this network, the phone too, as absent from this scan; "Exportar…" writes the rows through the real
+  - the phone leaves (its link down) and the laptop stops answering the echo (found by the neighbour table alone,
+    so not listed). The second sweep's window then takes a right click on the printer's row, "Nombre propio…", the
+    name typed with an accent, Aceptar: the row's hover starts "Nombre propio: ..." and the lists keep the network's
+    names. A right click, "Equipos conocidos…": the table lists every device the memory knows on this network, the
+    laptop present without echo and the phone absent from this scan; "Exportar…" writes the rows through the real
     file dialog, and the file read back holds them, the own name in its column;
   - a third sweep by a new program finds the own name in the memory: the printer's hover starts with it.
 The memory lives in the lab's own data folder, which goes with the lab. $VINDRA_LAB_SHOTS keeps the pictures of
@@ -70,6 +71,10 @@ def main():
             failures.append(f"baseline: expected every host listed, got {first['rows']}")
 
         subprocess.run(["ip", "-n", phone.ns, "link", "set", "eth0", "down"], check=True)
+        # Gone long since, as between two sweeps minutes apart: the scanner's neighbour table no longer holds it.
+        subprocess.run(["ip", "-n", scanner.ns, "neigh", "flush", "to", phone.ip], check=True)
+        # The laptop stays but stops answering the echo: present by the neighbour table alone.
+        lab.sysctl(laptop, "net.ipv4.icmp_echo_ignore_all", "1")
         # nobody writes the export and the pictures: a folder of the lab's data, open to every user.
         export = os.path.join(lab.data_home(), "equipos.csv")
         pictures = os.path.join(lab.data_home(), "shots")
@@ -95,6 +100,8 @@ def main():
         named_rows = [row[0] for row in second["rows"]]
         if "impresora.lab" not in named_rows or any(OWN_NAME in name for name in named_rows):
             failures.append(f"the lists must keep the network's names: {second['rows']}")
+        if [row[1] for row in second["rows"]] != [router.ip, scanner.ip, printer.ip]:
+            failures.append(f"the lists must hold the hosts that answered the echo alone: {second['rows']}")
 
         # The table: every device of this network, the phone absent from this scan.
         known = [row.split("|") for row in lines_of(second, "KNOWN")]
@@ -106,7 +113,7 @@ def main():
         else:
             for host in hosts:
                 row = by_address[host.ip]
-                presence = "no" if host is phone else "con eco"
+                presence = {phone.ip: "no", laptop.ip: "sin eco"}.get(host.ip, "con eco")
                 scans = "1" if host is phone else "2"
                 if row[3] != mac_text(host) or row[7] != presence or row[8] != scans:
                     failures.append(f"{host.ip}: expected MAC {mac_text(host)}, {presence}, {scans} scans: {row}")
@@ -132,7 +139,7 @@ def main():
         elif data:
             if exported[printer.ip][9] != OWN_NAME or exported[printer.ip][0] != "impresora.lab":
                 failures.append(f"the export's printer row: {exported[printer.ip]}")
-            if exported[phone.ip][5] != "" or exported[laptop.ip][5] != "sí":
+            if exported[phone.ip][5] != "" or exported[laptop.ip][5] != "no" or exported[printer.ip][5] != "sí":
                 failures.append(f"the export's echo column: {exported[phone.ip]}, {exported[laptop.ip]}")
 
         # A new program: the own name comes back from the memory.

@@ -1,7 +1,6 @@
 // Own names and the window of known devices over a real memory that the window's own sweeps wrote: the dialog that
 // names a device and the hover that shows it, the table of every device known on a network, its sort, filter,
 // export and forgetting, the keyboard and the accessible names, and the memory failing in each way said plainly.
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -16,13 +15,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
 
-#include "WindowTest.h"
-#include "known/Remember.h"
+#include "MemoryWindowTest.h"
 #include "window/KnownDevicesModel.h"
 #include "window/KnownDevicesWindow.h"
 #include "window/OwnNameDialog.h"
@@ -46,14 +43,11 @@ void Type(QWidget* widget, const QString& text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-class KnownDevices : public WindowTest {
+class KnownDevices : public MemoryWindowTest {
 protected:
     KnownDevices()
     {
-        ChooseSweep();
-        os.DataFolderPath = Folder();
         os.ReportFolderPath = dir.path();
-        os.Route = platform::LanGateway{Address(7), Address(1), std::array<std::uint8_t, 6>{0, 0x1A, 0x2B, 0, 0, 1}};
         window->show();
         Host(Net + "1", Router);
         Host(Net + "20", Printer, "impresora");
@@ -65,16 +59,6 @@ protected:
             popup->close();
     }
 
-    QString Folder() const { return dir.path() + QStringLiteral("/vindra"); }
-    std::string File() const { return (std::filesystem::path(Folder().toStdString()) / known::StoreFileName).string(); }
-    static std::uint32_t Address(std::uint8_t last)
-    {
-        const std::uint8_t bytes[4] = {192, 168, 1, last};
-        std::uint32_t address = 0;
-        std::memcpy(&address, bytes, 4);
-        return address;
-    }
-
     // The program started anew, on the same machine and memory.
     void Restart()
     {
@@ -82,15 +66,6 @@ protected:
         window->TimerShow->SetHandler(nullptr);
         ChooseSweep();
         window->show();
-    }
-
-    // A whole sweep an hour after the last one, started from a resting window.
-    void Scan()
-    {
-        os.NowMs += 3600 * 1000;
-        if (!ShowsSearchFace())
-            Press();  // the display of the last scan is not ticking here: this press only ends it
-        Press();
     }
 
     // The row of the address list that shows address.
@@ -174,8 +149,6 @@ protected:
             cells.push_back(row[static_cast<std::size_t>(column)]);
         return cells;
     }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(KnownDevices, AnOwnNameGivenInTheDialogIsKeptByMacAndLeadsTheHoverOnly)
@@ -251,12 +224,12 @@ protected:
         switch (GetParam()) {
         case Trouble::Locked:
             // Another program in the middle of its write.
-            ASSERT_EQ(sqlite3_open(File().c_str(), &m_holder), SQLITE_OK);
+            ASSERT_EQ(sqlite3_open(File().string().c_str(), &m_holder), SQLITE_OK);
             ASSERT_EQ(sqlite3_exec(m_holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
             break;
         case Trouble::Newer: {
             sqlite3* db = nullptr;
-            ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_open(File().string().c_str(), &db), SQLITE_OK);
             EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr), SQLITE_OK);
             sqlite3_close(db);
             break;
@@ -345,7 +318,7 @@ TEST_F(KnownDevices, ADamagedMemoryIsPutAsideSaidAndTheNameKeptInTheNewOne)
     ASSERT_EQ(os.Logged.size(), 1u);
     EXPECT_EQ(os.Logged[0], "La memoria de equipos estaba dañada: se apartó como equipos.sqlite.corrupto y se "
                             "empezó una nueva");
-    EXPECT_TRUE(std::filesystem::exists(File() + ".corrupto"));
+    EXPECT_TRUE(std::filesystem::exists(File().string() + ".corrupto"));
     EXPECT_EQ(FirstHoverLine(Net + "20"), QStringLiteral("Nombre propio: ") + Reception);
 
     // The new memory knows no network until the next scan, which finds the own name in it.
@@ -363,8 +336,8 @@ TEST_F(KnownDevices, ADamagedMemoryIsPutAsideSaidAndTheNameKeptInTheNewOne)
 TEST_F(KnownDevices, AMemoryOfTheFirstVersionOpensWholeAndTakesOwnNames)
 {
     std::filesystem::create_directories(Folder().toStdString());
-    ASSERT_TRUE(QFile::copy(QStringLiteral(":/version1.sqlite"), QString::fromStdString(File())));
-    QFile::setPermissions(QString::fromStdString(File()), QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/version1.sqlite"), QString::fromStdString(File().string())));
+    QFile::setPermissions(QString::fromStdString(File().string()), QFile::ReadOwner | QFile::WriteOwner);
 
     QListWidget* list = window->ListMACH;
     const QPoint empty(5, 5);
@@ -495,11 +468,16 @@ TEST_F(KnownDevices, ExportWritesTheRowsShownInTheScansSpreadsheetFile)
 {
     Host(Net + "40", Phone, "=cmd|' /C calc'!A0");  // a name that would be a formula
     Scan();
+    // The phone leaves; the laptop stays but no longer answers the echo: the neighbour table still has it.
     os.Echoes.erase(Net + "40");
+    os.Echoes.erase(Net + "30");
+    os.Neighbours[Net + "30"] = {0x00, 0x1A, 0x2B, 0x00, 0x00, 0x30};
     Scan();
     Name(Net + "20", Reception);
     KnownDevicesWindow* known = Open();
     ASSERT_NE(known, nullptr);
+    EXPECT_EQ(Column(known, KnownDevicesModel::InLastScan),
+              (std::vector<std::string>{"con eco", "con eco", "sin eco", "no"}));
     known->Table->sortByColumn(KnownDevicesModel::Address, Qt::DescendingOrder);
     const auto exported = [&](const QString& name) {
         QFile file(dir.path() + u'/' + name);
@@ -520,14 +498,15 @@ TEST_F(KnownDevices, ExportWritesTheRowsShownInTheScansSpreadsheetFile)
     EXPECT_EQ(os.SaveChoices[0].Suggested, dir.path() + QStringLiteral("/equipos-conocidos.csv"));
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.csv")}).isEmpty());
 
-    // Every row, in the table's order; the absent one without an echo, the formula made inert.
+    // Every row, in the table's order: the laptop present without answering the echo, the phone absent and so
+    // without either, the formula made inert.
     os.ChosenFile = dir.path() + QStringLiteral("/todos.csv");
     QTest::mouseClick(known->Exportar, Qt::LeftButton);
     EXPECT_EQ(exported(QStringLiteral("todos.csv")),
               (QStringList{header,
                            QStringLiteral("\"'=cmd|' /C calc'!A0\";\"192.168.1.40\";\"00-1A-2B-00-00-40\";\"\";\"\";\"\";"
                                           "\"\";\"14/03/2026 11:00\";\"14/03/2026 11:00\";\"\""),
-                           QStringLiteral("\"portatil\";\"192.168.1.30\";\"00-1A-2B-00-00-30\";\"\";\"\";\"sí\";\"\";"
+                           QStringLiteral("\"portatil\";\"192.168.1.30\";\"00-1A-2B-00-00-30\";\"\";\"\";\"no\";\"\";"
                                           "\"14/03/2026 11:00\";\"14/03/2026 12:00\";\"\""),
                            printer,
                            QStringLiteral("\"\";\"192.168.1.1\";\"00-1A-2B-00-00-01\";\"\";\"\";\"sí\";\"\";"
