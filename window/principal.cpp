@@ -66,9 +66,11 @@ bool principal::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress)
         for (QListWidget* list : {ListMACH, ListIP, ListMAC})
             if (watched == list) {
-                // Shift+F10 opens the context menu as the menu key does, on every desktop.
+                // The menu key and Shift+F10 open the context menu on every desktop: some toolkits send them as
+                // keys (Windows' the menu key, X11's Shift+F10), others as a menu already asked for.
                 const auto* key = static_cast<QKeyEvent*>(event);
-                if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier)
+                const bool menuKey = key->key() == Qt::Key_Menu && key->modifiers() == Qt::NoModifier;
+                if (!menuKey && (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier))
                     break;
                 QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint(), key->modifiers());
                 return ShowRowMenu(list, &menu);

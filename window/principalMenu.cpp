@@ -2,6 +2,7 @@
 // the memory of known devices and shown first on the row's hover; "Equipos conocidos…" opens the window of every
 // device the memory knows. Nothing of the window's own controls, texts or report changes: the lists keep the names
 // the network gave.
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -34,7 +35,8 @@ void principal::WireRowMenu()
 bool principal::ShowRowMenu(QListWidget* list, QContextMenuEvent* event)
 {
     event->accept();
-    if (m_closed)
+    // A desktop that sends both a key and the menu it asks for gets one menu.
+    if (m_closed || QApplication::activePopupWidget())
         return true;
     int row = -1;
     QPoint at = event->globalPos();

@@ -11,7 +11,7 @@
 
 namespace {
 
-enum class Reach { Mouse, MenuKey, ShiftF10 };
+enum class Reach { Mouse, MenuKey, MenuKeyAsKey, ShiftF10 };
 
 struct MenuCase {
     const char* What;
@@ -53,10 +53,14 @@ protected:
             else
                 list->clearSelection();
             if (how == Reach::MenuKey) {
-                // What the desktop makes of the menu key (X11's and Windows' toolkits alike): a menu asked for by
-                // the keyboard, which the window hands to the control that has the focus.
+                // What X11's toolkit makes of the menu key: a menu asked for by the keyboard, which the window hands
+                // to the control that has the focus, and then the key itself.
                 QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
                 QApplication::sendEvent(window->windowHandle(), &event);
+                QTest::keyClick(list, Qt::Key_Menu);
+            } else if (how == Reach::MenuKeyAsKey) {
+                // Windows' toolkit hands the menu key to the control as a key, and asks for no menu itself.
+                QTest::keyClick(list, Qt::Key_Menu);
             } else {
                 QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
             }
@@ -92,6 +96,10 @@ TEST_P(RowMenu, OffersTheRowsOwnNameWhereItHasAMacAndTheKnownDevicesAlways)
         QMenu* menu = Open(list, GetParam().How, GetParam().Row);
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(Items(menu), GetParam().Items);
+        int shown = 0;
+        for (const QMenu* any : window->findChildren<QMenu*>())
+            shown += any->isVisible();
+        EXPECT_EQ(shown, 1) << "one menu, whatever the desktop sends";
         CloseMenu();
     }
 }
@@ -103,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{"a right click below the rows", Reach::Mouse, -1, {Known}},
                       MenuCase{"the menu key on a selected row", Reach::MenuKey, 0, {{"Nombre propio…", true}, Known}},
                       MenuCase{"the menu key with nothing selected", Reach::MenuKey, -1, {Known}},
+                      MenuCase{"the menu key, as a key, on a selected row", Reach::MenuKeyAsKey, 0,
+                               {{"Nombre propio…", true}, Known}},
                       MenuCase{"Shift+F10 on a row without a MAC", Reach::ShiftF10, 1,
                                {{"Nombre propio…", false}, Known}},
                       MenuCase{"Shift+F10 with nothing selected", Reach::ShiftF10, -1, {Known}}));

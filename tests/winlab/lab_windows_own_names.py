@@ -6,7 +6,7 @@ Two sweeps stopped a few seconds in (past the lab's hosts at the start of the ra
 second after the phone has left (its link down). Then:
   - the printer's hover, its row found by the address list's ink, photographed; a right click on the row, "Nombre
     propio…", the name pasted (it has an accent) and Enter: the hover has one line more, the own name, and the dialog
-    opened again starts from the name (read back through the clipboard);
+    opened again, with the menu key on the chosen row, starts from the name (read back through the clipboard);
   - a right click, "Equipos conocidos…": the window, photographed; Tab to "Exportar…", the desktop's save dialog
     answered with a path: the file read back holds every device the memory knows on the network, the phone too,
     without an echo, and the printer's own name;
@@ -18,6 +18,7 @@ The store lives in the session's %LOCALAPPDATA%\\Vindra, with the window's setti
 import csv
 import io
 import os
+import struct
 import subprocess
 import sys
 import time
@@ -67,33 +68,57 @@ def row_point(driver, frame, row):
     return left + 30, (bands[row][0] + bands[row][1]) // 2
 
 
-def shown_windows(screen):
-    """Every mapped window of the screen, override-redirect ones (menus, tips) too."""
-    result = screen.run("xdotool", "search", "--onlyvisible", "--name", "")
-    return {w for w in result.stdout.split() if w.isdigit()}
+def pixel_rows(dump):
+    """An xwd dump's pixel area: (where it starts, bytes per line, bytes per pixel)."""
+    fields = struct.unpack(">25I", dump[:100])
+    return fields[0] + fields[19] * 12, fields[12], fields[11] // 8
+
+
+def changed_box(before, after, left, top, right, bottom):
+    """The smallest box of the screen, within the one given, that holds every pixel that differs between two dumps
+    of it; None when nothing differs."""
+    start, line, step = pixel_rows(after)
+    found = None
+    for y in range(top, bottom):
+        row = start + y * line
+        a, b = before[row + left * step:row + right * step], after[row + left * step:row + right * step]
+        if a == b:
+            continue
+        xs = [x for x in range(right - left) if a[x * step:(x + 1) * step] != b[x * step:(x + 1) * step]]
+        box = (left + xs[0], y, left + xs[-1], y)
+        found = box if not found else (min(found[0], box[0]), found[1], max(found[2], box[2]), y)
+    return found
 
 
 def hover_lines(driver, screen, point, shot):
-    """Rests the pointer on point of the window and counts the lines of the tip that appears: the window that was
-    not mapped before, dumped, its bands of ink. 0 when no tip came."""
+    """Rests the pointer on point of the window and counts the lines of the tip that appears below it: what changed
+    on the screen there against the screen with the pointer away, and the bands of ink inside. 0 when no tip came."""
     window = driver.window
     screen.run("xdotool", "mousemove", "--window", window, "2", "2")
     time.sleep(1.0)
-    before = shown_windows(screen)
+    before = driver.dump("root")
     screen.run("xdotool", "mousemove", "--window", window, str(point[0]), str(point[1]))
     time.sleep(HOVER_SECONDS)
-    tips = sorted(shown_windows(screen) - before)
-    lines = 0
-    for tip in tips:
-        width, height = screen.geometry(tip)
-        frame = driver.dump(tip)
-        driver.save(frame, shot)
-        # The tip's border and padding carry no ink; each band of ink inside is one line of text.
-        lines = len(ink_bands(frame, 2, 2, width - 2, height - 2))
-        say(f"{shot}: a tip of {width} x {height} with {lines} lines")
+    during = driver.dump("root")
+    driver.save(during, shot)
+    location = dict(line.split("=", 1) for line in screen.run("xdotool", "getmouselocation", "--shell").stdout.split())
+    x, y = int(location["X"]), int(location["Y"])
+    width, height = screen_size(screen)
     screen.run("xdotool", "mousemove", "--window", window, "2", "2")
     time.sleep(0.5)
+    # A tip opens below the pointer, clear of the row the pointer rests on (which the list may draw as hovered).
+    box = changed_box(before, during, max(0, x - 50), min(height, y + 12), min(width, x + 800), min(height, y + 320))
+    if not box:
+        return 0
+    left, top, right, bottom = box
+    lines = len(ink_bands(during, left + 2, top + 2, right - 1, bottom - 1))
+    say(f"{shot}: a tip at {left},{top} to {right},{bottom} with {lines} lines")
     return lines
+
+
+def screen_size(screen):
+    width, height = screen.run("xdotool", "getdisplaygeometry").stdout.split()
+    return int(width), int(height)
 
 
 def right_click(screen, window, point):
@@ -123,8 +148,12 @@ def name_printer(session, screen, driver, point):
 
 
 def dialog_starts_from(session, screen, driver, point):
-    """The dialog opened again: the text its line starts with, through the clipboard; then closed with Escape."""
-    right_click(screen, driver.window, point)
+    """The dialog opened again, from the keyboard this time (the row chosen, then the menu key): the text its line
+    starts with, through the clipboard; then closed with Escape."""
+    screen.click(driver.window, point[0], point[1])
+    time.sleep(0.5)
+    key(screen, driver.window, "Menu")
+    time.sleep(0.8)
     key(screen, driver.window, "Down", "Return")
     dialog = wait_window(screen, "Nombre propio")
     session.wine(driver.clipboard, "empty")
