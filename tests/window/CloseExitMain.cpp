@@ -45,7 +45,16 @@ public:
     {
         return Network.SendArp(destination, mac, length);
     }
+    std::optional<std::array<std::uint8_t, 6>> NeighbourMac(std::uint32_t address) override
+    {
+        return Network.NeighbourMac(address);
+    }
     std::unique_ptr<platform::ServerBuffer> EnumerateServers() override { return Network.EnumerateServers(); }
+    QString SaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                         const QString& filter) override
+    {
+        return Network.SaveFileName(parent, title, suggested, filter);
+    }
     std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) override
     {
         return Network.ResolveServer(entry);
