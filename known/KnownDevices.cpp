@@ -512,6 +512,19 @@ std::optional<std::vector<KnownDevice>> KnownDevices::Devices(std::int64_t netwo
     return devices;
 }
 
+std::optional<std::string> KnownDevices::OwnName(const std::string& mac, StoreError& error)
+{
+    std::string name;
+    m_sql->OwnName.Bind(1, mac);
+    const int result = One(m_sql->OwnName, [&](Statement& s) { name = s.Text(0); });
+    if (result != SQLITE_ROW && result != SQLITE_DONE) {
+        error = ErrorOf(result);
+        return std::nullopt;
+    }
+    error = StoreError::None;
+    return name;
+}
+
 bool KnownDevices::SetOwnName(const std::string& mac, const std::string& name, StoreError& error)
 {
     if (mac.empty() || mac.size() > MaxTextBytes || name.size() > MaxTextBytes) {

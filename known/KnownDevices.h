@@ -55,6 +55,8 @@ public:
     std::optional<std::vector<KnownNetwork>> Networks(StoreError& error);
     // The devices known on one network (KnownNetwork::Id), in the order they were first recorded. One query.
     std::optional<std::vector<KnownDevice>> Devices(std::int64_t network, StoreError& error);
+    // The user's own name of a MAC; empty for none.
+    std::optional<std::string> OwnName(const std::string& mac, StoreError& error);
     // Gives a MAC the user's own name, or takes it away with an empty name. A name over MaxTextBytes, or an empty
     // MAC, is refused (Failed) and changes nothing.
     bool SetOwnName(const std::string& mac, const std::string& name, StoreError& error);

@@ -20,20 +20,20 @@ QString StoredText(const std::string& text)
     return ShortForHover(QString::fromStdU16String(namerules::VisibleName16(read)));
 }
 
-QString Shown(const std::string& when)
+}  // namespace
+
+QString ShownTime(const std::string& when)
 {
     const QDateTime time = QDateTime::fromString(QString::fromStdString(when), Qt::ISODate);
     return time.isValid() ? time.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : StoredText(when);
 }
 
-}  // namespace
-
 QString MemoryLines(const known::Memory& memory)
 {
     QStringList lines;
-    lines << QStringLiteral("Visto por primera vez: ") + Shown(memory.FirstSeen);
+    lines << QStringLiteral("Visto por primera vez: ") + ShownTime(memory.FirstSeen);
     if (!memory.LastSeen.empty())
-        lines << QStringLiteral("Visto por última vez: ") + Shown(memory.LastSeen);
+        lines << QStringLiteral("Visto por última vez: ") + ShownTime(memory.LastSeen);
     for (const auto& earlier : memory.Before) {
         // The names were a row's once, from the network: shown by the same rule as then, and cut as a row's are,
         // whatever length a file someone else wrote holds.

@@ -16,7 +16,9 @@ namespace {
 
 std::optional<std::array<std::uint8_t, 6>> MacBytes(const QString& text)
 {
-    const QStringList parts = text.trimmed().split(QRegularExpression(QStringLiteral("[-:]")));
+    // Made once: the known-devices window asks this of thousands of rows.
+    static const QRegularExpression separator(QStringLiteral("[-:]"));
+    const QStringList parts = text.trimmed().split(separator);
     if (parts.size() != 6)
         return std::nullopt;
     std::array<std::uint8_t, 6> bytes{};

@@ -1,16 +1,14 @@
 // The memory of known devices as the window shows it: devices new to a network in bold in the three lists, their
 // past on the hover, and a store that fails in any way changing nothing the user sees.
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include <QFont>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
-#include "WindowTest.h"
+#include "MemoryWindowTest.h"
 #include "known/Remember.h"
 #include "window/MemoryLines.h"
 #include "window/RowDetails.h"
@@ -32,37 +30,8 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-class Memory : public WindowTest {
+class Memory : public MemoryWindowTest {
 protected:
-    Memory()
-    {
-        ChooseSweep();
-        os.DataFolderPath = Folder();
-        os.Route = platform::LanGateway{Address(7), Address(1), std::array<std::uint8_t, 6>{0, 0x1A, 0x2B, 0, 0, 1}};
-    }
-
-    QString Folder() const { return dir.path() + QStringLiteral("/vindra"); }
-    std::filesystem::path File() const
-    {
-        return std::filesystem::path(Folder().toStdString()) / known::StoreFileName;
-    }
-    static std::uint32_t Address(std::uint8_t last)
-    {
-        const std::uint8_t bytes[4] = {192, 168, 1, last};
-        std::uint32_t address = 0;
-        std::memcpy(&address, bytes, 4);
-        return address;
-    }
-
-    // A whole sweep an hour after the last one, started from a resting window.
-    void Scan()
-    {
-        os.NowMs += 3600 * 1000;
-        if (!ShowsSearchFace())
-            Press();  // the display of the last scan is not ticking here: this press only ends it
-        Press();
-    }
-
     bool Bold(int row, QListWidget* list) const { return list->item(row)->font().bold(); }
     std::vector<bool> BoldRows() const
     {
@@ -89,7 +58,6 @@ protected:
     }
     std::string HoverOf(int row) { return window->RowDetailsOf(row).toStdString(); }
 
-    QTemporaryDir dir;
 };
 
 TEST_F(Memory, TheFirstScanOfANetworkMarksNothingAndANewMacOnTheNextIsBoldInAllThreeLists)
