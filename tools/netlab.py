@@ -336,6 +336,22 @@ class Lab:
     def host(self, name):
         return self.hosts[name]
 
+    def point_at(self, host, addresses):
+        """Every other host of the lab (those there now) reaches addresses at host's hardware address, by permanent
+        neighbour entries: for a host that sends from addresses nobody holds (a forger's sources).
+
+        Without them what the others send back there, above all the port-unreachable errors their kernels answer
+        forged datagrams with, waits on an ARP request nobody answers, a few seconds each. ICMP errors wait in the
+        kernel's ICMP socket, which every namespace of the machine shares: a forger's flood filled it, and echo
+        replies failed (IcmpOutErrors) in every other lab running beside it. Sent to the forger they leave at once
+        and end there (it forwards nothing)."""
+        owner = self._host(host)
+        commands = "".join(f"neigh replace {address} lladdr {owner.mac} nud permanent dev eth0\n"
+                           for address in addresses)
+        for other in self.hosts.values():
+            if other is not owner:
+                _cmd(["ip", "-n", other.ns, "-batch", "-"], input_text=commands)
+
     def sysctl(self, host, key, value):
         _cmd(["ip", "netns", "exec", self.ns(host), "sysctl", "-q", "-w", f"{key}={value}"])
 
