@@ -12,6 +12,7 @@
 #include <QMargins>
 
 #include "known/KnownDevices.h"
+#include "known/Remember.h"
 #include "platform/Platform.h"
 #include "probes/modIP.h"
 #include "scan/ScanResult.h"
@@ -113,6 +114,7 @@ private:
     void TellOfEchoRefusal();              // principalScan.cpp
     // principalMemory.cpp: after a scan ends, either way; rows holds where each host the run found was listed.
     void RememberScan(const scan::ScanResult& result, const std::vector<ListedRow>& rows);
+    void ShowMemories(const known::Remembered& remembered, const std::vector<ListedRow>& rows);
 
     platform::Platform& m_os;
     bool m_closed = false;       // set once the window is closing: a suspended scan must touch nothing more

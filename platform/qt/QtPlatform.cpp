@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 #include "platform/qt/Desktop.h"
@@ -40,6 +42,28 @@ void QtPlatform::WaitForEvents(double maxMs)
     QEventLoop loop;
     QTimer::singleShot(static_cast<int>(maxMs + 0.999), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void QtPlatform::RunAside(QObject* context, std::function<void()> work, std::function<void()> done)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        work();
+        done();
+        return;
+    }
+    // The guard is made here, on context's own thread, and only read there again, when done is due.
+    QThreadPool::globalInstance()->start(
+        [application, guard = QPointer<QObject>(context), work = std::move(work), done = std::move(done)] {
+            work();
+            QMetaObject::invokeMethod(
+                application,
+                [guard, done] {
+                    if (guard)
+                        done();
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 std::unique_ptr<Ticker> QtPlatform::CreateTicker()

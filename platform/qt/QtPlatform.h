@@ -16,6 +16,8 @@ public:
     double MonotonicMs() override;
     void WaitForEvents(double maxMs) override;
     std::unique_ptr<Ticker> CreateTicker() override;
+    // On Qt's global thread pool, which the application waits for as it ends.
+    void RunAside(QObject* context, std::function<void()> work, std::function<void()> done) override;
     bool OpenDocument(const QString& path, const QString& workingFolder) override;
     void ShowMessage(QWidget* parent, const QString& text, const QString& title) override;
     QString ProgramFolder() override;

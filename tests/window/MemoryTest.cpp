@@ -326,6 +326,44 @@ INSTANTIATE_TEST_SUITE_P(
                       IdentityCase{"NeighbourhoodMacCannotBeHad", false, GatewayMac::CannotBeHad, 1}),
     [](const auto& info) { return std::string(info.param.Label); });
 
+// The store answers from a thread of its own, maybe seconds later: the answer marks the rows of the scan that asked,
+// and nothing once another scan has cleared them or the window has closed.
+TEST_F(Memory, TheStoresLateAnswerMarksOnlyTheRowsOfTheScanThatAsked)
+{
+    Host(Net + "1", Router);
+    Scan();  // the baseline
+    os.KeepAsideWork = true;
+
+    Host(Net + "30", Laptop, "portatil");
+    Scan();
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false}));  // not answered yet
+    os.RunAsideWork();
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, true}));
+
+    // The printer joins; the next scan starts before the store has answered the one that found it first.
+    Host(Net + "40", Printer, "impresora");
+    Scan();
+    Scan();
+    os.RunAsideWork();
+    ASSERT_EQ(Rows(window->ListIP), (std::vector<std::string>{Net + "1", Net + "30", Net + "40"}));
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false, false}));
+    // Its own answer: the printer was seen by the scan before.
+    EXPECT_NE(HoverOf(2).find("Visto por última vez"), std::string::npos) << HoverOf(2);
+    // Both scans were recorded, however late.
+    const auto networks = known::ListNetworks(Folder().toStdString());
+    ASSERT_TRUE(networks.Value);
+    ASSERT_EQ(networks.Value->size(), 1u);
+    EXPECT_EQ(networks.Value->front().Scans, 4);
+
+    // Closed before the answer: the scan is recorded, the rows untouched.
+    Host(Net + "50", {0x00, 0x1A, 0x2B, 0x00, 0x00, 0x50});
+    Scan();
+    window->close();
+    os.RunAsideWork();
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(known::ListNetworks(Folder().toStdString()).Value->front().Scans, 5);
+}
+
 TEST_F(Memory, RowsWithoutAMacAreKnownByNetworkAndAddress)
 {
     window->opc_pc->setChecked(true);
