@@ -2,9 +2,11 @@
 #include "platform/fake/FakePlatform.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 
 #include "platform/net/InetAddr.h"
 #include "platform/fake/FakeTicker.h"
@@ -32,7 +34,10 @@ void FakePlatform::RunAsideWork()
     std::vector<AsideWork> kept;
     kept.swap(m_aside);
     for (AsideWork& aside : kept) {
-        aside.Work();
+        // On a thread of its own, as the program runs it, though the caller waits for it.
+        const std::unique_ptr<QThread> worker(QThread::create(std::move(aside.Work)));
+        worker->start();
+        worker->wait();
         if (aside.Context)
             aside.Done();
     }

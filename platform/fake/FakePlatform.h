@@ -82,7 +82,8 @@ public:
     bool WaitEndsAfterAnEvent = false;
     std::function<void(const Message&)> OnMessage;  // runs while a message box is "open"
 
-    // Work handed to RunAside runs at once, its done right after, unless the test keeps it for later.
+    // Work handed to RunAside runs at once (on a thread of its own, waited for), its done right after, unless the
+    // test keeps it for later.
     bool KeepAsideWork = false;
     // Runs the work kept so far, in order, each done after it while its context lives.
     void RunAsideWork();

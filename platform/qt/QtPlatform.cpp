@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QPointer>
-#include <QThreadPool>
 #include <QTimer>
 
 #include "platform/qt/Desktop.h"
@@ -16,6 +15,12 @@ namespace platform::qt {
 QtPlatform::QtPlatform()
 {
     m_monotonic.start();
+    m_aside.setMaxThreadCount(1);
+}
+
+QtPlatform::~QtPlatform()
+{
+    m_aside.waitForDone();
 }
 
 std::string QtPlatform::Environment(const std::string& name)
@@ -53,7 +58,7 @@ void QtPlatform::RunAside(QObject* context, std::function<void()> work, std::fun
         return;
     }
     // The guard is made here, on context's own thread, and only read there again, when done is due.
-    QThreadPool::globalInstance()->start(
+    m_aside.start(
         [application, guard = QPointer<QObject>(context), work = std::move(work), done = std::move(done)] {
             work();
             QMetaObject::invokeMethod(
