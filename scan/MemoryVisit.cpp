@@ -38,12 +38,12 @@ std::optional<MemoryEntry> EntryOf(platform::Platform& os, const ScanResult& res
     // A scan that found nobody, not even the router, most often found no network: it would tell every device gone.
     if (result.Hosts.empty())
         return std::nullopt;
-    const std::optional<ScanNetwork> walked = WalkedNetwork(os, result);
-    if (!walked)
+    const std::optional<ScanNetwork> network = WalkedNetwork(os, result);
+    if (!network)
         return std::nullopt;
     MemoryEntry entry;
     entry.Folder = std::filesystem::path(folder.toStdU16String());
-    entry.Network = walked->Network;
+    entry.Network = network->Network;
     entry.Facts.Mode = result.Mode;
     entry.Facts.Started = result.Started.toString(Qt::ISODate).toStdString();
     entry.Facts.Ended = result.Ended.toString(Qt::ISODate).toStdString();
@@ -58,11 +58,14 @@ known::Remembered Remember(const MemoryEntry& entry, std::int64_t maxBytes, int 
 }
 
 std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
-                                              std::int64_t maxBytes, int busyWaitMs)
+                                              std::int64_t maxBytes, int busyWaitMs,
+                                              std::optional<known::Network>* walked)
 {
     const std::optional<MemoryEntry> entry = EntryOf(os, result);
     if (!entry)
         return std::nullopt;
+    if (walked)
+        *walked = entry->Network;
     known::Remembered remembered = Remember(*entry, maxBytes, busyWaitMs);
     if (!remembered.Problem.empty())
         os.LogError(remembered.Problem);

@@ -44,9 +44,10 @@ known::Remembered Remember(const MemoryEntry& entry, std::int64_t maxBytes = kno
 // the memory in the user's data folder, keyed by the network it walked (WalkedNetwork), with one Memory per host of
 // the result, in its order, and what changed since the network's previous scan in the same mode. nullopt when
 // nothing was visited. Whatever kept the memory from its work (a damaged store moved aside, a file held too long)
-// goes to the system log.
+// goes to the system log. walked, when given, is set to the network the scan is recorded under.
 std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
                                               std::int64_t maxBytes = known::KnownDevices::DefaultMaxBytes,
-                                              int busyWaitMs = known::KnownDevices::BusyWaitMs);
+                                              int busyWaitMs = known::KnownDevices::BusyWaitMs,
+                                              std::optional<known::Network>* walked = nullptr);
 
 }  // namespace scan

@@ -8,7 +8,9 @@
 #include <QListWidget>
 
 #include "scan/MemoryVisit.h"
+#include "window/KnownDevicesWindow.h"
 #include "window/MemoryLines.h"
+#include "window/OwnName.h"
 #include "window/principal.h"
 
 // The store may wait up to its busy wait for another window's write and checks the whole file, seconds for a full
@@ -20,6 +22,7 @@ void principal::RememberScan(const scan::ScanResult& result, const std::vector<L
     std::optional<scan::MemoryEntry> entry = scan::EntryOf(m_os, result);
     if (!entry)
         return;
+    m_lastNetwork = entry->Network;
     auto remembered = std::make_shared<known::Remembered>();
     m_os.RunAside(
         this,
@@ -45,8 +48,13 @@ void principal::ShowMemories(const known::Remembered& remembered, const std::vec
     for (const auto& [row, host] : RowsToMark(memories.size(), rows, m_clearings, rowCount)) {
         const known::Memory& memory = memories[host];
         ListMACH->item(row)->setData(MemoryRole, MemoryLines(memory));
+        if (!memory.OwnName.empty())
+            ListMACH->item(row)->setData(OwnNameRole, QString::fromStdString(memory.OwnName));
         if (memory.New)
             for (QListWidget* list : {ListMACH, ListIP, ListMAC})
                 list->item(row)->setFont(bold);
     }
+    // An open window of known devices shows what this scan saw.
+    if (KnownDevices && KnownDevices->isVisible())
+        KnownDevices->Reload();
 }

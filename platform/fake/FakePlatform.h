@@ -81,6 +81,15 @@ public:
     // last window closed); otherwise it lasts its whole time.
     bool WaitEndsAfterAnEvent = false;
     std::function<void(const Message&)> OnMessage;  // runs while a message box is "open"
+    std::vector<Message> Questions;  // what Ask asked, with its title
+    bool Answer = true;              // what Ask answers
+    struct SaveChoice {
+        QString Title;
+        QString Suggested;
+        QString Filter;
+    };
+    std::vector<SaveChoice> SaveChoices;  // what SaveFileName offered
+    QString ChosenFile;                   // what SaveFileName answers; empty: the user cancelled
 
     // Work handed to RunAside runs at once (on a thread of its own, waited for), its done right after, unless the
     // test keeps it for later.
@@ -119,6 +128,10 @@ public:
     void RunAside(QObject* context, std::function<void()> work, std::function<void()> done) override;
     bool OpenDocument(const QString& path, const QString& workingFolder) override;
     void ShowMessage(QWidget* parent, const QString& text, const QString& title) override;
+    bool Ask(QWidget* parent, const QString& text, const QString& title, const QString& yes,
+             const QString& no) override;
+    QString SaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                         const QString& filter) override;
     QString ProgramFolder() override;
     QString ReportFolder() override;
     QString DataFolder() override;

@@ -24,6 +24,8 @@ public:
     void RunAside(QObject* context, std::function<void()> work, std::function<void()> done) override;
     bool OpenDocument(const QString& path, const QString& workingFolder) override;
     void ShowMessage(QWidget* parent, const QString& text, const QString& title) override;
+    bool Ask(QWidget* parent, const QString& text, const QString& title, const QString& yes,
+             const QString& no) override;
     QString ProgramFolder() override;
     QString ReportFolder() override;
 
