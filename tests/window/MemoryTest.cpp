@@ -1,5 +1,6 @@
 // The memory of known devices as the window shows it: devices new to a network in bold in the three lists, their
 // past on the hover, and a store that fails in any way changing nothing the user sees.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 
 #include "MemoryWindowTest.h"
 #include "known/Remember.h"
+#include "platform/net/InetAddr.h"
 #include "window/MemoryLines.h"
 #include "window/RowDetails.h"
 
@@ -152,6 +154,34 @@ TEST_F(Memory, WithoutAGatewayMacTheGatewaysAddressOrItsRowKeysTheNetwork)
     Host(Net + "40", Printer);
     Scan();
     EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false, true}));
+}
+
+// A neighbourhood scan is keyed by the LAN adapter of the default route, not by where its names resolve: the first
+// ones here are hosts behind a VPN, as many as the LAN's.
+TEST_F(Memory, ANeighbourhoodScanIsKeyedByTheLanWhereverItsFirstNamesResolve)
+{
+    window->opc_pc->setChecked(true);
+    const auto browse = [this](const char* name, const std::string& dotted, std::vector<std::uint8_t> mac) {
+        os.Servers.push_back(std::u16string(name, name + std::strlen(name)));
+        const std::uint32_t address = platform::net::InetAddr(dotted);
+        std::vector<std::uint8_t> bytes(4);
+        std::memcpy(bytes.data(), &address, 4);
+        os.ForwardNames[name] = bytes;
+        Host(dotted, std::move(mac), name);
+    };
+    browse("vpn-a", "10.8.0.5", {0x02, 0, 0, 0, 0x08, 0x05});
+    browse("vpn-b", "10.8.0.6", {0x02, 0, 0, 0, 0x08, 0x06});
+    browse("impresora", Net + "20", Printer);
+    Scan();
+    browse("portatil", Net + "30", Laptop);
+    Scan();
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false, false, true}));
+
+    const auto networks = known::ListNetworks(Folder().toStdString());
+    ASSERT_TRUE(networks.Value);
+    ASSERT_EQ(networks.Value->size(), 1u);
+    EXPECT_EQ(networks.Value->front().Subnet, "192.168.1.0/24");
+    EXPECT_EQ(networks.Value->front().Gateway, "00-1A-2B-00-00-01");
 }
 
 TEST_F(Memory, ADeviceOnlyANestedScanListedIsToldByThatScanAlone)
