@@ -30,9 +30,7 @@ std::vector<known::Sighting> SightingsOf(const std::vector<FoundHost>& hosts)
     return rows;
 }
 
-std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
-                                              std::int64_t maxBytes, int busyWaitMs,
-                                              std::optional<known::Network>* walked)
+std::optional<MemoryEntry> EntryOf(platform::Platform& os, const ScanResult& result)
 {
     const QString folder = os.DataFolder();
     if (folder.isEmpty())
@@ -43,17 +41,32 @@ std::optional<known::Remembered> RememberScan(platform::Platform& os, const Scan
     const std::optional<ScanNetwork> network = WalkedNetwork(os, result);
     if (!network)
         return std::nullopt;
-    if (walked)
-        *walked = network->Network;
-    const std::vector<known::Sighting> rows = SightingsOf(result.Hosts);
+    MemoryEntry entry;
+    entry.Folder = std::filesystem::path(folder.toStdU16String());
+    entry.Network = network->Network;
+    entry.Facts.Mode = result.Mode;
+    entry.Facts.Started = result.Started.toString(Qt::ISODate).toStdString();
+    entry.Facts.Ended = result.Ended.toString(Qt::ISODate).toStdString();
+    entry.Facts.Stopped = result.Stopped;
+    entry.Rows = SightingsOf(result.Hosts);
+    return entry;
+}
 
-    known::ScanFacts facts;
-    facts.Mode = result.Mode;
-    facts.Started = result.Started.toString(Qt::ISODate).toStdString();
-    facts.Ended = result.Ended.toString(Qt::ISODate).toStdString();
-    facts.Stopped = result.Stopped;
-    known::Remembered remembered = known::RememberScan(std::filesystem::path(folder.toStdU16String()), network->Network,
-                                                       facts, rows, maxBytes, busyWaitMs);
+known::Remembered Remember(const MemoryEntry& entry, std::int64_t maxBytes, int busyWaitMs)
+{
+    return known::RememberScan(entry.Folder, entry.Network, entry.Facts, entry.Rows, maxBytes, busyWaitMs);
+}
+
+std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
+                                              std::int64_t maxBytes, int busyWaitMs,
+                                              std::optional<known::Network>* walked)
+{
+    const std::optional<MemoryEntry> entry = EntryOf(os, result);
+    if (!entry)
+        return std::nullopt;
+    if (walked)
+        *walked = entry->Network;
+    known::Remembered remembered = Remember(*entry, maxBytes, busyWaitMs);
     if (!remembered.Problem.empty())
         os.LogError(remembered.Problem);
     return remembered;
