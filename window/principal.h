@@ -80,6 +80,9 @@ public:
     // The scan button's hover text: the range and adapter a sweep would walk; empty during a scan or when the
     // neighbourhood mode is chosen.
     QString SweepTip();
+    // The hovers of the report and help buttons, which say what their pictures stand for.
+    static inline const QString ReportButtonTip = QStringLiteral("Escribe la lista en el reporte ip_macs.txt y lo abre");
+    static inline const QString HelpButtonTip = QStringLiteral("Abre la ayuda (F1)");
     // The largest the memory of known devices may grow; past it a scan is not remembered.
     std::int64_t KnownDevicesMaxBytes = known::KnownDevices::DefaultMaxBytes;
 
@@ -94,6 +97,8 @@ private:
     void BuildForm();                      // principalForm.cpp: controls, geometry, pictures
     bool ShowsSearchFace() const;          // principalScan.cpp
     void SetFace(const QIcon& picture);    // principalScan.cpp
+    void DescribeControls();               // principalAccessible.cpp: names, descriptions, hovers, F1
+    void DescribeFace();                   // principalAccessible.cpp: the scan button's name follows its face
     void SubnetSweep();                    // principalScan.cpp
     // The address the sweep starts from, by the machine's own name; empty when it has none on a network.
     QString SweepStartAddress();           // principalScan.cpp
