@@ -131,7 +131,8 @@ public:
     virtual QString DataFolder() = 0;
     // A text file's bytes as the desktop's own text editor reads them right, accents included.
     virtual QByteArray TextFileBytes(const QString& text) = 0;
-    // The remedy for topic on this system, in Spanish, as the closing lines of the message that tells of it.
+    // The remedy for topic on this system, in Spanish, as the closing lines of the message that tells of it. For the
+    // topics of opening a file: why the last OpenDocument that failed did not open it, and the remedy for that.
     virtual QString Advice(AdviceTopic topic) = 0;
     // What stands in the way, in this system's own terms, as the one line the event log keeps of it; empty for a
     // topic the log does not record.

@@ -104,6 +104,8 @@ QByteArray LinuxPlatform::TextFileBytes(const QString& text)
 
 QString LinuxPlatform::Advice(AdviceTopic topic)
 {
+    if (topic != AdviceTopic::EchoRefused && m_lastOpen.Failure != OpenFailure::None)
+        return LinuxOpenAdvice(topic, m_lastOpen);
     return LinuxAdvice(topic, ProgramFolder());
 }
 
@@ -120,7 +122,8 @@ QString LinuxPlatform::CardMakerFolder()
 
 bool LinuxPlatform::OpenDocument(const QString& path, const QString& workingFolder)
 {
-    return OpenWithAssociatedProgram(path, workingFolder);
+    m_lastOpen = OpenWithAssociatedProgram(path, workingFolder);
+    return m_lastOpen.Failure == OpenFailure::None;
 }
 
 }  // namespace platform::sys

@@ -1,6 +1,7 @@
 // The real platform on Linux: the Qt desktop base plus one Linux mechanism per file.
 #pragma once
 
+#include "platform/linux/XdgOpen.h"
 #include "platform/net/HostNames.h"
 #include "platform/net/OsNames.h"
 #include "platform/qt/QtPlatform.h"
@@ -37,6 +38,8 @@ private:
     net::OsNames m_system;
     // Remembers the last enumeration's names for the lookups that follow it.
     net::HostNames m_names{m_system};
+    // Why the last file handed to the desktop did not open, for the advice the message after it gives.
+    OpenAttempt m_lastOpen;
 };
 
 }  // namespace platform::sys

@@ -4,6 +4,7 @@
 #include <future>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QString>
 
 #include "platform/net/Neighbourhood.h"
@@ -20,6 +21,7 @@
 #include "platform/windows/ServerEnum.h"
 #include "platform/windows/ServerJoin.h"
 #include "platform/windows/ShellOpen.h"
+#include "platform/windows/ShellResult.h"
 
 namespace platform::win {
 
@@ -97,7 +99,9 @@ std::string WindowsPlatform::Environment(const std::string& name)
 
 bool WindowsPlatform::OpenDocument(const QString& path, const QString& workingFolder)
 {
-    return OpenWithShell(path, workingFolder);
+    const std::intptr_t result = OpenWithShell(path, workingFolder);
+    m_lastOpen = {ShellFailureOf(result), result, QFileInfo(path).suffix()};
+    return m_lastOpen.Failure == ShellFailure::None;
 }
 
 QString WindowsPlatform::ProgramFolder()
@@ -128,6 +132,8 @@ std::optional<LanGateway> WindowsPlatform::DefaultGateway()
 
 QString WindowsPlatform::Advice(AdviceTopic topic)
 {
+    if (topic != AdviceTopic::EchoRefused && m_lastOpen.Failure != ShellFailure::None)
+        return WindowsOpenAdvice(topic, m_lastOpen);
     return WindowsAdvice(topic);
 }
 

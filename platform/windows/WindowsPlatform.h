@@ -4,6 +4,7 @@
 #include "platform/net/HostNames.h"
 #include "platform/net/OsNames.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/windows/Remedies.h"
 #include "platform/windows/Sockets.h"
 
 namespace platform::win {
@@ -42,6 +43,8 @@ private:
     net::OsNames m_system;
     // Remembers the last enumeration's browsed names for the lookups that follow it.
     net::HostNames m_names{m_system};
+    // Why the last file handed to the shell did not open, for the advice the message after it gives.
+    ShellAttempt m_lastOpen;
 };
 
 }  // namespace platform::win
