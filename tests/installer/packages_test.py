@@ -10,12 +10,15 @@ import hashlib
 import os
 import subprocess
 import sys
+import tempfile
 import unittest
 import zipfile
 
 import yaml
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import help_pages  # noqa: E402
 import pe  # noqa: E402
 
 BUILD = VERSION = NEXT_VERSION = PUBLISHER = UPGRADE_CODE = ""
@@ -87,6 +90,22 @@ class PortableZip(unittest.TestCase):
                 for name in names - {"Vindra/vindra.exe"}:
                     with open(os.path.join(BUILD, "bin", name[len("Vindra/"):]), "rb") as built:
                         self.assertEqual(archive.read(name), built.read(), name)
+
+
+class WindowsHelp(unittest.TestCase):
+    """The zip and the MSI carry the Windows help, with no Linux path or command (the installer takes the same files,
+    which its test finds installed)."""
+
+    def test_the_packages_help_speaks_of_windows(self):
+        with tempfile.TemporaryDirectory() as out:
+            with zipfile.ZipFile(os.path.join(BUILD, "vindra-portable.zip")) as archive:
+                archive.extractall(os.path.join(out, "zip"))
+            help_pages.check(self, "windows", os.path.join(out, "zip", "Vindra"))
+            subprocess.run(["msiextract", "-C", os.path.join(out, "msi"), os.path.join(BUILD, "vindra.msi")],
+                           check=True, capture_output=True)
+            folders = [top for top, _, names in os.walk(os.path.join(out, "msi")) if "vindra.exe" in names]
+            self.assertEqual(len(folders), 1, folders)
+            help_pages.check(self, "windows", folders[0])
 
 
 class Winget(unittest.TestCase):
@@ -163,7 +182,7 @@ def main():
         return 2
     BUILD, VERSION, NEXT_VERSION, PUBLISHER, UPGRADE_CODE = sys.argv[1:]
     suite = unittest.TestSuite(unittest.defaultTestLoader.loadTestsFromTestCase(case)
-                               for case in (Msi, PortableZip, Winget, Signatures))
+                               for case in (Msi, PortableZip, WindowsHelp, Winget, Signatures))
     return 0 if unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful() else 1
 
 
