@@ -5,7 +5,7 @@
 
 #include "lnrc/lnrc.h"
 #include "window/HelpPath.h"
-#include "window/Maker.h"
+#include "outputs/Maker.h"
 #include "window/principal.h"
 
 void principal::Command1_Click()

@@ -3,8 +3,8 @@
 #include <QListWidget>
 #include <QLocale>
 
-#include "window/ReportFile.h"
-#include "window/ReportText.h"
+#include "outputs/ReportFile.h"
+#include "outputs/ReportText.h"
 #include "window/principal.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "ReportButtonTest.h"
 #include "TestFiles.h"
 
-#include "window/ReportFile.h"
+#include "outputs/ReportFile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "TestFiles.h"
 #include "tests/window/WindowTest.h"
-#include "window/Maker.h"
+#include "outputs/Maker.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 
 #include "tests/window/WindowTest.h"
-#include "window/Maker.h"
-#include "window/ReportText.h"
+#include "outputs/Maker.h"
+#include "outputs/ReportText.h"
 
 class ReportButtonTest : public WindowTest {
 protected:

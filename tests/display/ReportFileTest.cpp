@@ -8,7 +8,7 @@
 
 #include "TestFiles.h"
 
-#include "window/ReportFile.h"
+#include "outputs/ReportFile.h"
 
 namespace {
 

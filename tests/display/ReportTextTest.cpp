@@ -1,8 +1,8 @@
 // The report's text, byte for byte, and the date line in several locales.
 #include <gtest/gtest.h>
 
-#include "window/Maker.h"
-#include "window/ReportText.h"
+#include "outputs/Maker.h"
+#include "outputs/ReportText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Builds the report's text; writing it is the report button's job.
-#include "window/ReportText.h"
+#include "outputs/ReportText.h"
 
-#include "window/Maker.h"
+#include "outputs/Maker.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Writes the report through a temporary file in the same folder, renamed over the old report once complete.
-#include "window/ReportFile.h"
+#include "outputs/ReportFile.h"
 
 #include <cerrno>
 
