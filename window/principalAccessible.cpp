@@ -32,6 +32,7 @@ void principal::DescribeControls()
     for (auto [list, caption] : {std::pair{ListMACH, hPc}, {ListIP, hIp}, {ListMAC, hMac}})
         list->setAccessibleName(caption->text().trimmed());
     Frame1->setAccessibleName(QStringLiteral("Modo de búsqueda"));
+    ListPC->setAccessibleName(QStringLiteral("Nombres del vecindario"));
 
     // The drawn parts of the form: named for what they are, so a reader walking the window meets no nameless part.
     findChild<QLabel*>(QStringLiteral("fondo"))->setAccessibleName(QStringLiteral("Fondo"));

@@ -15,6 +15,7 @@
 #include "platform/windows/EventLog.h"
 #include "platform/windows/HomeFolder.h"
 #include "platform/windows/IcmpEcho.h"
+#include "platform/windows/PortableCopy.h"
 #include "platform/windows/ProgramFolder.h"
 #include "platform/windows/Remedies.h"
 #include "platform/windows/Resolver.h"
@@ -120,9 +121,13 @@ QString WindowsPlatform::ReportFolder()
 
 QString WindowsPlatform::DataFolder()
 {
+    const QString program = ProgramFolder();
+    const bool portable = QFileInfo::exists(BesideProgram(program, PortableMarker));
+    std::optional<QString> localAppData;
     if (const auto folder = LocalAppDataFolder())
-        return QString::fromStdU16String(*folder) + QStringLiteral("\\Vindra");
-    return {};
+        localAppData = QString::fromStdU16String(*folder);
+    return DataFolderFor(program, portable, portable && CanWriteIn(BesideProgram(program, PortableDataName)),
+                         localAppData);
 }
 
 std::optional<LanGateway> WindowsPlatform::DefaultGateway()

@@ -31,6 +31,7 @@ public:
     bool OpenDocument(const QString& path, const QString& workingFolder) override;
     QString ProgramFolder() override;
     QString ReportFolder() override;
+    // The portable copy's beside itself, an installed copy's in the user's local application data (PortableCopy.h).
     QString DataFolder() override;
     std::optional<LanGateway> DefaultGateway() override;
     QByteArray TextFileBytes(const QString& text) override;

@@ -22,6 +22,8 @@ import help_pages  # noqa: E402
 import pe  # noqa: E402
 
 BUILD = VERSION = NEXT_VERSION = PUBLISHER = UPGRADE_CODE = ""
+SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+MARKER = "Vindra/portable.txt"
 
 
 def builds():
@@ -82,7 +84,11 @@ class PortableZip(unittest.TestCase):
         for version, folder, _ in builds():
             with self.subTest(version), zipfile.ZipFile(os.path.join(folder, "vindra-portable.zip")) as archive:
                 names = {name for name in archive.namelist() if not name.endswith("/")}
-                self.assertEqual(names, {"Vindra/" + name for name in layout_files()})
+                # The marker that makes it the portable copy, which keeps its data beside itself.
+                self.assertEqual(names, {"Vindra/" + name for name in layout_files()} | {MARKER})
+                with open(os.path.join(SOURCE, "app", "portable.txt"), "rb") as marker:
+                    self.assertEqual(archive.read(MARKER), marker.read())
+                names.remove(MARKER)
                 program = archive.read("Vindra/vindra.exe")
                 with open(os.path.join(folder, "setup", "vindra.exe"), "rb") as stripped:
                     self.assertEqual(program, stripped.read(), "the zip's vindra.exe is not the packages'")
@@ -90,6 +96,13 @@ class PortableZip(unittest.TestCase):
                 for name in names - {"Vindra/vindra.exe"}:
                     with open(os.path.join(BUILD, "bin", name[len("Vindra/"):]), "rb") as built:
                         self.assertEqual(archive.read(name), built.read(), name)
+
+
+    def test_only_the_zip_is_the_portable_copy(self):
+        files = [row[2] for row in msi_table(os.path.join(BUILD, "vindra.msi"), "File")]
+        self.assertTrue(files and not any("portable" in name.lower() for name in files), files)
+        with open(os.path.join(BUILD, "installer-files.nsh"), encoding="utf-8") as listed:
+            self.assertNotIn("portable", listed.read())
 
 
 class WindowsHelp(unittest.TestCase):
