@@ -9,7 +9,7 @@
 
 #include "probes/modServer.h"
 #include "window/CardMakers.h"
-#include "window/DeviceMemory.h"
+#include "window/MemoryLines.h"
 #include "window/LookAlikes.h"
 #include "window/RowDetails.h"
 #include "window/principal.h"
