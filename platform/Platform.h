@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "platform/Advice.h"
+#include "platform/BackgroundBrowse.h"
 #include "platform/NameSource.h"
 #include "platform/ServerBuffer.h"
 #include "platform/Ticker.h"
@@ -112,6 +113,9 @@ public:
     // the host that announced it and from nobody else; nullopt when it cannot be reached. Two hosts may claim one
     // name, so a browsed name is never looked up again by its text.
     virtual std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) = 0;
+    // The same browse, started on a thread of its own with sockets of its own; it remembers nothing for
+    // ResolveServer, so a neighbourhood scan the caller runs meanwhile keeps its entries.
+    virtual std::unique_ptr<BackgroundBrowse> StartBrowse() = 0;
     // Read from the system's tables: no packet is sent. nullopt without a default route.
     virtual std::optional<LanGateway> DefaultGateway() = 0;
 

@@ -13,6 +13,7 @@
 #include "platform/linux/Sockets.h"
 #include "platform/linux/XdgOpen.h"
 #include "platform/net/Neighbourhood.h"
+#include "platform/net/ThreadBrowse.h"
 
 namespace platform::sys {
 
@@ -83,6 +84,11 @@ std::unique_ptr<ServerBuffer> LinuxPlatform::EnumerateServers()
 std::optional<std::vector<std::uint8_t>> LinuxPlatform::ResolveServer(std::uint32_t entry)
 {
     return m_names.ResolveEntry(entry);
+}
+
+std::unique_ptr<BackgroundBrowse> LinuxPlatform::StartBrowse()
+{
+    return std::make_unique<net::ThreadBrowse>(ListInterfaces(), net::BrowseBudgetMs);
 }
 
 std::optional<LanGateway> LinuxPlatform::DefaultGateway()

@@ -24,6 +24,7 @@ public:
                           std::uint32_t& length) override;
     std::unique_ptr<ServerBuffer> EnumerateServers() override;
     std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) override;
+    std::unique_ptr<BackgroundBrowse> StartBrowse() override;
     std::optional<LanGateway> DefaultGateway() override;
     QString ReportFolder() override;
     QString DataFolder() override;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "platform/net/Neighbourhood.h"
+#include "platform/net/ThreadBrowse.h"
 #include "platform/windows/Adapters.h"
 #include "platform/windows/ArpTable.h"
 #include "platform/windows/CardMakerFolder.h"
@@ -96,6 +97,11 @@ std::unique_ptr<ServerBuffer> WindowsPlatform::EnumerateServers()
 std::optional<std::vector<std::uint8_t>> WindowsPlatform::ResolveServer(std::uint32_t entry)
 {
     return m_names.ResolveEntry(entry);
+}
+
+std::unique_ptr<BackgroundBrowse> WindowsPlatform::StartBrowse()
+{
+    return std::make_unique<net::ThreadBrowse>(ListInterfaces(), net::BrowseBudgetMs);
 }
 
 std::string WindowsPlatform::Environment(const std::string& name)

@@ -26,6 +26,7 @@ public:
                           std::uint32_t& length) override;
     std::unique_ptr<ServerBuffer> EnumerateServers() override;
     std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) override;
+    std::unique_ptr<BackgroundBrowse> StartBrowse() override;
     // The variable's UTF-16 value as UTF-8, as the seam carries texts.
     std::string Environment(const std::string& name) override;
     // ShellExecuteW tells whether a program took the file.
