@@ -204,8 +204,8 @@ def main():
             for role, origin in origins.items():
                 at = next((i for i, got in enumerate(rows) if got[1] == hosts[role].ip), None)
                 tip = tips.get(at, "")
-                if not tip.endswith("\\nOrigen del nombre: " + origin):
-                    failures.append(f"{role}: expected the hover to end with {origin!r}, got {tip!r}")
+                if "Origen del nombre: " + origin not in tip.split("\\n"):
+                    failures.append(f"{role}: expected the hover to say the name came from {origin!r}, got {tip!r}")
 
         nmap = nmap_names(lab, scanner)
         if nmap is not None:

@@ -18,15 +18,20 @@ LINUX_ONLY = ("/home/", "~/", "/usr/", "$XDG", "sudo", "setcap", "sysctl", "xdg-
 WINDOWS_ONLY = ("%LOCALAPPDATA%", "C:\\", "vindra.exe", "Bloc de notas", "hh.exe", "Visor de eventos",
                 "registro de Windows")
 # What each OS's help must tell: where the memory lives and how to forget it, where the report goes, the rights.
+# Also the scans without a window as each OS schedules them, and where the known-devices window keeps its settings.
 MUST_SAY = {
     "linux": ("~/.local/share/vindra/equipos.sqlite", "rm ~/.local/share/vindra/equipos.sqlite*",
-              "/home/ana/ip_macs.txt", "Permisos en Linux", "sudo setcap cap_net_raw+ep"),
+              "/home/ana/ip_macs.txt", "Permisos en Linux", "sudo setcap cap_net_raw+ep",
+              "systemctl --user enable --now vindra-recorrido.timer", "~/.local/share/vindra/vindra.ini"),
     "windows": ("%LOCALAPPDATA%\\Vindra\\equipos.sqlite", "C:\\Users\\Ana\\ip_macs.txt", "Permisos en Windows",
-                "vindra-portable.zip", "datos"),
+                "vindra-portable.zip", "datos", "vindra.com", "schtasks /Create", "%LOCALAPPDATA%\\Vindra\\vindra.ini"),
 }
-# Both say this, each in its own words: the modes, the hovers, bold rows, look-alikes, F1.
+# Both say this, each in its own words: the modes, the hovers, bold rows, look-alikes, F1, the sweep's names from the
+# neighbourhood, the command line's options, own names and the known-devices window.
 EVERY_OS_SAYS = ("Recorre 192.168.1.1", "Router/AP", "negrita", "Se confunde con", "Visto por primera vez",
-                 "Origen del nombre", "F1", "WS-Discovery", "DNS-SD")
+                 "Origen del nombre", "F1", "WS-Discovery", "DNS-SD", "Origen del nombre: WS-Discovery",
+                 "vindra --recorrer", "--vecindario", "--salida", "--al-cambiar", "Nombre propio", "Equipos conocidos",
+                 "Exportar")
 
 
 def page_texts(folder):
