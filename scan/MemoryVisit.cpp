@@ -31,7 +31,8 @@ std::vector<known::Sighting> SightingsOf(const std::vector<FoundHost>& hosts)
 }
 
 std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
-                                              std::int64_t maxBytes, int busyWaitMs)
+                                              std::int64_t maxBytes, int busyWaitMs,
+                                              std::optional<known::Network>* walked)
 {
     const QString folder = os.DataFolder();
     if (folder.isEmpty())
@@ -39,9 +40,11 @@ std::optional<known::Remembered> RememberScan(platform::Platform& os, const Scan
     // A scan that found nobody, not even the router, most often found no network: it would tell every device gone.
     if (result.Hosts.empty())
         return std::nullopt;
-    const std::optional<ScanNetwork> walked = WalkedNetwork(os, result);
-    if (!walked)
+    const std::optional<ScanNetwork> network = WalkedNetwork(os, result);
+    if (!network)
         return std::nullopt;
+    if (walked)
+        *walked = network->Network;
     const std::vector<known::Sighting> rows = SightingsOf(result.Hosts);
 
     known::ScanFacts facts;
@@ -49,7 +52,7 @@ std::optional<known::Remembered> RememberScan(platform::Platform& os, const Scan
     facts.Started = result.Started.toString(Qt::ISODate).toStdString();
     facts.Ended = result.Ended.toString(Qt::ISODate).toStdString();
     facts.Stopped = result.Stopped;
-    known::Remembered remembered = known::RememberScan(std::filesystem::path(folder.toStdU16String()), walked->Network,
+    known::Remembered remembered = known::RememberScan(std::filesystem::path(folder.toStdU16String()), network->Network,
                                                        facts, rows, maxBytes, busyWaitMs);
     if (!remembered.Problem.empty())
         os.LogError(remembered.Problem);

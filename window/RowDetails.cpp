@@ -7,14 +7,18 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "namerules/ShortName.h"
 #include "namerules/VisibleName.h"
 #include "window/CardMakers.h"
+#include "window/NameCells.h"
 
 namespace {
 
 std::optional<std::array<std::uint8_t, 6>> MacBytes(const QString& text)
 {
-    const QStringList parts = text.trimmed().split(QRegularExpression(QStringLiteral("[-:]")));
+    // Made once: the known-devices window asks this of thousands of rows.
+    static const QRegularExpression separator(QStringLiteral("[-:]"));
+    const QStringList parts = text.trimmed().split(separator);
     if (parts.size() != 6)
         return std::nullopt;
     std::array<std::uint8_t, 6> bytes{};
@@ -65,22 +69,22 @@ QString CardMakerText(const QString& macText, const CardMakers* makers)
         return QStringLiteral("privado (el registro no publica su nombre)");
     // The registry file is read as it is found: a line break or a direction override in it must not forge a line
     // of the hover text, nor a runaway field fill the screen.
-    QString text = QString::fromStdU16String(namerules::VisibleName16(maker));
-    if (text.size() > MaxMakerText) {
-        qsizetype cut = MaxMakerText - 1;
-        if (text[cut - 1].isHighSurrogate())
-            --cut;
-        text = text.left(cut) + QChar(0x2026);
-    }
-    return text;
+    return QString::fromStdU16String(
+        namerules::ShortName(namerules::VisibleName16(maker), static_cast<std::size_t>(MaxMakerText)));
+}
+
+QString ShortForHover(const QString& text)
+{
+    const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+    return QString::fromStdU16String(namerules::ShortName(view, static_cast<std::size_t>(MaxHoverName)));
 }
 
 QString RowDetails(const RowFacts& row, const CardMakers* makers)
 {
     QStringList lines;
-    lines << QStringLiteral("Nombre: ") + row.Name;
-    lines << QStringLiteral("Dirección IP: ") + row.Address;
-    lines << QStringLiteral("MAC: ") + (row.Mac.isEmpty() ? QStringLiteral("no encontrada") : row.Mac);
+    lines << QStringLiteral("Nombre: ") + ShortForHover(ShownName(row.Name));
+    lines << QStringLiteral("Dirección IP: ") + ShortForHover(row.Address);
+    lines << QStringLiteral("MAC: ") + (row.Mac.isEmpty() ? QStringLiteral("no encontrada") : ShortForHover(row.Mac));
     const QString maker = CardMakerText(row.Mac, makers);
     if (!maker.isEmpty())
         lines << QStringLiteral("Fabricante de la tarjeta: ") + maker;

@@ -20,6 +20,7 @@
 #include "platform/windows/ProgramFolder.h"
 #include "platform/windows/Remedies.h"
 #include "platform/windows/Resolver.h"
+#include "platform/windows/SaveDialog.h"
 #include "platform/windows/ServerEnum.h"
 #include "platform/windows/ServerJoin.h"
 #include "platform/windows/ShellOpen.h"
@@ -114,6 +115,12 @@ bool WindowsPlatform::OpenDocument(const QString& path, const QString& workingFo
     const std::intptr_t result = OpenWithShell(path, workingFolder);
     m_lastOpen = {ShellFailureOf(result), result, QFileInfo(path).suffix()};
     return m_lastOpen.Failure == ShellFailure::None;
+}
+
+QString WindowsPlatform::SaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                                      const QString& filter)
+{
+    return ChooseFileToSave(parent, title, suggested, filter);
 }
 
 QString WindowsPlatform::ProgramFolder()
