@@ -94,7 +94,11 @@ function(vindra_windows_packages target program version folder certificate passw
   set(ieee-data_dir ${CMAKE_BINARY_DIR}/bin/ieee-data)
   set(layout ${folder}/Vindra)
   set(install_lines "!macro VindraInstallFiles\n  SetOutPath \"$INSTDIR\"\n")
+  # Files go with /REBOOTOK: one that Vindra or its help holds open is removed when Windows restarts. The folders go
+  # after them, the same way when some file waits for the restart (pending removals run in order), so the restart
+  # leaves nothing; a folder that keeps files of the user's stays.
   set(remove_lines "!macro VindraRemoveFiles\n")
+  set(folder_lines "!macro VindraRemoveFolders\n")
   set(payload)
   set(layout_files)
   set(copy_commands)
@@ -104,7 +108,7 @@ function(vindra_windows_packages target program version folder certificate passw
   foreach(file ${top_files})
     get_filename_component(name ${file} NAME)
     string(APPEND install_lines "  File \"${file}\"\n")
-    string(APPEND remove_lines "  Delete \"$INSTDIR\\${name}\"\n")
+    string(APPEND remove_lines "  Delete /REBOOTOK \"$INSTDIR\\${name}\"\n")
     list(APPEND payload ${file})
     list(APPEND layout_files ${layout}/${name})
     list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E copy ${file} ${layout}/${name})
@@ -118,6 +122,11 @@ function(vindra_windows_packages target program version folder certificate passw
     string(APPEND msi_files "  </Component>\n")
     string(APPEND msi_refs "  <ComponentRef Id=\"c_${name}\"/>\n")
   endforeach()
+  # The portable copy's marker (platform/windows/PortableCopy.h): only the zip's folder has it, so only that copy
+  # keeps its data beside itself; the installer's lists and the MSI's components above never name it.
+  set(marker ${CMAKE_SOURCE_DIR}/app/portable.txt)
+  list(APPEND layout_files ${layout}/portable.txt)
+  list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E copy ${marker} ${layout}/portable.txt)
   foreach(sub ayuda ieee-data)
     string(MAKE_C_IDENTIFIER ${sub} sub_id)
     string(APPEND install_lines "  SetOutPath \"$INSTDIR\\${sub}\"\n")
@@ -126,7 +135,7 @@ function(vindra_windows_packages target program version folder certificate passw
     foreach(name ${${sub}_names})
       set(file ${${sub}_dir}/${name})
       string(APPEND install_lines "  File \"${file}\"\n")
-      string(APPEND remove_lines "  Delete \"$INSTDIR\\${sub}\\${name}\"\n")
+      string(APPEND remove_lines "  Delete /REBOOTOK \"$INSTDIR\\${sub}\\${name}\"\n")
       list(APPEND payload ${file})
       list(APPEND layout_files ${layout}/${sub}/${name})
       list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E copy ${file} ${layout}/${sub}/${name})
@@ -135,16 +144,17 @@ function(vindra_windows_packages target program version folder certificate passw
                               "KeyPath=\"yes\"/>\n    </Component>\n")
       string(APPEND msi_refs "  <ComponentRef Id=\"c_${sub_id}_${name}\"/>\n")
     endforeach()
-    string(APPEND remove_lines "  RMDir \"$INSTDIR\\${sub}\"\n")
+    string(APPEND folder_lines "  !insertmacro VindraRemoveFolder \"$INSTDIR\\${sub}\"\n")
     string(APPEND msi_files "  </Directory>\n")
   endforeach()
   string(APPEND install_lines "!macroend\n")
   string(APPEND remove_lines "!macroend\n")
+  string(APPEND folder_lines "!macroend\n")
   string(APPEND msi_files "</Include>\n")
   string(APPEND msi_refs "</Include>\n")
   file(GENERATE OUTPUT ${files_list}
        CONTENT "; Written by app/installer.cmake: what the installer puts into its folder.\n${install_lines}\
-${remove_lines}")
+${remove_lines}${folder_lines}")
 
   add_custom_command(
     OUTPUT ${setup}
@@ -168,11 +178,12 @@ ${remove_lines}")
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${layout}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${layout}
     ${copy_commands}
-    DEPENDS ${payload}
+    DEPENDS ${payload} ${marker}
     COMMENT "Laying out the portable folder of Vindra ${version}"
     VERBATIM)
 
-  # The zip: the program's folder as it is, to unpack anywhere; the program writes nothing but its report.
+  # The zip: the program's folder as it is, to unpack anywhere; beside its report the program writes only its memory,
+  # into datos\ in that folder.
   set(zip ${folder}/vindra-portable.zip)
   add_custom_command(
     OUTPUT ${zip}

@@ -10,6 +10,10 @@
 ;   vindra-setup.exe /S [/AllUsers | /CurrentUser] [/D=C:\Folder]   silent install (/D= last, unquoted)
 ;   desinstalar.exe /S [_?=C:\Folder]                               silent uninstall; with _?= it runs in place
 ;
+; Uninstalling while Vindra or its help (hh.exe holds vindra.chm) is open: the uninstaller asks for them to be
+; closed; what is still open then, or in a silent uninstall, is removed when Windows restarts, which the uninstaller
+; says (a silent one ends with 3010, ERROR_SUCCESS_REBOOT_REQUIRED, as msiexec does).
+;
 ; Without a switch an installation goes where the one before it went, else for every user when it may. A newer
 ; installer over an older one replaces the program in its folder and its one entry; the user's own files stay.
 ; Asked for every user without the rights for it, a silent install ends with 740 (ERROR_ELEVATION_REQUIRED).
@@ -45,6 +49,7 @@ AllowSkipFiles off
 !define UNINSTALLER "desinstalar.exe"
 !define SHORTCUT "$SMPROGRAMS\Vindra.lnk"
 !define ERROR_ELEVATION_REQUIRED 740
+!define ERROR_SUCCESS_REBOOT_REQUIRED 3010
 
 Name "Vindra"
 OutFile "${OUTFILE}"
@@ -219,12 +224,53 @@ Function un.onInit
   ${EndIf}
 FunctionEnd
 
+; A folder goes once empty; when some file waits for the restart, it is queued after it.
+!macro VindraRemoveFolder FOLDER
+  ${If} ${RebootFlag}
+    RMDir /REBOOTOK "${FOLDER}"
+  ${Else}
+    RMDir "${FOLDER}"
+  ${EndIf}
+!macroend
+
+; Appends to $R0 the name of FILE of the folder when a program holds it open: a running program's image and a help
+; file the viewer has open cannot be opened for writing. A missing file is never made.
+!macro VindraHeldOpen FILE
+  ${If} ${FileExists} "$INSTDIR\${FILE}"
+    ClearErrors
+    FileOpen $R1 "$INSTDIR\${FILE}" a
+    ${If} ${Errors}
+      StrCpy $R0 "$R0$\r$\n    ${FILE}"
+    ${Else}
+      FileClose $R1
+    ${EndIf}
+  ${EndIf}
+!macroend
+
 ; Only what the installer put there goes: the folder may be one the user chose and hold files of their own, so its
 ; folders are removed only once empty.
 Section "Uninstall"
+  ; Asked to close what is open, the user may; whatever stays open is removed at the next restart.
+  ${IfNot} ${Silent}
+    held_open:
+    StrCpy $R0 ""
+    !insertmacro VindraHeldOpen "vindra.exe"
+    !insertmacro VindraHeldOpen "vindra.chm"
+    ${If} $R0 != ""
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Vindra o su ayuda siguen abiertos:$R0$\r$\n$\r$\nCiérrelos y \
+pulse Reintentar. Con Cancelar, lo que siga abierto se quitará al reiniciar el equipo." IDRETRY held_open
+    ${EndIf}
+  ${EndIf}
   Delete "${SHORTCUT}"
   !insertmacro VindraRemoveFiles
+  ; Run in place (_?=) the uninstaller cannot remove itself, and that is no file in use.
   Delete "$INSTDIR\${UNINSTALLER}"
-  RMDir "$INSTDIR"
+  !insertmacro VindraRemoveFolders
+  !insertmacro VindraRemoveFolder "$INSTDIR"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+  ${If} ${RebootFlag}
+    MessageBox MB_OK|MB_ICONINFORMATION "Vindra o su ayuda estaban abiertos: lo que usaban se quitará la próxima \
+vez que se reinicie el equipo." /SD IDOK
+    SetErrorLevel ${ERROR_SUCCESS_REBOOT_REQUIRED}
+  ${EndIf}
 SectionEnd

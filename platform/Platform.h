@@ -14,6 +14,7 @@
 #include <QString>
 
 #include "platform/Advice.h"
+#include "platform/BackgroundBrowse.h"
 #include "platform/NameSource.h"
 #include "platform/ServerBuffer.h"
 #include "platform/Ticker.h"
@@ -114,6 +115,9 @@ public:
     // the host that announced it and from nobody else; nullopt when it cannot be reached. Two hosts may claim one
     // name, so a browsed name is never looked up again by its text.
     virtual std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) = 0;
+    // The same browse, started on a thread of its own with sockets of its own; it remembers nothing for
+    // ResolveServer, so a neighbourhood scan the caller runs meanwhile keeps its entries.
+    virtual std::unique_ptr<BackgroundBrowse> StartBrowse() = 0;
     // Read from the system's tables: no packet is sent. nullopt without a default route.
     virtual std::optional<LanGateway> DefaultGateway() = 0;
 
@@ -148,7 +152,8 @@ public:
     virtual QString DataFolder() = 0;
     // A text file's bytes as the desktop's own text editor reads them right, accents included.
     virtual QByteArray TextFileBytes(const QString& text) = 0;
-    // The remedy for topic on this system, in Spanish, as the closing lines of the message that tells of it.
+    // The remedy for topic on this system, in Spanish, as the closing lines of the message that tells of it. For the
+    // topics of opening a file: why the last OpenDocument that failed did not open it, and the remedy for that.
     virtual QString Advice(AdviceTopic topic) = 0;
     // What stands in the way, in this system's own terms, as the one line the event log keeps of it; empty for a
     // topic the log does not record.

@@ -3,6 +3,7 @@
 #include "lnrc/lnrc.h"
 #include "scan/Pace.h"
 #include "scan/ScanRun.h"
+#include "scan/SweepNames.h"
 
 namespace scan {
 
@@ -16,14 +17,6 @@ QString SweepStartAddress(platform::Platform& os)
 QString SweepPrefix(const QString& local)
 {
     return local.left(lnrc::FindLast(local, QStringLiteral("."), -1, 0));
-}
-
-SweptName SweepName(platform::Platform& os, const QString& address)
-{
-    SweptName found;
-    const QString name = modIP::ResolveAddressName(os, address, found.Source);
-    found.Name = name.isEmpty() ? QStringLiteral("Router/AP") : name;
-    return found;
 }
 
 void Sweep(const ScanDrive& drive)
@@ -43,6 +36,7 @@ void Sweep(const ScanDrive& drive)
     run.Result().Local = local;
     drive.Sink.Walking(local);
     const QString prefix = SweepPrefix(local);
+    SweepNames names(drive.Os);
 
     for (int i = 1; i <= SweepHosts; ++i) {
         const QString address = prefix + QString::number(i);
@@ -55,16 +49,21 @@ void Sweep(const ScanDrive& drive)
             return;
         // A host that answered but whose MAC is not known is not listed; one present without echo is told too.
         if (!host.Mac.isEmpty()) {
-            const SweptName name = SweepName(drive.Os, address);
-            run.Found({name.Name, name.Source, address, host.Mac, host.Answered});
+            platform::NameSource source = platform::NameSource::None;
+            const QString name = modIP::ResolveAddressName(drive.Os, address, source);
+            names.Found(run, {name, source, address, host.Mac, host.Answered});
+        } else {
+            names.ListReady(run);
         }
 
         if (drive.StopRequested) {
-            run.End(true);
+            if (names.ListAll(run))
+                run.End(true);
             return;
         }
     }
-    run.End(false);
+    if (names.ListAll(run))
+        run.End(false);
 }
 
 }  // namespace scan

@@ -1,10 +1,9 @@
 // The sweep: the 255 addresses of this machine's /24, one after another, each host that answers the echo and has a
-// MAC address listed with the name a reverse lookup gives it.
+// MAC address listed with the name a reverse lookup gives it, else the one the neighbourhood's browse gives it.
 #pragma once
 
 #include <QString>
 
-#include "platform/NameSource.h"
 #include "scan/ScanDrive.h"
 
 namespace scan {
@@ -14,13 +13,6 @@ namespace scan {
 QString SweepStartAddress(platform::Platform& os);
 // The sweep's prefix: the local address up to and including its last ".", or empty when it has none.
 QString SweepPrefix(const QString& local);
-
-// The name a swept host is listed by, and the service that gave it: "Router/AP" (Source None) when none did.
-struct SweptName {
-    QString Name;
-    platform::NameSource Source = platform::NameSource::None;
-};
-SweptName SweepName(platform::Platform& os, const QString& address);
 
 // One sweep, from the driver's start to its end, which the sink is told; returns at once, telling nothing more,
 // once the sink is gone.

@@ -15,6 +15,7 @@
 principal::principal(platform::Platform& os, QWidget* parent) : QDialog(parent), m_os(os)
 {
     BuildForm();
+    DescribeControls();
 
     TimerShow = m_os.CreateTicker();
     TimerShow->SetInterval(400);

@@ -85,6 +85,9 @@ public:
     // The scan button's hover text: the range and adapter a sweep would walk; empty during a scan or when the
     // neighbourhood mode is chosen.
     QString SweepTip();
+    // The hovers of the report and help buttons, which say what their pictures stand for.
+    static inline const QString ReportButtonTip = QStringLiteral("Escribe la lista en el reporte ip_macs.txt y lo abre");
+    static inline const QString HelpButtonTip = QStringLiteral("Abre la ayuda (F1)");
     // The largest the memory of known devices may grow; past it a scan is not remembered.
     std::int64_t KnownDevicesMaxBytes = known::KnownDevices::DefaultMaxBytes;
     // How long a scan's visit to the memory waits for another program writing it.
@@ -108,6 +111,8 @@ private:
     void BuildForm();                      // principalForm.cpp: controls, geometry, pictures
     bool ShowsSearchFace() const;          // principalScan.cpp
     void SetFace(const QIcon& picture);    // principalScan.cpp
+    void DescribeControls();               // principalAccessible.cpp: names, descriptions, hovers, F1
+    void DescribeFace();                   // principalAccessible.cpp: the scan button's name follows its face
     // The window's side of one scan run of the engine (scan/): its list writes, label texts, repaints and end.
     class ScanView;                        // principalScan.cpp
     void StopPath();                       // principalScan.cpp

@@ -141,6 +141,7 @@ bool principal::ShowsSearchFace() const
 void principal::SetFace(const QIcon& picture)
 {
     cmdMac->setIcon(picture);
+    DescribeFace();
 }
 
 QString principal::SweepPrefix(const QString& local)

@@ -232,6 +232,36 @@ std::optional<std::vector<std::uint8_t>> FakePlatform::ResolveServer(std::uint32
     return it == BrowsedEntries.end() ? std::nullopt : it->second;
 }
 
+namespace {
+
+// In once the clock reaches its time; the clock moves only in the caller's waits, so a test sees every step.
+class FakeBrowse : public BackgroundBrowse {
+public:
+    FakeBrowse(const FakePlatform& os, double doneAtMs, std::vector<net::BrowsedName> names)
+        : m_os(os), m_doneAtMs(doneAtMs), m_names(std::move(names))
+    {
+    }
+    std::optional<std::vector<net::BrowsedName>> Names() override
+    {
+        if (m_os.NowMs < m_doneAtMs)
+            return std::nullopt;
+        return m_names;
+    }
+
+private:
+    const FakePlatform& m_os;
+    double m_doneAtMs;
+    std::vector<net::BrowsedName> m_names;
+};
+
+}  // namespace
+
+std::unique_ptr<BackgroundBrowse> FakePlatform::StartBrowse()
+{
+    Calls.push_back("browse");
+    return std::make_unique<FakeBrowse>(*this, NowMs + BrowseMs, Browsed);
+}
+
 std::string FakePlatform::Environment(const std::string& name)
 {
     auto it = Env.find(name);

@@ -54,6 +54,10 @@ public:
     // Row of Servers -> what ResolveServer answers for it; the rows named here are browse entries, the others
     // names only the resolver knows.
     std::map<std::uint32_t, std::optional<std::vector<std::uint8_t>>> BrowsedEntries;
+    // The browse StartBrowse starts beside a scan: the names it hands back, and how long after its start, on the
+    // clock, they are in.
+    std::vector<net::BrowsedName> Browsed;
+    double BrowseMs = 0;
     std::map<std::string, std::string> Env;
     std::map<std::string, std::string> AdapterLabels;  // dotted own address -> the adapter's label
     std::set<std::string> Unopenable;  // paths no program takes: OpenDocument answers false for them
@@ -71,7 +75,7 @@ public:
                  NameSource source = NameSource::HostsOrDns);
 
     // --- what happened ---
-    // "echo 1.2.3.4", "arp 1.2.3.4", "reverse 1.2.3.4", "resolve NAME", "resolve entry N", ...
+    // "echo 1.2.3.4", "arp 1.2.3.4", "reverse 1.2.3.4", "resolve NAME", "resolve entry N", "browse", ...
     std::vector<std::string> Calls;
     std::vector<std::string> Logged;
     std::vector<Message> Messages;
@@ -120,6 +124,7 @@ public:
     std::optional<std::array<std::uint8_t, 6>> NeighbourMac(std::uint32_t address) override;
     std::unique_ptr<ServerBuffer> EnumerateServers() override;
     std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) override;
+    std::unique_ptr<BackgroundBrowse> StartBrowse() override;
     std::string Environment(const std::string& name) override;
     QDateTime Now() override;
     double MonotonicMs() override;

@@ -14,6 +14,7 @@
 #include "platform/linux/Sockets.h"
 #include "platform/linux/XdgOpen.h"
 #include "platform/net/Neighbourhood.h"
+#include "platform/net/ThreadBrowse.h"
 
 namespace platform::sys {
 
@@ -86,6 +87,11 @@ std::optional<std::vector<std::uint8_t>> LinuxPlatform::ResolveServer(std::uint3
     return m_names.ResolveEntry(entry);
 }
 
+std::unique_ptr<BackgroundBrowse> LinuxPlatform::StartBrowse()
+{
+    return std::make_unique<net::ThreadBrowse>(ListInterfaces(), net::BrowseBudgetMs);
+}
+
 std::optional<LanGateway> LinuxPlatform::DefaultGateway()
 {
     return ReadDefaultRoute();
@@ -110,6 +116,8 @@ QByteArray LinuxPlatform::TextFileBytes(const QString& text)
 
 QString LinuxPlatform::Advice(AdviceTopic topic)
 {
+    if (topic != AdviceTopic::EchoRefused && m_lastOpen.Failure != OpenFailure::None)
+        return LinuxOpenAdvice(topic, m_lastOpen);
     return LinuxAdvice(topic, ProgramFolder());
 }
 
@@ -126,7 +134,8 @@ QString LinuxPlatform::CardMakerFolder()
 
 bool LinuxPlatform::OpenDocument(const QString& path, const QString& workingFolder)
 {
-    return OpenWithAssociatedProgram(path, workingFolder);
+    m_lastOpen = OpenWithAssociatedProgram(path, workingFolder);
+    return m_lastOpen.Failure == OpenFailure::None;
 }
 
 QString LinuxPlatform::SaveFileName(QWidget* parent, const QString& title, const QString& suggested,

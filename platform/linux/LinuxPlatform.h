@@ -1,6 +1,7 @@
 // The real platform on Linux: the Qt desktop base plus one Linux mechanism per file.
 #pragma once
 
+#include "platform/linux/XdgOpen.h"
 #include "platform/net/HostNames.h"
 #include "platform/net/OsNames.h"
 #include "platform/qt/QtPlatform.h"
@@ -23,6 +24,7 @@ public:
                           std::uint32_t& length) override;
     std::unique_ptr<ServerBuffer> EnumerateServers() override;
     std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) override;
+    std::unique_ptr<BackgroundBrowse> StartBrowse() override;
     std::optional<LanGateway> DefaultGateway() override;
     QString ReportFolder() override;
     QString DataFolder() override;
@@ -40,6 +42,8 @@ private:
     net::OsNames m_system;
     // Remembers the last enumeration's names for the lookups that follow it.
     net::HostNames m_names{m_system};
+    // Why the last file handed to the desktop did not open, for the advice the message after it gives.
+    OpenAttempt m_lastOpen;
 };
 
 }  // namespace platform::sys

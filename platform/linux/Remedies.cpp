@@ -22,6 +22,48 @@ QString LinuxAdvice(AdviceTopic topic, const QString& programFolder)
     return {};
 }
 
+namespace {
+
+// The type's files as the user knows them.
+QString KindOfFiles(const QString& mimeType)
+{
+    if (mimeType == QStringLiteral("text/plain"))
+        return QStringLiteral("los archivos de texto");
+    if (mimeType == QStringLiteral("text/html"))
+        return QStringLiteral("las páginas web");
+    if (mimeType == QStringLiteral("application/vnd.ms-htmlhelp"))
+        return QStringLiteral("los archivos de ayuda CHM");
+    return QStringLiteral("los archivos de tipo ") + mimeType;
+}
+
+}  // namespace
+
+QString LinuxOpenAdvice(AdviceTopic topic, const OpenAttempt& attempt)
+{
+    const QString kind = KindOfFiles(attempt.MimeType);
+    const QString choose = QStringLiteral(":\r\n    xdg-mime default <programa>.desktop ") + attempt.MimeType;
+    const QString install = topic == AdviceTopic::OpenReport
+                                ? QStringLiteral("un editor de textos (por ejemplo, el paquete mousepad)")
+                                : QStringLiteral("un visor de archivos CHM (por ejemplo, el paquete xchm) o un "
+                                                 "navegador web");
+    switch (attempt.Failure) {
+    case OpenFailure::NoLauncher:
+        return QStringLiteral("No se ha abierto porque falta la orden xdg-open, que abre cada archivo con el "
+                              "programa de su escritorio: instale el paquete xdg-utils.");
+    case OpenFailure::NoProgram:
+        return QStringLiteral("No se ha abierto porque su escritorio no tiene ningún programa para ") + kind +
+               QStringLiteral(" (") + attempt.MimeType + QStringLiteral("). Instale ") + install +
+               QStringLiteral(" o elija el suyo") + choose;
+    case OpenFailure::ProgramFailed:
+        return QStringLiteral("No se ha abierto porque el programa de su escritorio para ") + kind +
+               QStringLiteral(" (") + attempt.Program +
+               QStringLiteral(") no lo ha abierto. Compruebe que sigue instalado, o elija otro") + choose;
+    case OpenFailure::None:
+        break;
+    }
+    return LinuxAdvice(topic, {});
+}
+
 std::string LinuxLogCause(AdviceTopic topic)
 {
     if (topic == AdviceTopic::EchoRefused)

@@ -2,12 +2,16 @@
 
 namespace platform::win {
 
-// A drive's root folder ends in "\" already.
-QString CardMakerFolderIn(const QString& programFolder)
+QString BesideProgram(const QString& programFolder, const QString& name)
 {
     const QString separator = programFolder.endsWith(u'\\') || programFolder.endsWith(u'/') ? QString()
                                                                                              : QStringLiteral("\\");
-    return programFolder + separator + QStringLiteral("ieee-data");
+    return programFolder + separator + name;
+}
+
+QString CardMakerFolderIn(const QString& programFolder)
+{
+    return BesideProgram(programFolder, QStringLiteral("ieee-data"));
 }
 
 }  // namespace platform::win

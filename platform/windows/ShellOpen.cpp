@@ -6,18 +6,16 @@
 
 #include <QDir>
 
-#include "platform/windows/ShellResult.h"
-
 namespace platform::win {
 
-bool OpenWithShell(const QString& path, const QString& workingFolder)
+std::intptr_t OpenWithShell(const QString& path, const QString& workingFolder)
 {
     const QString file = QDir::toNativeSeparators(path);
     const QString folder = QDir::toNativeSeparators(workingFolder);
     const HINSTANCE result = ::ShellExecuteW(nullptr, L"open", reinterpret_cast<LPCWSTR>(file.utf16()), nullptr,
                                              folder.isEmpty() ? nullptr : reinterpret_cast<LPCWSTR>(folder.utf16()),
                                              SW_SHOWNORMAL);
-    return ShellOpened(reinterpret_cast<std::intptr_t>(result));
+    return reinterpret_cast<std::intptr_t>(result);
 }
 
 }  // namespace platform::win

@@ -4,9 +4,11 @@
 #include <future>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QString>
 
 #include "platform/net/Neighbourhood.h"
+#include "platform/net/ThreadBrowse.h"
 #include "platform/windows/Adapters.h"
 #include "platform/windows/ArpTable.h"
 #include "platform/windows/CardMakerFolder.h"
@@ -14,6 +16,7 @@
 #include "platform/windows/EventLog.h"
 #include "platform/windows/HomeFolder.h"
 #include "platform/windows/IcmpEcho.h"
+#include "platform/windows/PortableCopy.h"
 #include "platform/windows/ProgramFolder.h"
 #include "platform/windows/Remedies.h"
 #include "platform/windows/Resolver.h"
@@ -21,6 +24,7 @@
 #include "platform/windows/ServerEnum.h"
 #include "platform/windows/ServerJoin.h"
 #include "platform/windows/ShellOpen.h"
+#include "platform/windows/ShellResult.h"
 
 namespace platform::win {
 
@@ -96,6 +100,11 @@ std::optional<std::vector<std::uint8_t>> WindowsPlatform::ResolveServer(std::uin
     return m_names.ResolveEntry(entry);
 }
 
+std::unique_ptr<BackgroundBrowse> WindowsPlatform::StartBrowse()
+{
+    return std::make_unique<net::ThreadBrowse>(ListInterfaces(), net::BrowseBudgetMs);
+}
+
 std::string WindowsPlatform::Environment(const std::string& name)
 {
     return EnvironmentVariable(name);
@@ -103,7 +112,9 @@ std::string WindowsPlatform::Environment(const std::string& name)
 
 bool WindowsPlatform::OpenDocument(const QString& path, const QString& workingFolder)
 {
-    return OpenWithShell(path, workingFolder);
+    const std::intptr_t result = OpenWithShell(path, workingFolder);
+    m_lastOpen = {ShellFailureOf(result), result, QFileInfo(path).suffix()};
+    return m_lastOpen.Failure == ShellFailure::None;
 }
 
 QString WindowsPlatform::SaveFileName(QWidget* parent, const QString& title, const QString& suggested,
@@ -128,9 +139,13 @@ QString WindowsPlatform::ReportFolder()
 
 QString WindowsPlatform::DataFolder()
 {
+    const QString program = ProgramFolder();
+    const bool portable = QFileInfo::exists(BesideProgram(program, PortableMarker));
+    std::optional<QString> localAppData;
     if (const auto folder = LocalAppDataFolder())
-        return QString::fromStdU16String(*folder) + QStringLiteral("\\Vindra");
-    return {};
+        localAppData = QString::fromStdU16String(*folder);
+    return DataFolderFor(program, portable, portable && CanWriteIn(BesideProgram(program, PortableDataName)),
+                         localAppData);
 }
 
 std::optional<LanGateway> WindowsPlatform::DefaultGateway()
@@ -140,6 +155,8 @@ std::optional<LanGateway> WindowsPlatform::DefaultGateway()
 
 QString WindowsPlatform::Advice(AdviceTopic topic)
 {
+    if (topic != AdviceTopic::EchoRefused && m_lastOpen.Failure != ShellFailure::None)
+        return WindowsOpenAdvice(topic, m_lastOpen);
     return WindowsAdvice(topic);
 }
 

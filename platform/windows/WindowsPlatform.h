@@ -4,6 +4,7 @@
 #include "platform/net/HostNames.h"
 #include "platform/net/OsNames.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/windows/Remedies.h"
 #include "platform/windows/Sockets.h"
 
 namespace platform::win {
@@ -25,6 +26,7 @@ public:
                           std::uint32_t& length) override;
     std::unique_ptr<ServerBuffer> EnumerateServers() override;
     std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) override;
+    std::unique_ptr<BackgroundBrowse> StartBrowse() override;
     // The variable's UTF-16 value as UTF-8, as the seam carries texts.
     std::string Environment(const std::string& name) override;
     // ShellExecuteW tells whether a program took the file.
@@ -33,6 +35,7 @@ public:
                          const QString& filter) override;
     QString ProgramFolder() override;
     QString ReportFolder() override;
+    // The portable copy's beside itself, an installed copy's in the user's local application data (PortableCopy.h).
     QString DataFolder() override;
     std::optional<LanGateway> DefaultGateway() override;
     QByteArray TextFileBytes(const QString& text) override;
@@ -45,6 +48,8 @@ private:
     net::OsNames m_system;
     // Remembers the last enumeration's browsed names for the lookups that follow it.
     net::HostNames m_names{m_system};
+    // Why the last file handed to the shell did not open, for the advice the message after it gives.
+    ShellAttempt m_lastOpen;
 };
 
 }  // namespace platform::win

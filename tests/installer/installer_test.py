@@ -21,6 +21,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -34,6 +35,10 @@ ICON = os.path.join(SOURCE, "window", "pictures", "vindra.ico")
 UNINSTALL_KEYS = {scope: root + r"\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vindra"
                   for scope, root in (("machine", "HKLM"), ("user", "HKCU"))}
 SHELL_FOLDERS_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
+SESSION_MANAGER_KEY = r"HKLM\System\CurrentControlSet\Control\Session Manager"
+ERROR_SUCCESS_REBOOT_REQUIRED = 3010
+# wine's help viewer opens a CHM within seconds, a busy machine's wine start-up counted.
+VIEWER_SECONDS = 90
 UNINSTALLER = "desinstalar.exe"
 # A hung installer (a dialog in a silent run) fails the case instead of the whole run.
 COMMAND_TIMEOUT = 120
@@ -181,6 +186,56 @@ def start_menu_shortcuts():
     }
 
 
+class HelpOpen:
+    """The program's help shown by the HTML Help viewer, as a user leaves it open: hh.exe holds vindra.chm of FOLDER
+    until it is closed. Only the viewer this starts is ended, by its PID."""
+
+    def __init__(self, folder):
+        self.chm = os.path.realpath(unix_path(folder + r"\vindra.chm"))
+        self.viewer = subprocess.Popen([WINE_RUN, "hh.exe", folder + r"\vindra.chm"], env=wine_environment(),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + VIEWER_SECONDS
+        while not self.holders():
+            assert self.viewer.poll() is None, "hh.exe ended without opening " + self.chm
+            assert time.monotonic() < deadline, "hh.exe never opened " + self.chm
+            time.sleep(0.5)
+
+    def holders(self):
+        """The viewer's processes that hold the help file open (wineserver holds it too, and is no viewer)."""
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                    if b"hh.exe" not in cmdline.read().lower():
+                        continue
+                fds = f"/proc/{pid}/fd"
+                if any(os.path.realpath(os.path.join(fds, fd)) == self.chm for fd in os.listdir(fds)):
+                    found.append(int(pid))
+            except OSError:
+                continue
+        return found
+
+    def close(self):
+        for pid in self.holders():
+            os.kill(pid, 9)
+        self.viewer.terminate()
+        self.viewer.wait(timeout=30)
+
+
+def simulated_restart():
+    """What Windows does at its next start with the files queued for it: wineboot --restart carries out
+    PendingFileRenameOperations and empties it, as a start of Windows does."""
+    subprocess.run(["wine", "wineboot", "--restart"], env=dict(wine_environment(), WINEDEBUG="-all"), check=True,
+                   timeout=COMMAND_TIMEOUT, capture_output=True)
+
+
+def pending_removals():
+    """The files and folders queued for removal at the next restart, as Windows paths."""
+    values = registry_values(SESSION_MANAGER_KEY, "PendingFileRenameOperations") or {}
+    return [name[len("\\??\\"):] if name.startswith("\\??\\") else name
+            for name in values.get("PendingFileRenameOperations", "").split("\\0") if name]
+
+
 def program_version(path):
     with open(path, "rb") as program:
         info = pe.version_info(program.read())
@@ -262,6 +317,31 @@ class InstallerTest(unittest.TestCase):
             for scope in UNINSTALL_KEYS:
                 self.assertFalse(os.path.exists(self.shortcuts[scope]), "a shortcut after a failed install")
                 self.assertIsNone(registry_values(UNINSTALL_KEYS[scope]), "an uninstall entry after a failed install")
+        finally:
+            self.clean_up(folder)
+
+    def test_uninstall_with_the_help_open(self):
+        # hh.exe holds vindra.chm, which cannot be removed now. A silent uninstall removes the rest, queues the help
+        # for the next restart and says so by its status (3010, as msiexec); after the restart nothing is left.
+        folder = r"C:\Vindra con ayuda"
+        here = unix_path(folder)
+        try:
+            self.install(SETUP_EXE, "/AllUsers /D=" + folder)
+            viewer = HelpOpen(folder)
+            try:
+                entry = registry_values(UNINSTALL_KEYS["machine"])
+                result = run_command_line(entry["QuietUninstallString"] + " _?=" + folder)
+                self.assertEqual(result.returncode, ERROR_SUCCESS_REBOOT_REQUIRED, result.stdout + result.stderr)
+                # Run in place, the uninstaller stays beside what waits for the restart.
+                self.assertEqual(files_below(here), {"vindra.chm", UNINSTALLER})
+                self.assertIn(folder + r"\vindra.chm", pending_removals())
+                self.assertIsNone(registry_values(UNINSTALL_KEYS["machine"]), "the uninstall entry is still there")
+                self.assertFalse(os.path.exists(self.shortcuts["machine"]), "the shortcut is still there")
+            finally:
+                viewer.close()
+            simulated_restart()
+            self.assertEqual(below(here), ({UNINSTALLER}, set()), "left after the restart in " + folder)
+            self.assertEqual(pending_removals(), [])
         finally:
             self.clean_up(folder)
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The MSI under wine, as a deployment tool runs it: `msiexec /i vindra.msi /qn` installs for every user, the next
 version's MSI replaces it (one entry left, the next program, the user's own files where they were), and
-`msiexec /x {ProductCode} /qn` leaves nothing of it.
+`msiexec /x {ProductCode} /qn` leaves nothing of it; with the help open (hh.exe holding vindra.chm) it removes the rest,
+queues the help for the restart and ends with 3010, and the restart leaves nothing.
 
 Runs in the wine session of tools/wine-session, as installer_test.py does; as root outside one it starts one; without
 root it skips (77).
@@ -81,6 +82,31 @@ class MsiTest(unittest.TestCase):
         finally:
             for product in (code, next_code):
                 session.wine("msiexec", "/x", product, "/qn")
+            if os.path.isdir(here):
+                subprocess.run(["rm", "-rf", here], check=True)
+
+
+    def test_uninstall_with_the_help_open(self):
+        here = session.unix_path(FOLDER)
+        msi = os.path.join(BUILD, "vindra.msi")
+        code = product_code(msi)
+        try:
+            self.msiexec("/i", session.windows_path(msi), "/qn")
+            viewer = session.HelpOpen(FOLDER)
+            try:
+                result = session.wine("msiexec", "/x", code, "/qn")
+                self.assertEqual(result.returncode, session.ERROR_SUCCESS_REBOOT_REQUIRED,
+                                 result.stdout + result.stderr)
+                self.assertEqual(session.files_below(here), {"vindra.chm"})
+                self.assertIn(FOLDER + r"\vindra.chm", session.pending_removals())
+                self.assertEqual(vindra_entries(), {})
+            finally:
+                viewer.close()
+            session.simulated_restart()
+            self.assertFalse(os.path.exists(here), "left after the restart: " + str(session.below(here)))
+            self.assertEqual(session.pending_removals(), [])
+        finally:
+            session.wine("msiexec", "/x", code, "/qn")
             if os.path.isdir(here):
                 subprocess.run(["rm", "-rf", here], check=True)
 

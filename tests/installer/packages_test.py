@@ -10,15 +10,20 @@ import hashlib
 import os
 import subprocess
 import sys
+import tempfile
 import unittest
 import zipfile
 
 import yaml
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import help_pages  # noqa: E402
 import pe  # noqa: E402
 
 BUILD = VERSION = NEXT_VERSION = PUBLISHER = UPGRADE_CODE = ""
+SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+MARKER = "Vindra/portable.txt"
 
 
 def builds():
@@ -79,7 +84,11 @@ class PortableZip(unittest.TestCase):
         for version, folder, _ in builds():
             with self.subTest(version), zipfile.ZipFile(os.path.join(folder, "vindra-portable.zip")) as archive:
                 names = {name for name in archive.namelist() if not name.endswith("/")}
-                self.assertEqual(names, {"Vindra/" + name for name in layout_files()})
+                # The marker that makes it the portable copy, which keeps its data beside itself.
+                self.assertEqual(names, {"Vindra/" + name for name in layout_files()} | {MARKER})
+                with open(os.path.join(SOURCE, "app", "portable.txt"), "rb") as marker:
+                    self.assertEqual(archive.read(MARKER), marker.read())
+                names.remove(MARKER)
                 program = archive.read("Vindra/vindra.exe")
                 with open(os.path.join(folder, "setup", "vindra.exe"), "rb") as stripped:
                     self.assertEqual(program, stripped.read(), "the zip's vindra.exe is not the packages'")
@@ -87,6 +96,29 @@ class PortableZip(unittest.TestCase):
                 for name in names - {"Vindra/vindra.exe"}:
                     with open(os.path.join(BUILD, "bin", name[len("Vindra/"):]), "rb") as built:
                         self.assertEqual(archive.read(name), built.read(), name)
+
+
+    def test_only_the_zip_is_the_portable_copy(self):
+        files = [row[2] for row in msi_table(os.path.join(BUILD, "vindra.msi"), "File")]
+        self.assertTrue(files and not any("portable" in name.lower() for name in files), files)
+        with open(os.path.join(BUILD, "installer-files.nsh"), encoding="utf-8") as listed:
+            self.assertNotIn("portable", listed.read())
+
+
+class WindowsHelp(unittest.TestCase):
+    """The zip and the MSI carry the Windows help, with no Linux path or command (the installer takes the same files,
+    which its test finds installed)."""
+
+    def test_the_packages_help_speaks_of_windows(self):
+        with tempfile.TemporaryDirectory() as out:
+            with zipfile.ZipFile(os.path.join(BUILD, "vindra-portable.zip")) as archive:
+                archive.extractall(os.path.join(out, "zip"))
+            help_pages.check(self, "windows", os.path.join(out, "zip", "Vindra"))
+            subprocess.run(["msiextract", "-C", os.path.join(out, "msi"), os.path.join(BUILD, "vindra.msi")],
+                           check=True, capture_output=True)
+            folders = [top for top, _, names in os.walk(os.path.join(out, "msi")) if "vindra.exe" in names]
+            self.assertEqual(len(folders), 1, folders)
+            help_pages.check(self, "windows", folders[0])
 
 
 class Winget(unittest.TestCase):
@@ -163,7 +195,7 @@ def main():
         return 2
     BUILD, VERSION, NEXT_VERSION, PUBLISHER, UPGRADE_CODE = sys.argv[1:]
     suite = unittest.TestSuite(unittest.defaultTestLoader.loadTestsFromTestCase(case)
-                               for case in (Msi, PortableZip, Winget, Signatures))
+                               for case in (Msi, PortableZip, WindowsHelp, Winget, Signatures))
     return 0 if unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful() else 1
 
 

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """The portable zip under wine: unpacked into a folder of its own, its vindra.exe starts from there and shows its
-window, and writes nothing anywhere (no file beside it or in the user's profile, no registry key): the report is the
-only thing the program ever writes, and only when asked (the Windows lab clicks that). The window shows on an Xvfb
-screen of its own (the program carries Qt's Windows platform only) and nobody presses its scan button, so it sends
-nothing.
+window, and writes nothing anywhere (no file beside it or in the user's profile, no registry key, Qt's own included)
+while nothing is scanned: its memory goes beside it, into datos\, only after a scan (the Windows memory lab sweeps
+the unpacked zip in a lab LAN and checks that), and the report only when asked. The window shows on an Xvfb screen of
+its own (the program carries Qt's Windows platform only) and nobody presses its scan button, so it sends nothing.
 
 Runs in a wine session of tools/wine-session of its own, started with that screen as its display: wine's desktop,
 which the first window of a session starts, takes the display it finds then for every later window, and in the
@@ -49,11 +49,12 @@ def files_of_prefix():
     return found
 
 
-def user_registry():
+def user_registry(wine=session.wine):
     """The user's registry where a program keeps its settings, outside what Windows (wine) keeps there itself: wine
-    writes its desktop's and fonts' keys under Microsoft and Wine when the first window opens."""
+    writes its desktop's and fonts' keys under Microsoft and Wine when the first window opens. wine runs a Windows
+    program of the session."""
     kept, own = [], True
-    for line in session.wine("reg", "query", r"HKCU\Software", "/s").stdout.splitlines():
+    for line in wine("reg", "query", r"HKCU\Software", "/s").stdout.splitlines():
         if line.startswith("HKEY_"):
             own = not line.upper().startswith((r"HKEY_CURRENT_USER\SOFTWARE\MICROSOFT",
                                                r"HKEY_CURRENT_USER\SOFTWARE\WINE"))

@@ -1,4 +1,7 @@
 // What a Linux user is told to change: the exact commands, naming the installed program.
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/linux/Remedies.h"
@@ -30,4 +33,43 @@ TEST(LinuxLogCause, TheRefusedEchoNamesTheSettingsThatRefuseIt)
               "No se puede abrir ningún socket ICMP: el grupo del usuario queda fuera de "
               "net.ipv4.ping_group_range y el programa no tiene CAP_NET_RAW");
     EXPECT_EQ(platform::sys::LinuxLogCause(AdviceTopic::OpenReport), "");
+}
+
+// What stood in the way of opening a file decides the advice: the message used to advise installing xdg-utils even
+// where it was installed and only the program for text files was missing.
+TEST(LinuxOpenAdvice, TheAdviceNamesTheCauseTheOpenFound)
+{
+    using platform::sys::OpenAttempt;
+    using platform::sys::OpenFailure;
+    const struct {
+        const char* What;
+        AdviceTopic Topic;
+        OpenAttempt Attempt;
+        std::vector<const char*> Says;
+        std::vector<const char*> NeverSays;
+    } cases[] = {
+        {"report, no launcher", AdviceTopic::OpenReport, {OpenFailure::NoLauncher, "text/plain", ""},
+         {"falta la orden xdg-open", "xdg-utils"}, {"editor", "xdg-mime"}},
+        {"report, no program for text", AdviceTopic::OpenReport, {OpenFailure::NoProgram, "text/plain", ""},
+         {"ningún programa para los archivos de texto (text/plain)", "editor de textos",
+          "xdg-mime default <programa>.desktop text/plain"},
+         {"xdg-utils"}},
+        {"report, its program failed", AdviceTopic::OpenReport,
+         {OpenFailure::ProgramFailed, "text/plain", "org.gnome.gedit.desktop"},
+         {"los archivos de texto (org.gnome.gedit.desktop) no lo ha abierto",
+          "xdg-mime default <programa>.desktop text/plain"},
+         {"xdg-utils", "ningún programa"}},
+        {"help pages, no program for web pages", AdviceTopic::OpenHelp, {OpenFailure::NoProgram, "text/html", ""},
+         {"ningún programa para las páginas web (text/html)", "navegador web",
+          "xdg-mime default <programa>.desktop text/html"},
+         {"xdg-utils", "editor de textos"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string advice = platform::sys::LinuxOpenAdvice(c.Topic, c.Attempt).toStdString();
+        for (const char* said : c.Says)
+            EXPECT_NE(advice.find(said), std::string::npos) << said << " in: " << advice;
+        for (const char* word : c.NeverSays)
+            EXPECT_EQ(advice.find(word), std::string::npos) << word << " in: " << advice;
+    }
 }

@@ -8,6 +8,8 @@
 using platform::win::CrashExitCode;
 using platform::win::FolderOfModule;
 using platform::win::ModuleNameFits;
+using platform::win::ShellFailure;
+using platform::win::ShellFailureOf;
 using platform::win::ShellOpened;
 
 TEST(ShellResult, OnlyAValueAbove32MeansAProgramTookTheFile)
@@ -28,6 +30,30 @@ TEST(ShellResult, OnlyAValueAbove32MeansAProgramTookTheFile)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Result);
         EXPECT_EQ(ShellOpened(c.Result), c.Opened);
+    }
+}
+
+// What the answer says of why nothing opened the file decides the advice the user gets.
+TEST(ShellResult, EachFailureIsToldByItsCause)
+{
+    const struct {
+        std::intptr_t Result;
+        ShellFailure Failure;
+    } cases[] = {
+        {42, ShellFailure::None},
+        {31, ShellFailure::NoProgram},       // SE_ERR_NOASSOC
+        {27, ShellFailure::NoProgram},       // SE_ERR_ASSOCINCOMPLETE
+        {2, ShellFailure::ProgramMissing},   // SE_ERR_FNF: the association's program is gone
+        {3, ShellFailure::ProgramMissing},   // SE_ERR_PNF
+        {5, ShellFailure::Denied},           // SE_ERR_ACCESSDENIED
+        {0, ShellFailure::OutOfResources},
+        {8, ShellFailure::OutOfResources},   // SE_ERR_OOM
+        {26, ShellFailure::Other},           // SE_ERR_SHARE
+        {32, ShellFailure::Other},           // SE_ERR_DLLNOTFOUND
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Result);
+        EXPECT_EQ(ShellFailureOf(c.Result), c.Failure);
     }
 }
 

@@ -59,6 +59,7 @@ public:
     {
         return Network.ResolveServer(entry);
     }
+    std::unique_ptr<platform::BackgroundBrowse> StartBrowse() override { return Network.StartBrowse(); }
     QByteArray TextFileBytes(const QString& text) override { return Network.TextFileBytes(text); }
     QString Advice(platform::AdviceTopic topic) override { return Network.Advice(topic); }
     std::string LogCause(platform::AdviceTopic topic) override { return Network.LogCause(topic); }

@@ -5,8 +5,11 @@
 #include <QToolTip>
 
 #include "WindowTest.h"
+#include "platform/net/InetAddr.h"
 
 namespace {
+
+using platform::NameSource;
 
 const std::string Net = "192.168.1.";
 const std::string MacA = "00-1A-2B-3C-4D-5E";
@@ -52,6 +55,72 @@ TEST_F(Sweep, ListsAnsweringHostsWithMacAddressesAddingTheNameRowLast)
     EXPECT_FALSE(lnrc::StopRequested);
     EXPECT_FALSE(window->cmdCopiar->isEnabled());
     EXPECT_TRUE(window->ListPC->count() == 0);
+}
+
+// What names a swept host: the reverse chain (hosts file and DNS, mDNS, NetBIOS) first, then the neighbourhood
+// browse that runs beside the sweep's first addresses, by what the host announced itself; "Router/AP" only for a
+// host nothing names. The row's hover tells the service, as a neighbourhood row's does.
+TEST_F(Sweep, NamesHostsByTheReverseChainThenByTheBrowseThenAsRouterAp)
+{
+    struct Named {
+        int Octet;
+        std::string Reverse;  // the reverse chain's name, from ReverseSource
+        NameSource ReverseSource;
+        std::u16string Browsed;  // the browse's name for the host, announced from Announcer
+        int Announcer;
+        NameSource BrowseSource;
+        std::string Listed;
+        const char16_t* Origin;
+    };
+    const std::vector<Named> hosts = {
+        {1, "", NameSource::None, u"", 0, NameSource::None, "Router/AP", u"ninguno: ningún servicio dio su nombre"},
+        {5, "pc5.lan", NameSource::HostsOrDns, u"PC5", 5, NameSource::WsDiscovery, "pc5.lan", u"archivo hosts o DNS"},
+        {6, "NAS6", NameSource::Netbios, u"nas6", 6, NameSource::DnsSdBrowse, "NAS6", u"NetBIOS"},
+        {20, "", NameSource::None, u"PC-CONTABILIDAD", 20, NameSource::WsDiscovery, "PC-CONTABILIDAD",
+         u"WS-Discovery"},
+        {21, "", NameSource::None, u"impresora-sala", 21, NameSource::DnsSdBrowse, "impresora-sala",
+         u"exploración DNS-SD"},
+        // Another sender's name for the host's address.
+        {22, "", NameSource::None, u"falso", 66, NameSource::DnsSdBrowse, "Router/AP",
+         u"ninguno: ningún servicio dio su nombre"},
+    };
+    std::vector<std::string> expectedWrites;
+    for (const Named& host : hosts) {
+        const std::string address = Net + std::to_string(host.Octet);
+        Host(address, {0x00, 0x1A, 0x2B, 0x3C, 0x4D, static_cast<std::uint8_t>(host.Octet)}, host.Reverse,
+             host.ReverseSource);
+        if (!host.Browsed.empty()) {
+            platform::net::BrowsedName browsed;
+            browsed.Name = host.Browsed;
+            browsed.Source = host.BrowseSource;
+            browsed.Responder = platform::net::InetAddr(Net + std::to_string(host.Announcer));
+            browsed.Address = platform::net::InetAddr(address);
+            browsed.Confirmed = browsed.Own = true;
+            os.Browsed.push_back(browsed);
+        }
+        const QString mac = QStringLiteral("00-1A-2B-3C-4D-%1").arg(host.Octet, 2, 16, QChar(u'0')).toUpper();
+        expectedWrites.insert(expectedWrites.end(),
+                              {"IP " + address, "MAC " + mac.toStdString(), "MACH " + host.Listed});
+    }
+    // The browse's names come in after the sixth address: the hosts found before then wait for them.
+    os.BrowseMs = 300;
+
+    Press();
+
+    EXPECT_EQ(os.CallsStartingWith("browse"), std::vector<std::string>{"browse"});
+    // Rows in the sweep's order, each host's three together, the sweep no longer than before.
+    EXPECT_EQ(writes, expectedWrites);
+    ASSERT_EQ(writeWaits.size(), expectedWrites.size());
+    for (std::size_t row = 0; row < writeWaits.size(); row += 3) {
+        EXPECT_EQ(writeWaits[row], writeWaits[row + 1]);
+        EXPECT_EQ(writeWaits[row], writeWaits[row + 2]);
+    }
+    EXPECT_EQ(os.NowMs, 50 + 255 * 50);
+    for (std::size_t row = 0; row < hosts.size(); ++row) {
+        SCOPED_TRACE(hosts[row].Octet);
+        EXPECT_TRUE(window->RowDetailsOf(static_cast<int>(row))
+                        .endsWith(QStringLiteral("\nOrigen del nombre: ") + QString::fromUtf16(hosts[row].Origin)));
+    }
 }
 
 TEST_F(Sweep, ShowsEachAddressWhileItIsProbed)

@@ -1,5 +1,9 @@
 #!/usr/bin/python3
-"""vindra.exe's memory of known devices under wine, in a namespace LAN, driven through its window on Xvfb.
+"""The portable copy's memory of known devices under wine, in a namespace LAN, driven through its window on Xvfb.
+
+The portable zip is unpacked to C:\\Portable and its vindra.exe run from there, so the memory lives beside it, in
+datos\\, and nothing of Vindra goes under the profile's AppData or into the registry (checked at the end, after the
+sweeps and a neighbourhood scan).
 
 The scanner's default route goes through the lab's router, whose MAC keys the network. Sweeps stopped a few seconds
 in (past the lab's hosts, which sit at the start of the range; a stopped scan is remembered like any other):
@@ -11,7 +15,7 @@ in (past the lab's hosts, which sit at the start of the range; a stopped scan is
   - the program started again, its sweep finds the store as it was before that write: the host that joined last is
     still new, so it alone is bold; the file passes SQLite's integrity check and holds each device once.
 Bold is read from the window's pixels: the rows of the address list all hold addresses of the same length, and a
-bold row's strokes are wider, so its ink runs longer. The store lives in the session's %LOCALAPPDATA%\\Vindra.
+bold row's strokes are wider, so its ink runs longer.
 """
 
 import os
@@ -19,16 +23,21 @@ import signal
 import sqlite3
 import sys
 import time
+import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "lab"))
+sys.path.insert(0, os.path.join(HERE, "..", "installer"))
 from lab_windows_window import (Fault, check_namespaces, lab_folder, run_lab, say, wine_desktop,  # noqa: E402
                                 xwd_pixel)
 from lab_known_devices import file_state, scans_recorded  # noqa: E402
 from netlab import Lab  # noqa: E402
+from portable_test import user_registry  # noqa: E402
 
 SUBNET = "198.18.68"
+# Where the portable zip is unpacked, as Windows and as this machine name it.
+PORTABLE = r"C:\Portable"
 ROUTER_MAC = "02:00:00:00:44:01"
 # Long enough for the lab's few hosts at the range's start, short of the silent rest of it.
 SWEEP_SECONDS = 8
@@ -146,15 +155,27 @@ def killed_mid_write(session, driver, program, store):
     return False, finished
 
 
+def vindra_in_profile(session):
+    """Whatever of Vindra is under the profile's AppData (its local, roaming and low folders)."""
+    appdata = os.path.join(session.profile_folder(), "AppData")
+    return sorted(os.path.relpath(os.path.join(top, name), appdata) for top, folders, files in os.walk(appdata)
+                  for name in folders + files if "vindra" in name.lower())
+
+
 def memory_lab(built, failures):
-    """Sweeps with hosts joining, one killed inside its write, and the store read back."""
-    program = built[0]
+    """The portable copy: sweeps with hosts joining, one killed inside its write, a neighbourhood scan, and the store
+    read back from beside the program; nothing of it in the profile or the registry."""
     with lab_folder("vindra-winknown-") as (_, shots), Lab(subnet=SUBNET) as lab:
         router = lab.add_host("router", ip=1, mac=ROUTER_MAC)
         scanner = lab.add_host("scan", ip=2, mac="02:00:00:00:44:02", gateway=1)
         lab.add_host("alpha", ip=3, mac="02:00:00:00:44:03")
         with wine_desktop(lab, scanner, shots, gateways=[router.ip]) as (session, screen, driver, _):
-            store = os.path.join(session.profile_folder(), "AppData", "Local", "Vindra", "equipos.sqlite")
+            unpacked = os.path.join(session.prefix, "drive_c", "Portable")
+            with zipfile.ZipFile(built[0]) as archive:
+                archive.extractall(unpacked)
+            program = PORTABLE + r"\Vindra\vindra.exe"
+            store = os.path.join(unpacked, "Vindra", "datos", "equipos.sqlite")
+            registry_before = user_registry(session.wine)
             vindra = start_program(session, driver, program)
             press_and_stop(driver)
             baseline = read_lists(driver, "1-baseline")
@@ -173,6 +194,10 @@ def memory_lab(built, failures):
             vindra = start_program(session, driver, program)
             press_and_stop(driver)
             after = read_lists(driver, "3-after-the-kill")
+            # A neighbourhood scan too: nothing in the lab announces itself, so it lists nothing and says nothing.
+            driver.press("opc_pc")
+            driver.press("cmdMac")
+            time.sleep(SWEEP_SECONDS)
             driver.end_program(vindra)
             expected = [] if finished else [4]
             if len(after) != 5 or bold_rows(after) != expected:
@@ -193,11 +218,16 @@ def memory_lab(built, failures):
             if check != "ok" or devices != (5, 5) or networks != [(f"{SUBNET}.0/24", gateway, scans)]:
                 failures.append(f"the store: expected a whole file, five devices each once, one network keyed "
                                 f"by the router's MAC scanned {scans} times; got {check}, {devices}, {networks}")
+            if vindra_in_profile(session):
+                failures.append(f"the portable copy wrote into the profile: {vindra_in_profile(session)}")
+            if user_registry(session.wine) != registry_before:
+                failures.append("the portable copy wrote into the registry: "
+                                f"{sorted(set(user_registry(session.wine)) - set(registry_before))}")
             check_namespaces(session, scanner)
 
 
 def main():
-    return run_lab(["vindra.exe"], "the target vindra", memory_lab)
+    return run_lab([os.path.join("..", "vindra-portable.zip")], "the target installer", memory_lab)
 
 
 if __name__ == "__main__":
