@@ -7,7 +7,7 @@
 #include <QList>
 
 #include "outputs/TerminalWidth.h"
-#include "platform/net/VisibleName.h"
+#include "namerules/VisibleName.h"
 
 namespace outputs {
 
@@ -19,7 +19,7 @@ constexpr int Unlimited = 1 << 30;
 QString Visible(const QString& text)
 {
     const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
-    return QString::fromStdU16String(platform::net::VisibleName(view));
+    return QString::fromStdU16String(namerules::VisibleName(view));
 }
 
 int Width(const QString& text)

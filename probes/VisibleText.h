@@ -5,15 +5,15 @@
 
 #include <QString>
 
-#include "platform/net/VisibleName.h"
+#include "namerules/VisibleName.h"
 
 namespace probes {
 
-// The platform's rule for names (platform/net/VisibleName.h) on Qt text.
+// The rule for shown names (namerules/VisibleName.h) on Qt text.
 inline QString VisibleText(const QString& text)
 {
     const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
-    return QString::fromStdU16String(platform::net::VisibleName(view));
+    return QString::fromStdU16String(namerules::VisibleName(view));
 }
 
 }  // namespace probes

@@ -6,8 +6,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "namerules/VisibleName.h"
 #include "platform/net/InetAddr.h"
-#include "platform/net/VisibleName.h"
 #include "probes/modMac.h"
 
 namespace {
@@ -90,8 +90,8 @@ QString MemoryLines(const known::Memory& memory)
         lines << QStringLiteral("Visto por última vez: ") + Shown(memory.LastSeen);
     for (const auto& earlier : memory.Before) {
         // The names were a row's once, from the network: shown by the same rule as then.
-        QString line = QStringLiteral("Antes: ") + QString::fromStdU16String(platform::net::VisibleName16(earlier.Address));
-        const QString name = QString::fromStdU16String(platform::net::VisibleName16(earlier.Name));
+        QString line = QStringLiteral("Antes: ") + QString::fromStdU16String(namerules::VisibleName16(earlier.Address));
+        const QString name = QString::fromStdU16String(namerules::VisibleName16(earlier.Name));
         if (!name.isEmpty())
             line += QStringLiteral(" «") + name + QStringLiteral("»");
         lines << line;

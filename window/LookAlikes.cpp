@@ -1,11 +1,11 @@
 #include "window/LookAlikes.h"
 
-#include "platform/net/NameSkeleton.h"
+#include "namerules/NameSkeleton.h"
 
 namespace {
 std::u16string SkeletonOf(const QString& name)
 {
-    return platform::net::NameSkeleton(std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()),
+    return namerules::NameSkeleton(std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()),
                                                            static_cast<std::size_t>(name.size())));
 }
 }  // namespace

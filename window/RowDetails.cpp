@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "platform/net/VisibleName.h"
+#include "namerules/VisibleName.h"
 #include "window/CardMakers.h"
 
 namespace {
@@ -65,7 +65,7 @@ QString CardMakerText(const QString& macText, const CardMakers* makers)
         return QStringLiteral("privado (el registro no publica su nombre)");
     // The registry file is read as it is found: a line break or a direction override in it must not forge a line
     // of the hover text, nor a runaway field fill the screen.
-    QString text = QString::fromStdU16String(platform::net::VisibleName16(maker));
+    QString text = QString::fromStdU16String(namerules::VisibleName16(maker));
     if (text.size() > MaxMakerText) {
         qsizetype cut = MaxMakerText - 1;
         if (text[cut - 1].isHighSurrogate())

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/net/VisibleName.h"
+#include "namerules/VisibleName.h"
 
 #include "platform/net/Bytes.h"
 
@@ -347,7 +347,7 @@ std::string HostNameOf(std::string_view presentation)
             joined += '.';
         joined += labels[i];
     }
-    return VisibleName(joined);
+    return namerules::VisibleName(joined);
 }
 
 }  // namespace platform::net

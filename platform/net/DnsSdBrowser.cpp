@@ -9,11 +9,11 @@
 
 #include <QString>
 
+#include "namerules/VisibleName.h"
 #include "platform/net/Bytes.h"
 #include "platform/net/InetAddr.h"
 #include "platform/net/MdnsQuery.h"
 #include "platform/net/NameShare.h"
-#include "platform/net/VisibleName.h"
 
 namespace platform::net {
 
@@ -193,7 +193,7 @@ std::vector<DnsQuestion> DnsSdBrowser::Take(const DnsMessage& message, bool* lea
         if (instance == m_instances.end())
             continue;
         instance->second.SrvSeen = true;
-        BrowsedName name{VisibleName16(HostNameOf(record.Target)), NameSource::DnsSdBrowse, origin.Source,
+        BrowsedName name{namerules::VisibleName16(HostNameOf(record.Target)), NameSource::DnsSdBrowse, origin.Source,
                          origin.Link ? origin.Link->Index : 0, LinkAddress(message, record.Target, origin),
                          record.Target};
         if (AddName(std::move(name)))

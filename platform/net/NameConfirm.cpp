@@ -5,10 +5,10 @@
 #include <map>
 #include <set>
 
+#include "namerules/VisibleName.h"
 #include "platform/net/MdnsQuery.h"
 #include "platform/net/MdnsSockets.h"
 #include "platform/net/NameShare.h"
-#include "platform/net/VisibleName.h"
 
 namespace platform::net {
 
@@ -22,7 +22,7 @@ constexpr auto QuietTime = std::chrono::milliseconds(200);
 
 bool SameVisibleName(const BrowsedName& name, const std::string& hostName)
 {
-    return SameHostName(name.Name, VisibleName16(HostNameOf(hostName)));
+    return SameHostName(name.Name, namerules::VisibleName16(HostNameOf(hostName)));
 }
 
 }  // namespace
@@ -143,7 +143,7 @@ std::vector<BrowsedName> ApplyConfirmations(std::vector<BrowsedName> names, cons
             listed = true;
         }
         if (question.Type == DnsTypePtr && !listed) {
-            BrowsedName own{VisibleName16(HostNameOf(confirmation.HostName)), NameSource::DnsSdBrowse,
+            BrowsedName own{namerules::VisibleName16(HostNameOf(confirmation.HostName)), NameSource::DnsSdBrowse,
                             question.Responder, question.Interface, confirmation.Address, confirmation.HostName,
                             true};
             if (!own.Name.empty())

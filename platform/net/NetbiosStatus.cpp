@@ -4,9 +4,9 @@
 #include <optional>
 #include <random>
 
+#include "namerules/VisibleName.h"
 #include "platform/net/Bytes.h"
 #include "platform/net/SocketIo.h"
-#include "platform/net/VisibleName.h"
 
 namespace platform::net {
 
@@ -122,7 +122,7 @@ std::string NameText(std::span<const std::uint8_t> name)
         const std::uint8_t b = name[i];
         AppendUtf8(text, b < 0x80 ? static_cast<char16_t>(b) : Cp850High[b - 0x80]);
     }
-    return VisibleName(text);
+    return namerules::VisibleName(text);
 }
 
 std::optional<std::span<const std::uint8_t>> NodeStatusData(Cursor& in, std::uint16_t transactionId)

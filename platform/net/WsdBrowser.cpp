@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/net/VisibleName.h"
+#include "namerules/VisibleName.h"
 
 namespace platform::net {
 
@@ -108,7 +108,7 @@ std::vector<WsdBrowser::Fetch> WsdBrowser::Named(const Fetch& fetch, const std::
         return next;
     if (getResponse)
         if (const auto computer = ParseComputer(*getResponse, getId))
-            known->second.Name = VisibleName16(ComputerHostName(*computer));
+            known->second.Name = namerules::VisibleName16(ComputerHostName(*computer));
     if (!known->second.Name.empty())
         return next;
     // No name: the place goes to an endpoint of the same responder that waits for one, in the order they came.

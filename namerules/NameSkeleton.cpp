@@ -1,11 +1,11 @@
-#include "platform/net/NameSkeleton.h"
+#include "namerules/NameSkeleton.h"
 
 #include <QList>
 #include <QString>
 
-#include "platform/net/NameTables.h"
+#include "namerules/NameTables.h"
 
-namespace platform::net {
+namespace namerules {
 
 std::u16string NameSkeleton(std::u16string_view name)
 {
@@ -25,4 +25,4 @@ std::u16string NameSkeleton(std::u16string_view name)
     return replaced.normalized(QString::NormalizationForm_D).toStdU16String();
 }
 
-}  // namespace platform::net
+}  // namespace namerules

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace platform::net {
+namespace namerules {
 
 // Controls (Cc), format characters (Cf), the line and paragraph separators, every Default_Ignorable_Code_Point,
 // and the letters and symbols that draw nothing (fillers, blank patterns).
@@ -17,4 +17,4 @@ int IndicScriptOf(char32_t c);
 // empty for any other.
 std::u32string_view PrototypeOf(char32_t c);
 
-}  // namespace platform::net
+}  // namespace namerules

@@ -1,8 +1,8 @@
 // Qt's UTF-8 decoder replaces invalid sequences; the characters a name must not carry are replaced here, by the
 // Unicode Character Database's own properties (NameTables).
-#include "platform/net/VisibleName.h"
+#include "namerules/VisibleName.h"
 
-#include "platform/net/NameTables.h"
+#include "namerules/NameTables.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringDecoder>
 
-namespace platform::net {
+namespace namerules {
 
 namespace {
 
@@ -142,4 +142,4 @@ std::u16string VisibleName(std::u16string_view utf16)
     return Cleaned(std::u16string(utf16));
 }
 
-}  // namespace platform::net
+}  // namespace namerules

@@ -5,11 +5,11 @@
 
 #include <QString>
 
-#include "platform/net/VisibleName.h"
+#include "namerules/VisibleName.h"
 
-using platform::net::IsHiddenInName;
-using platform::net::VisibleName;
-using platform::net::VisibleName16;
+using namerules::IsHiddenInName;
+using namerules::VisibleName;
+using namerules::VisibleName16;
 
 namespace {
 

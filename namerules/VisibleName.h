@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::net {
+namespace namerules {
 
 // True for a character that must not reach a row or a report line as itself, by the Unicode Character Database:
 // the controls (C0, C1, DEL: line breaks among them), the line and paragraph separators, every format character
@@ -25,4 +25,4 @@ std::u16string VisibleName16(std::string_view utf8);
 // The same rule on UTF-16 text; a lone surrogate is an invalid sequence.
 std::u16string VisibleName(std::u16string_view utf16);
 
-}  // namespace platform::net
+}  // namespace namerules

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/net/NameSkeleton.h"
+#include "namerules/NameSkeleton.h"
 
-using platform::net::NameSkeleton;
+using namerules::NameSkeleton;
 
 namespace {
 
