@@ -6,7 +6,7 @@
 #include <QTemporaryFile>
 
 #include "headless/ChangeText.h"
-#include "headless/CommandLine.h"
+#include "headless/ExitStatus.h"
 #include "headless/OutputFiles.h"
 #include "makers/MakerText.h"
 #include "outputs/JsonText.h"
