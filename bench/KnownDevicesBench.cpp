@@ -65,6 +65,11 @@ std::string When(int s)
     return text;
 }
 
+known::ScanFacts FactsOf(int s)
+{
+    return {known::ScanMode::Sweep, When(s), When(s), false};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -79,7 +84,7 @@ int main(int argc, char** argv)
     const auto filling = std::chrono::steady_clock::now();
     for (int s = 0; s < scansEach; ++s)
         for (int n = 0; n < networks; ++n)
-            if (!known::RememberScan(folder, NetworkOf(n), ScanOf(n, s), When(s)).Memories) {
+            if (!known::RememberScan(folder, NetworkOf(n), FactsOf(s), ScanOf(n, s)).Memories) {
                 std::fprintf(stderr, "the store could not be filled\n");
                 return 1;
             }
@@ -92,7 +97,7 @@ int main(int argc, char** argv)
         const int n = s % networks;
         const auto start = std::chrono::steady_clock::now();
         const double cpu = CpuMs();
-        const auto remembered = known::RememberScan(folder, NetworkOf(n), ScanOf(n, s), When(s));
+        const auto remembered = known::RememberScan(folder, NetworkOf(n), FactsOf(s), ScanOf(n, s));
         visitsCpu.push_back(CpuMs() - cpu);
         visits.push_back(Ms(start));
         if (!remembered.Memories)

@@ -6,182 +6,107 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <set>
 
+#include "known/Changes.h"
+#include "known/Schema.h"
 #include "known/Sqlite.h"
 
 namespace known {
 
-namespace {
-
-constexpr int SchemaVersion = 1;
-
-// The MAC is the key; a device that gave none is known only by its network and address (mac NULL marks those).
-constexpr const char* Schema = R"sql(
-CREATE TABLE IF NOT EXISTS networks(
-  id INTEGER PRIMARY KEY,
-  subnet TEXT NOT NULL,
-  gateway TEXT NOT NULL,
-  first_scan TEXT NOT NULL,
-  last_scan TEXT NOT NULL,
-  scans INTEGER NOT NULL,
-  UNIQUE(subnet, gateway));
-CREATE TABLE IF NOT EXISTS devices(
-  id INTEGER PRIMARY KEY,
-  mac TEXT UNIQUE,
-  network INTEGER REFERENCES networks(id),
-  address TEXT,
-  first_seen TEXT NOT NULL,
-  last_seen TEXT NOT NULL,
-  last_address TEXT NOT NULL,
-  last_network INTEGER NOT NULL REFERENCES networks(id),
-  CHECK((mac IS NULL) = (network IS NOT NULL AND address IS NOT NULL)));
-CREATE UNIQUE INDEX IF NOT EXISTS devices_without_mac ON devices(network, address) WHERE mac IS NULL;
-CREATE TABLE IF NOT EXISTS sightings(
-  device INTEGER NOT NULL REFERENCES devices(id),
-  network INTEGER NOT NULL REFERENCES networks(id),
-  address TEXT NOT NULL,
-  name TEXT NOT NULL,
-  source INTEGER NOT NULL,
-  first_seen TEXT NOT NULL,
-  last_seen TEXT NOT NULL,
-  PRIMARY KEY(device, network, address, name, source)) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS sightings_by_time ON sightings(device, last_seen);
-)sql";
-
-}  // namespace
-
 struct KnownDevices::Statements {
-    explicit Statements(sqlite3* db)
-        : FindNetwork(db, "SELECT id, scans FROM networks WHERE subnet = ?1 AND gateway = ?2"),
-          AddNetwork(db, "INSERT INTO networks(subnet, gateway, first_scan, last_scan, scans) VALUES(?1, ?2, ?3, ?3, 1)"),
-          CountScan(db, "UPDATE networks SET last_scan = ?2, scans = scans + 1 WHERE id = ?1"),
-          FindByMac(db, "SELECT id, first_seen, last_seen FROM devices WHERE mac = ?1"),
-          FindByAddress(db, "SELECT id, first_seen, last_seen FROM devices WHERE mac IS NULL AND network = ?1 "
-                            "AND address = ?2"),
-          OnNetwork(db, "SELECT 1 FROM sightings WHERE device = ?1 AND network = ?2 LIMIT 1"),
-          Before(db, "SELECT address, name FROM sightings WHERE device = ?1 AND NOT (address = ?2 AND name = ?3) "
-                     "GROUP BY address, name ORDER BY max(last_seen) DESC LIMIT ?4"),
-          AddWithMac(db, "INSERT INTO devices(mac, first_seen, last_seen, last_address, last_network) "
-                         "VALUES(?1, ?2, ?2, ?3, ?4)"),
-          AddWithoutMac(db, "INSERT INTO devices(network, address, first_seen, last_seen, last_address, last_network) "
-                            "VALUES(?1, ?2, ?3, ?3, ?2, ?1)"),
-          SeeDevice(db, "UPDATE devices SET last_seen = ?2, last_address = ?3, last_network = ?4 WHERE id = ?1"),
-          AddSighting(db, "INSERT INTO sightings(device, network, address, name, source, first_seen, last_seen) "
-                          "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?6) ON CONFLICT DO UPDATE SET last_seen = excluded.last_seen")
+    explicit Statements(Connection& c)
+        : FindNetwork(c, "SELECT id, scans FROM networks WHERE subnet = ?1 AND gateway = ?2"),
+          // The gateway's MAC could not be had this time: the LAN last scanned with that subnet and gateway address.
+          FindNetworkByAddress(c, "SELECT n.id, n.scans FROM networks n WHERE n.subnet = ?1 AND n.gateway_address = ?2 "
+                                  "ORDER BY (SELECT max(s.id) FROM scans s WHERE s.network = n.id) DESC, n.id DESC "
+                                  "LIMIT 1"),
+          AddNetwork(c, "INSERT INTO networks(subnet, gateway, first_scan, last_scan, scans, gateway_address) "
+                        "VALUES(?1, ?2, ?3, ?3, 1, nullif(?4, ''))"),
+          CountScan(c, "UPDATE networks SET last_scan = ?2, scans = scans + 1, "
+                       "gateway_address = coalesce(nullif(?3, ''), gateway_address) WHERE id = ?1"),
+          FindByMac(c, "SELECT id, first_seen, last_seen FROM devices WHERE mac = ?1"),
+          FindByAddress(c, "SELECT id, first_seen, last_seen FROM devices WHERE mac IS NULL AND network = ?1 "
+                           "AND address = ?2"),
+          OnNetwork(c, "SELECT 1 FROM device_networks WHERE device = ?1 AND network = ?2"),
+          Before(c, "SELECT address, name FROM sightings WHERE device = ?1 AND NOT (address = ?2 AND name = ?3) "
+                    "GROUP BY address, name ORDER BY max(last_seen) DESC LIMIT ?4"),
+          OwnName(c, "SELECT name FROM own_names WHERE mac = ?1"),
+          AddWithMac(c, "INSERT INTO devices(mac, first_seen, last_seen, last_address, last_network) "
+                        "VALUES(?1, ?2, ?2, ?3, ?4)"),
+          AddWithoutMac(c, "INSERT INTO devices(network, address, first_seen, last_seen, last_address, last_network) "
+                           "VALUES(?1, ?2, ?3, ?3, ?2, ?1)"),
+          SeeDevice(c, "UPDATE devices SET last_seen = ?2, last_address = ?3, last_network = ?4 WHERE id = ?1"),
+          AddSighting(c, "INSERT INTO sightings(device, network, address, name, source, first_seen, last_seen) "
+                         "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?6) ON CONFLICT DO UPDATE SET last_seen = excluded.last_seen"),
+          // A device found twice by one scan counts once (?6: 1 for its first row, 0 after); a row without a name
+          // keeps the name a service gave it before.
+          SeeOnNetwork(c, "INSERT INTO device_networks(device, network, address, name, first_seen, last_seen, scans) "
+                          "VALUES(?1, ?2, ?3, ?4, ?5, ?5, 1) ON CONFLICT DO UPDATE SET address = excluded.address, "
+                          "name = CASE WHEN excluded.name <> '' THEN excluded.name ELSE name END, "
+                          "last_seen = excluded.last_seen, scans = scans + ?6"),
+          AddScan(c, "INSERT INTO scans(network, mode, started, ended, stopped) VALUES(?1, ?2, ?3, ?4, ?5)"),
+          AddScanDevice(c, "INSERT INTO scan_devices(scan, device, address, name, echo) VALUES(?1, ?2, ?3, ?4, ?5) "
+                           "ON CONFLICT DO UPDATE SET echo = max(echo, excluded.echo)"),
+          EarlierScans(c, "SELECT id, started, stopped FROM scans WHERE network = ?1 AND mode = ?2 ORDER BY id DESC"),
+          ScanRows(c, "SELECT coalesce(d.mac, ''), s.address, s.name, s.echo FROM scan_devices s "
+                      "JOIN devices d ON d.id = s.device WHERE s.scan = ?1"),
+          PruneScanDevices(c, "DELETE FROM scan_devices WHERE scan IN (SELECT id FROM scans WHERE network = ?1 AND "
+                              "mode = ?2 ORDER BY id DESC LIMIT -1 OFFSET ?3)"),
+          PruneScans(c, "DELETE FROM scans WHERE id IN (SELECT id FROM scans WHERE network = ?1 AND mode = ?2 "
+                        "ORDER BY id DESC LIMIT -1 OFFSET ?3)")
     {
     }
 
     bool Ready() const
     {
-        for (const Statement* s : {&FindNetwork, &AddNetwork, &CountScan, &FindByMac, &FindByAddress, &OnNetwork,
-                                   &Before, &AddWithMac, &AddWithoutMac, &SeeDevice, &AddSighting})
+        for (const Statement* s :
+             {&FindNetwork, &FindNetworkByAddress, &AddNetwork, &CountScan, &FindByMac, &FindByAddress, &OnNetwork,
+              &Before, &OwnName, &AddWithMac, &AddWithoutMac, &SeeDevice, &AddSighting, &SeeOnNetwork, &AddScan,
+              &AddScanDevice, &EarlierScans, &ScanRows, &PruneScanDevices, &PruneScans})
             if (!s->Ready())
                 return false;
         return true;
     }
 
-    Statement FindNetwork, AddNetwork, CountScan, FindByMac, FindByAddress, OnNetwork, Before, AddWithMac,
-        AddWithoutMac, SeeDevice, AddSighting;
+    Statement FindNetwork, FindNetworkByAddress, AddNetwork, CountScan, FindByMac, FindByAddress, OnNetwork, Before,
+        OwnName, AddWithMac, AddWithoutMac, SeeDevice, AddSighting, SeeOnNetwork, AddScan, AddScanDevice,
+        EarlierScans, ScanRows, PruneScanDevices, PruneScans;
 };
 
-StoreError ErrorOf(int sqliteCode)
-{
-    switch (Primary(sqliteCode)) {
-    case SQLITE_OK:
-    case SQLITE_DONE:
-    case SQLITE_ROW: return StoreError::None;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return StoreError::Busy;
-    case SQLITE_FULL: return StoreError::Full;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return StoreError::Corrupt;
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
-    case SQLITE_AUTH: return StoreError::CannotOpen;
-    default: return StoreError::Failed;
-    }
-}
-
-KnownDevices::KnownDevices(sqlite3* db) : m_db(db) {}
-
-KnownDevices::~KnownDevices()
-{
-    m_sql.reset();  // statements go before their connection
-    ::sqlite3_close_v2(m_db);
-}
-
-std::unique_ptr<KnownDevices> KnownDevices::Open(const std::string& file, StoreError& error, std::int64_t maxBytes)
-{
-    sqlite3* db = nullptr;
-    const int opened = ::sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::unique_ptr<KnownDevices> store(new KnownDevices(db));  // closes db on every path below
-    if (opened != SQLITE_OK) {
-        error = ErrorOf(opened);
-        return nullptr;
-    }
-    ::sqlite3_extended_result_codes(db, 1);
-    ::sqlite3_busy_timeout(db, BusyWaitMs);
-
-    // A damaged page anywhere is found here, before a scan's memory would be read from it.
-    {
-        Statement check(db, "PRAGMA quick_check(1)");
-        if (!check.Ready()) {
-            error = ErrorOf(check.PrepareResult());
-            return nullptr;
-        }
-        const int step = check.Step();
-        if (step != SQLITE_ROW) {
-            error = ErrorOf(step);
-            return nullptr;
-        }
-        if (check.Text(0) != "ok") {
-            error = StoreError::Corrupt;
-            return nullptr;
-        }
-    }
-
-    Statement version(db, "PRAGMA user_version");
-    if (!version.Ready() || version.Step() != SQLITE_ROW) {
-        error = StoreError::Failed;
-        return nullptr;
-    }
-    const std::int64_t found = version.Int(0);
-    if (found > SchemaVersion) {
-        // A newer program's memory: not this one's to change.
-        error = StoreError::CannotOpen;
-        return nullptr;
-    }
-
-    Statement pageSize(db, "PRAGMA page_size");
-    std::int64_t pageBytes = 4096;
-    if (pageSize.Ready() && pageSize.Step() == SQLITE_ROW && pageSize.Int(0) > 0)
-        pageBytes = pageSize.Int(0);
-    const std::string cap = "PRAGMA max_page_count = " + std::to_string(std::max<std::int64_t>(1, maxBytes / pageBytes));
-    Execute(db, cap.c_str());
-
-    if (found < SchemaVersion) {
-        const std::string create = std::string("BEGIN IMMEDIATE;") + Schema + "PRAGMA user_version = " +
-                                   std::to_string(SchemaVersion) + ";COMMIT;";
-        const int created = Execute(db, create.c_str());
-        if (created != SQLITE_OK) {
-            Execute(db, "ROLLBACK");
-            error = ErrorOf(created);
-            return nullptr;
-        }
-    }
-
-    store->m_sql = std::make_unique<Statements>(db);
-    if (!store->m_sql->Ready()) {
-        // Our file name with tables of another shape: nothing this program can read.
-        error = StoreError::Corrupt;
-        return nullptr;
-    }
-    error = StoreError::None;
-    return store;
-}
+struct KnownDevices::Found {
+    std::int64_t Id = 0;
+    std::int64_t Scans = 0;
+};
 
 namespace {
+
+// One statement's single row: SQLITE_ROW with the row read by `read`, SQLITE_DONE without one, else the error. The
+// statement is reset either way.
+template <typename Read>
+int One(Statement& statement, Read read)
+{
+    int result = statement.Step();
+    if (result == SQLITE_ROW)
+        read(statement);
+    statement.Reset();
+    return result;
+}
+
+// A statement that returns no rows, run once: SQLITE_DONE or the error.
+int Run(Statement& statement)
+{
+    const int result = statement.Step();
+    statement.Reset();
+    return result;
+}
+
+int PragmaInt(Connection& connection, const char* pragma, std::int64_t& value)
+{
+    Statement statement(connection, pragma);
+    const int result = One(statement, [&](Statement& s) { value = s.Int(0); });
+    return result == SQLITE_ROW ? SQLITE_OK : (result == SQLITE_DONE ? SQLITE_CORRUPT : result);
+}
 
 struct Known {
     std::int64_t Id = 0;
@@ -198,52 +123,152 @@ std::optional<Known> FindDevice(Statement& byMac, Statement& byAddress, std::int
     else
         find.Bind(1, row.Mac);
     std::optional<Known> known;
-    result = find.Step();
-    if (result == SQLITE_ROW) {
-        known = Known{find.Int(0), find.Text(1), find.Text(2)};
-        result = SQLITE_OK;
-    } else if (result == SQLITE_DONE) {
-        result = SQLITE_OK;
-    }
-    find.Reset();
+    result = One(find, [&](Statement& s) { known = Known{s.Int(0), s.Text(1), s.Text(2)}; });
+    result = result == SQLITE_ROW || result == SQLITE_DONE ? SQLITE_OK : result;
     return known;
+}
+
+// What the store keeps of a row: texts bounded, and a name no service gave ("Router/AP" stands for none) dropped.
+Sighting Kept(const Sighting& row)
+{
+    Sighting kept = row;
+    kept.Mac = Bounded(row.Mac);
+    kept.Address = Bounded(row.Address);
+    kept.Name = row.Source == 0 ? std::string() : Bounded(row.Name);
+    return kept;
 }
 
 }  // namespace
 
-std::optional<Memory> KnownDevices::Recall(const Network& network, const Sighting& row, const std::string& when)
+KnownDevices::KnownDevices(std::unique_ptr<Connection> connection) : m_connection(std::move(connection)) {}
+
+KnownDevices::~KnownDevices()
+{
+    m_sql.reset();  // statements go before their connection
+}
+
+std::unique_ptr<KnownDevices> KnownDevices::Open(const std::string& file, StoreError& error, std::int64_t maxBytes,
+                                                 int busyWaitMs)
+{
+    std::unique_ptr<Connection> connection;
+    const int opened = Connection::Open(file, busyWaitMs, connection);
+    if (opened != SQLITE_OK) {
+        error = ErrorOf(opened);
+        return nullptr;
+    }
+    std::unique_ptr<KnownDevices> store(new KnownDevices(std::move(connection)));
+    Connection& c = *store->m_connection;
+
+    // The header alone tells the version and the size: a newer program's file is left before anything reads more.
+    std::int64_t version = 0;
+    int result = PragmaInt(c, "PRAGMA user_version", version);
+    if (result != SQLITE_OK) {
+        error = ErrorOf(result);
+        return nullptr;
+    }
+    if (version > SchemaVersion) {
+        error = StoreError::Newer;
+        return nullptr;
+    }
+    if (version < 0) {
+        error = StoreError::Corrupt;
+        return nullptr;
+    }
+    // We never let the file grow past the cap, and the check below reads every page: a larger file is not ours to
+    // read through.
+    std::int64_t pages = 0;
+    std::int64_t pageBytes = 0;
+    result = PragmaInt(c, "PRAGMA page_count", pages);
+    if (result == SQLITE_OK)
+        result = PragmaInt(c, "PRAGMA page_size", pageBytes);
+    if (result != SQLITE_OK) {
+        error = ErrorOf(result);
+        return nullptr;
+    }
+    if (pageBytes <= 0 || pages > maxBytes / pageBytes) {
+        error = StoreError::Full;
+        return nullptr;
+    }
+    // Every write from here on, the upgrade's too, stays within the cap.
+    std::int64_t cap = 0;
+    result = PragmaInt(c, ("PRAGMA max_page_count = " + std::to_string(std::max<std::int64_t>(1, maxBytes / pageBytes))).c_str(), cap);
+    if (result != SQLITE_OK) {
+        error = ErrorOf(result);
+        return nullptr;
+    }
+
+    // A damaged page anywhere is found here, before a scan's memory would be read from it.
+    {
+        Statement check(c, "PRAGMA quick_check(1)");
+        std::string verdict;
+        result = One(check, [&](Statement& s) { verdict = s.Text(0); });
+        if (result != SQLITE_ROW) {
+            error = ErrorOf(result);
+            return nullptr;
+        }
+        if (verdict != "ok") {
+            error = StoreError::Corrupt;
+            return nullptr;
+        }
+    }
+
+    error = MakeOurs(c, static_cast<int>(version));
+    if (error != StoreError::None)
+        return nullptr;
+
+    store->m_sql = std::make_unique<Statements>(c);
+    if (!store->m_sql->Ready()) {
+        error = StoreError::Failed;
+        return nullptr;
+    }
+    error = StoreError::None;
+    return store;
+}
+
+std::optional<KnownDevices::Found> KnownDevices::FindNetwork(const Network& network, int& result)
 {
     Statements& sql = *m_sql;
-    sql.FindNetwork.Bind(1, network.Subnet).Bind(2, network.Gateway);
-    std::int64_t networkId = 0;
-    std::int64_t scans = 0;
-    int result = sql.FindNetwork.Step();
-    if (result == SQLITE_ROW) {
-        networkId = sql.FindNetwork.Int(0);
-        scans = sql.FindNetwork.Int(1);
+    std::optional<Found> found;
+    auto read = [&](Statement& s) { found = Found{s.Int(0), s.Int(1)}; };
+    sql.FindNetwork.Bind(1, Bounded(network.Subnet)).Bind(2, Bounded(network.Gateway));
+    result = One(sql.FindNetwork, read);
+    const bool withoutMac = network.Gateway.empty() || network.Gateway == network.GatewayAddress;
+    if (result == SQLITE_DONE && withoutMac && !network.GatewayAddress.empty()) {
+        sql.FindNetworkByAddress.Bind(1, Bounded(network.Subnet)).Bind(2, Bounded(network.GatewayAddress));
+        result = One(sql.FindNetworkByAddress, read);
     }
-    sql.FindNetwork.Reset();
-    if (result != SQLITE_ROW && result != SQLITE_DONE)
-        return std::nullopt;
+    result = result == SQLITE_ROW || result == SQLITE_DONE ? SQLITE_OK : result;
+    return found;
+}
 
+std::optional<Memory> KnownDevices::RecallRow(std::int64_t network, bool scannedBefore, const Sighting& row,
+                                              bool& knownOnNetwork, int& result)
+{
+    Statements& sql = *m_sql;
     Memory memory;
-    memory.FirstSeen = when;
-    const std::optional<Known> known = FindDevice(sql.FindByMac, sql.FindByAddress, networkId, row, result);
+    knownOnNetwork = false;
+    if (!row.Mac.empty()) {
+        sql.OwnName.Bind(1, row.Mac);
+        result = One(sql.OwnName, [&](Statement& s) { memory.OwnName = s.Text(0); });
+        if (result != SQLITE_ROW && result != SQLITE_DONE)
+            return std::nullopt;
+    }
+    const std::optional<Known> known = FindDevice(sql.FindByMac, sql.FindByAddress, network, row, result);
     if (result != SQLITE_OK)
         return std::nullopt;
     if (!known) {
-        memory.New = scans > 0;
+        memory.New = scannedBefore;
         return memory;
     }
     memory.FirstSeen = known->FirstSeen;
     memory.LastSeen = known->LastSeen;
 
-    sql.OnNetwork.Bind(1, known->Id).Bind(2, networkId);
-    result = sql.OnNetwork.Step();
-    sql.OnNetwork.Reset();
+    sql.OnNetwork.Bind(1, known->Id).Bind(2, network);
+    result = One(sql.OnNetwork, [](Statement&) {});
     if (result != SQLITE_ROW && result != SQLITE_DONE)
         return std::nullopt;
-    memory.New = scans > 0 && result == SQLITE_DONE;
+    knownOnNetwork = result == SQLITE_ROW;
+    memory.New = scannedBefore && !knownOnNetwork;
 
     sql.Before.Bind(1, known->Id).Bind(2, row.Address).Bind(3, row.Name).Bind(4, std::int64_t{MaxEarlier});
     while ((result = sql.Before.Step()) == SQLITE_ROW)
@@ -251,55 +276,128 @@ std::optional<Memory> KnownDevices::Recall(const Network& network, const Sightin
     sql.Before.Reset();
     if (result != SQLITE_DONE)
         return std::nullopt;
+    result = SQLITE_OK;
     return memory;
 }
 
-std::optional<std::vector<Memory>> KnownDevices::RecordScan(const Network& network,
-                                                            const std::vector<Sighting>& rows,
-                                                            const std::string& when, StoreError& error)
+std::optional<Memory> KnownDevices::Recall(const Network& network, const Sighting& row, const std::string& when)
+{
+    int result = SQLITE_OK;
+    const std::optional<Found> found = FindNetwork(network, result);
+    if (result != SQLITE_OK)
+        return std::nullopt;
+    bool knownOnNetwork = false;
+    std::optional<Memory> memory =
+        RecallRow(found ? found->Id : 0, found && found->Scans > 0, Kept(row), knownOnNetwork, result);
+    if (memory && memory->FirstSeen.empty())
+        memory->FirstSeen = when;
+    return memory;
+}
+
+std::optional<KnownDevices::Recorded> KnownDevices::RecordScan(const Network& network, const ScanFacts& facts,
+                                                               const std::vector<Sighting>& given, StoreError& error)
 {
     Statements& sql = *m_sql;
-    // Taken for writing at once: two programs that read first and then both tried to write would deadlock.
-    int result = Execute(m_db, "BEGIN IMMEDIATE");
+    std::vector<Sighting> rows;
+    rows.reserve(given.size());
+    for (const Sighting& row : given)
+        rows.push_back(Kept(row));
+    const std::string when = Bounded(facts.Ended.empty() ? facts.Started : facts.Ended);
+    const std::int64_t mode = facts.Mode == ScanMode::Neighbourhood ? 1 : 0;
+
+    // Taken for writing at once: a transaction that read first would, on finding another program writing, fail at
+    // once without the busy wait (SQLite can't wait there without risking a deadlock), and the scan's memory would
+    // be lost.
+    int result = m_connection->Execute("BEGIN IMMEDIATE");
     if (result != SQLITE_OK) {
         error = ErrorOf(result);
         return std::nullopt;
     }
-    auto fail = [&](int code) -> std::optional<std::vector<Memory>> {
-        Execute(m_db, "ROLLBACK");
-        error = ErrorOf(code == SQLITE_OK ? SQLITE_ERROR : code);
+    auto fail = [&](int code) -> std::optional<Recorded> {
+        m_connection->Execute("ROLLBACK");
+        error = ErrorOf(code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW ? SQLITE_ERROR : code);
         return std::nullopt;
     };
 
+    const std::optional<Found> found = FindNetwork(network, result);
+    if (result != SQLITE_OK)
+        return fail(result);
+    std::int64_t networkId = found ? found->Id : 0;
+
     // Every row's memory is read before anything of this scan is written: a host listed twice is new twice.
-    std::vector<Memory> memories;
-    memories.reserve(rows.size());
+    Recorded recorded;
+    recorded.Memories.reserve(rows.size());
+    std::set<std::string> knownBefore;
     for (const Sighting& row : rows) {
-        std::optional<Memory> memory = Recall(network, row, when);
+        bool knownOnNetwork = false;
+        std::optional<Memory> memory = RecallRow(networkId, found && found->Scans > 0, row, knownOnNetwork, result);
         if (!memory)
-            return fail(::sqlite3_errcode(m_db));
-        memories.push_back(std::move(*memory));
+            return fail(result);
+        if (memory->FirstSeen.empty())
+            memory->FirstSeen = when;
+        if (knownOnNetwork)
+            knownBefore.insert(KeyOf(row));
+        recorded.Memories.push_back(std::move(*memory));
     }
 
-    std::int64_t networkId = 0;
-    sql.FindNetwork.Bind(1, network.Subnet).Bind(2, network.Gateway);
-    result = sql.FindNetwork.Step();
-    if (result == SQLITE_ROW)
-        networkId = sql.FindNetwork.Int(0);
-    sql.FindNetwork.Reset();
-    if (result == SQLITE_ROW) {
-        sql.CountScan.Bind(1, networkId).Bind(2, when);
-        result = sql.CountScan.Step();
-        sql.CountScan.Reset();
-    } else if (result == SQLITE_DONE) {
-        sql.AddNetwork.Bind(1, network.Subnet).Bind(2, network.Gateway).Bind(3, when);
-        result = sql.AddNetwork.Step();
-        sql.AddNetwork.Reset();
-        networkId = ::sqlite3_last_insert_rowid(m_db);
+    // The scans this one is compared with: back to the latest one that was not stopped.
+    std::vector<PastScan> earlier;
+    if (found) {
+        std::vector<std::int64_t> ids;
+        sql.EarlierScans.Bind(1, networkId).Bind(2, mode);
+        while ((result = sql.EarlierScans.Step()) == SQLITE_ROW) {
+            ids.push_back(sql.EarlierScans.Int(0));
+            earlier.push_back({sql.EarlierScans.Text(1), sql.EarlierScans.Int(2) != 0, {}});
+            if (!earlier.back().Stopped)
+                break;
+        }
+        sql.EarlierScans.Reset();
+        if (result != SQLITE_ROW && result != SQLITE_DONE)
+            return fail(result);
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            sql.ScanRows.Bind(1, ids[i]);
+            while ((result = sql.ScanRows.Step()) == SQLITE_ROW)
+                earlier[i].Seen.push_back({sql.ScanRows.Text(0), sql.ScanRows.Text(1), sql.ScanRows.Text(2), 1,
+                                           sql.ScanRows.Int(3) != 0});
+            sql.ScanRows.Reset();
+            if (result != SQLITE_DONE)
+                return fail(result);
+        }
+    }
+    recorded.Changes = ChangesOf(earlier, rows, facts.Stopped, knownBefore);
+    for (Change& change : recorded.Changes.List) {
+        if (change.Mac.empty())
+            continue;
+        sql.OwnName.Bind(1, change.Mac);
+        result = One(sql.OwnName, [&](Statement& s) { change.OwnName = s.Text(0); });
+        if (result != SQLITE_ROW && result != SQLITE_DONE)
+            return fail(result);
+    }
+
+    if (found) {
+        sql.CountScan.Bind(1, networkId).Bind(2, when).Bind(3, Bounded(network.GatewayAddress));
+        result = Run(sql.CountScan);
+    } else {
+        sql.AddNetwork.Bind(1, Bounded(network.Subnet))
+            .Bind(2, Bounded(network.Gateway))
+            .Bind(3, when)
+            .Bind(4, Bounded(network.GatewayAddress));
+        result = Run(sql.AddNetwork);
+        networkId = ::sqlite3_last_insert_rowid(m_connection->Handle());
     }
     if (result != SQLITE_DONE)
         return fail(result);
+    sql.AddScan.Bind(1, networkId)
+        .Bind(2, mode)
+        .Bind(3, Bounded(facts.Started.empty() ? when : facts.Started))
+        .Bind(4, when)
+        .Bind(5, std::int64_t{facts.Stopped ? 1 : 0});
+    result = Run(sql.AddScan);
+    if (result != SQLITE_DONE)
+        return fail(result);
+    const std::int64_t scan = ::sqlite3_last_insert_rowid(m_connection->Handle());
 
+    std::set<std::int64_t> counted;
     for (const Sighting& row : rows) {
         const std::optional<Known> known = FindDevice(sql.FindByMac, sql.FindByAddress, networkId, row, result);
         if (result != SQLITE_OK)
@@ -308,17 +406,15 @@ std::optional<std::vector<Memory>> KnownDevices::RecordScan(const Network& netwo
         if (known) {
             device = known->Id;
             sql.SeeDevice.Bind(1, device).Bind(2, when).Bind(3, row.Address).Bind(4, networkId);
-            result = sql.SeeDevice.Step();
-            sql.SeeDevice.Reset();
+            result = Run(sql.SeeDevice);
         } else {
             Statement& add = row.Mac.empty() ? sql.AddWithoutMac : sql.AddWithMac;
             if (row.Mac.empty())
                 add.Bind(1, networkId).Bind(2, row.Address).Bind(3, when);
             else
                 add.Bind(1, row.Mac).Bind(2, when).Bind(3, row.Address).Bind(4, networkId);
-            result = add.Step();
-            add.Reset();
-            device = ::sqlite3_last_insert_rowid(m_db);
+            result = Run(add);
+            device = ::sqlite3_last_insert_rowid(m_connection->Handle());
         }
         if (result != SQLITE_DONE)
             return fail(result);
@@ -328,17 +424,141 @@ std::optional<std::vector<Memory>> KnownDevices::RecordScan(const Network& netwo
             .Bind(4, row.Name)
             .Bind(5, std::int64_t{row.Source})
             .Bind(6, when);
-        result = sql.AddSighting.Step();
-        sql.AddSighting.Reset();
+        result = Run(sql.AddSighting);
+        if (result != SQLITE_DONE)
+            return fail(result);
+        const bool first = counted.insert(device).second;
+        sql.SeeOnNetwork.Bind(1, device)
+            .Bind(2, networkId)
+            .Bind(3, row.Address)
+            .Bind(4, row.Name)
+            .Bind(5, when)
+            .Bind(6, std::int64_t{first ? 1 : 0});
+        result = Run(sql.SeeOnNetwork);
+        if (result != SQLITE_DONE)
+            return fail(result);
+        sql.AddScanDevice.Bind(1, scan)
+            .Bind(2, device)
+            .Bind(3, row.Address)
+            .Bind(4, row.Name)
+            .Bind(5, std::int64_t{row.Echo ? 1 : 0});
+        result = Run(sql.AddScanDevice);
         if (result != SQLITE_DONE)
             return fail(result);
     }
 
-    result = Execute(m_db, "COMMIT");
+    for (Statement* prune : {&sql.PruneScanDevices, &sql.PruneScans}) {
+        prune->Bind(1, networkId).Bind(2, mode).Bind(3, std::int64_t{ScansKept});
+        result = Run(*prune);
+        if (result != SQLITE_DONE)
+            return fail(result);
+    }
+
+    result = m_connection->Execute("COMMIT");
     if (result != SQLITE_OK)
         return fail(result);
     error = StoreError::None;
-    return memories;
+    return recorded;
+}
+
+std::optional<std::vector<KnownNetwork>> KnownDevices::Networks(StoreError& error)
+{
+    Statement list(*m_connection,
+                   "SELECT n.id, n.subnet, n.gateway, coalesce(n.gateway_address, ''), n.first_scan, n.last_scan, "
+                   "n.scans FROM networks n "
+                   "ORDER BY (SELECT max(s.id) FROM scans s WHERE s.network = n.id) DESC, n.id DESC");
+    std::vector<KnownNetwork> networks;
+    int result;
+    while ((result = list.Step()) == SQLITE_ROW)
+        networks.push_back({list.Int(0), list.Text(1), list.Text(2), list.Text(3), list.Text(4), list.Text(5),
+                            static_cast<int>(list.Int(6))});
+    if (result != SQLITE_DONE) {
+        error = ErrorOf(result);
+        return std::nullopt;
+    }
+    error = StoreError::None;
+    return networks;
+}
+
+std::optional<std::vector<KnownDevice>> KnownDevices::Devices(std::int64_t network, StoreError& error)
+{
+    // Its last scan in either mode: the one the window of known devices tells presence by.
+    Statement list(*m_connection,
+                   "WITH last(id) AS (SELECT max(id) FROM scans WHERE network = ?1) "
+                   "SELECT d.id, coalesce(d.mac, ''), coalesce(o.name, ''), p.name, p.address, p.first_seen, "
+                   "p.last_seen, p.scans, (SELECT max(s.echo) FROM scan_devices s, last "
+                   "WHERE s.scan = last.id AND s.device = p.device) "
+                   "FROM device_networks p JOIN devices d ON d.id = p.device LEFT JOIN own_names o ON o.mac = d.mac "
+                   "WHERE p.network = ?1 ORDER BY p.device");
+    list.Bind(1, network);
+    std::vector<KnownDevice> devices;
+    int result;
+    while ((result = list.Step()) == SQLITE_ROW) {
+        KnownDevice device{list.Int(0), list.Text(1), list.Text(2), list.Text(3), list.Text(4), list.Text(5),
+                           list.Text(6), Presence::Absent, static_cast<int>(list.Int(7))};
+        if (!list.IsNull(8))
+            device.InLastScan = list.Int(8) != 0 ? Presence::Echo : Presence::NoEcho;
+        devices.push_back(std::move(device));
+    }
+    if (result != SQLITE_DONE) {
+        error = ErrorOf(result);
+        return std::nullopt;
+    }
+    error = StoreError::None;
+    return devices;
+}
+
+bool KnownDevices::SetOwnName(const std::string& mac, const std::string& name, StoreError& error)
+{
+    if (mac.empty() || mac.size() > MaxTextBytes || name.size() > MaxTextBytes) {
+        error = StoreError::Failed;
+        return false;
+    }
+    Statement change(*m_connection, name.empty() ? "DELETE FROM own_names WHERE mac = ?1"
+                                                  : "INSERT INTO own_names(mac, name) VALUES(?1, ?2) "
+                                                    "ON CONFLICT DO UPDATE SET name = excluded.name");
+    change.Bind(1, mac);
+    if (!name.empty())
+        change.Bind(2, name);
+    const int result = change.Step();
+    error = result == SQLITE_DONE ? StoreError::None : ErrorOf(result);
+    return result == SQLITE_DONE;
+}
+
+bool KnownDevices::Forget(const std::vector<std::int64_t>& devices, StoreError& error)
+{
+    int result = m_connection->Execute("BEGIN IMMEDIATE");
+    if (result != SQLITE_OK) {
+        error = ErrorOf(result);
+        return false;
+    }
+    auto fail = [&](int code) {
+        m_connection->Execute("ROLLBACK");
+        error = ErrorOf(code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW ? SQLITE_ERROR : code);
+        return false;
+    };
+    Statement ownName(*m_connection, "DELETE FROM own_names WHERE mac = (SELECT mac FROM devices WHERE id = ?1)");
+    Statement sightings(*m_connection, "DELETE FROM sightings WHERE device = ?1");
+    Statement places(*m_connection, "DELETE FROM device_networks WHERE device = ?1");
+    Statement device(*m_connection, "DELETE FROM devices WHERE id = ?1");
+    for (const std::int64_t id : devices)
+        for (Statement* statement : {&ownName, &sightings, &places, &device}) {
+            statement->Bind(1, id);
+            result = Run(*statement);
+            if (result != SQLITE_DONE)
+                return fail(result);
+        }
+    // Once, over every scan kept, rather than a pass per device.
+    Statement scanRows(*m_connection,
+                       "DELETE FROM scan_devices WHERE NOT EXISTS (SELECT 1 FROM devices d WHERE d.id = device)");
+    result = Run(scanRows);
+    if (result != SQLITE_DONE)
+        return fail(result);
+    result = m_connection->Execute("COMMIT");
+    if (result != SQLITE_OK)
+        return fail(result);
+    error = StoreError::None;
+    return true;
 }
 
 }  // namespace known

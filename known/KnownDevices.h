@@ -1,5 +1,6 @@
-// The memory of known devices: every device a scan listed, by its MAC (a device that gave none by its network and
-// address), with when it was first and last seen, where, and every name it went by. One file per user.
+// The memory of known devices: every device a scan found, by its MAC (a device that gave none by its network and
+// address), with when it was first and last seen, where, every name it went by, each scan with the devices it
+// found, and the user's own names. One file per user, opened as a file someone else may have made.
 #pragma once
 
 #include <cstdint>
@@ -8,82 +9,66 @@
 #include <string>
 #include <vector>
 
-struct sqlite3;
+#include "known/Records.h"
 
 namespace known {
 
-// A LAN: its /24 and its gateway. Two offices that both use 192.168.1.0/24 have different gateways.
-struct Network {
-    std::string Subnet;   // "192.168.1.0/24"
-    std::string Gateway;  // the gateway's MAC text, else its address, else empty
-};
-
-// One row a scan listed.
-struct Sighting {
-    std::string Mac;      // "00-1A-2B-3C-4D-5E"; empty when the scan found none
-    std::string Address;  // dotted
-    std::string Name;     // empty when no service named the host
-    int Source = 0;       // which service gave the name
-};
-
-// An address and name a device was listed with before.
-struct Earlier {
-    std::string Address;
-    std::string Name;
-};
-
-// What the store knew of a row before the scan that listed it.
-struct Memory {
-    // First listed on this network by this scan, and the network had been scanned before: the first scan of a
-    // network is its baseline and marks nothing.
-    bool New = false;
-    std::string FirstSeen;        // this scan's time for a device never seen before
-    std::string LastSeen;         // the last scan that listed it before this one; empty for none
-    std::vector<Earlier> Before;  // other addresses and names, the latest first
-};
-
-enum class StoreError {
-    None,
-    CannotOpen,  // no folder, no file, no permission, or a file a newer program wrote
-    Busy,        // another program holds the file
-    Full,        // the disk, or the store's own size cap
-    Corrupt,     // not a database, a damaged one, or one that is not ours
-    Failed,      // any other failure
-};
+class Connection;
 
 class KnownDevices {
 public:
-    // Above this a scan is not recorded: the memory never fills a disk.
+    // Above this a scan is not recorded: the memory never fills a disk. A larger file is not opened at all.
     static constexpr std::int64_t DefaultMaxBytes = 256LL * 1024 * 1024;
-    // How long a write waits for another program that holds the file.
-    static constexpr int BusyWaitMs = 250;
+    // How long a write waits for another program that holds the file: longer than another window's whole visit
+    // to a full store takes (bench/README.md has the figures).
+    static constexpr int BusyWaitMs = 2000;
     // Earlier addresses and names kept in one row's memory.
     static constexpr int MaxEarlier = 3;
+    // Scans kept with the devices they found, per network and mode; older ones go (the devices, their names and
+    // counts stay). The change rules read the last ones, the known-devices window the last one.
+    static constexpr int ScansKept = 100;
 
-    // Opens file (UTF-8 path), creating it; the folder must exist. Null with error set when it can't.
+    // Opens file (UTF-8 path), creating it (the folder must exist), and makes it ours: a file of an older version
+    // is upgraded; a newer version's is left alone (Newer); one over maxBytes is not opened (Full); a damaged one,
+    // or one whose schema is not exactly ours, is refused (Corrupt). Null with error set when it can't.
     static std::unique_ptr<KnownDevices> Open(const std::string& file, StoreError& error,
-                                              std::int64_t maxBytes = DefaultMaxBytes);
+                                              std::int64_t maxBytes = DefaultMaxBytes, int busyWaitMs = BusyWaitMs);
     ~KnownDevices();
     KnownDevices(const KnownDevices&) = delete;
     KnownDevices& operator=(const KnownDevices&) = delete;
 
-    // In one transaction: what was known of each row, then the scan recorded. nullopt, with error set and
-    // nothing written, when the transaction fails.
-    std::optional<std::vector<Memory>> RecordScan(const Network& network, const std::vector<Sighting>& rows,
-                                                  const std::string& when, StoreError& error);
+    struct Recorded {
+        std::vector<Memory> Memories;  // one per row, in their order
+        known::Changes Changes;
+    };
+    // In one transaction: what was known of each row and what changed since the network's previous scan in this
+    // mode, then the scan recorded. nullopt, with error set and nothing written, when the transaction fails.
+    std::optional<Recorded> RecordScan(const Network& network, const ScanFacts& facts,
+                                       const std::vector<Sighting>& rows, StoreError& error);
 
     // What RecordScan would tell of one row, without writing.
     std::optional<Memory> Recall(const Network& network, const Sighting& row, const std::string& when);
 
-private:
-    explicit KnownDevices(sqlite3* db);
-    struct Statements;
+    // The networks known, the most recently scanned first.
+    std::optional<std::vector<KnownNetwork>> Networks(StoreError& error);
+    // The devices known on one network (KnownNetwork::Id), in the order they were first recorded. One query.
+    std::optional<std::vector<KnownDevice>> Devices(std::int64_t network, StoreError& error);
+    // Gives a MAC the user's own name, or takes it away with an empty name. A name over MaxTextBytes, or an empty
+    // MAC, is refused (Failed) and changes nothing.
+    bool SetOwnName(const std::string& mac, const std::string& name, StoreError& error);
+    // Forgets devices (KnownDevice::Id) on every network: their sightings, places, scan rows and own names.
+    bool Forget(const std::vector<std::int64_t>& devices, StoreError& error);
 
-    sqlite3* m_db;
+private:
+    explicit KnownDevices(std::unique_ptr<Connection> connection);
+    struct Statements;
+    struct Found;
+    std::optional<Found> FindNetwork(const Network& network, int& result);
+    std::optional<Memory> RecallRow(std::int64_t network, bool scannedBefore, const Sighting& row,
+                                    bool& knownOnNetwork, int& result);
+
+    std::unique_ptr<Connection> m_connection;
     std::unique_ptr<Statements> m_sql;
 };
-
-// The store's error for one of SQLite's result codes.
-StoreError ErrorOf(int sqliteCode);
 
 }  // namespace known

@@ -12,49 +12,139 @@ std::string Utf8(const std::filesystem::path& path)
     return std::string(text.begin(), text.end());
 }
 
-std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix)
+// What the log says when the memory could not be used for this visit.
+std::string Why(StoreError error)
 {
-    std::filesystem::path out = file;
-    out += suffix;
-    return out;
+    switch (error) {
+    case StoreError::None: return {};
+    case StoreError::CannotOpen: return "No se pudo abrir la memoria de equipos: no se ha usado esta vez";
+    case StoreError::Newer:
+        return "La memoria de equipos es de una versión más nueva de Vindra: se deja como está y no se ha usado";
+    case StoreError::Busy: return "La memoria de equipos estaba ocupada por otro programa: no se ha usado esta vez";
+    case StoreError::Full:
+        return "La memoria de equipos está llena (el disco o su tamaño máximo): no se ha usado esta vez";
+    case StoreError::Corrupt: return "La memoria de equipos está dañada y no se pudo apartar: no se ha usado esta vez";
+    case StoreError::Failed: return "La memoria de equipos falló: no se ha usado esta vez";
+    }
+    return {};
+}
+
+// One visit: open (creating the file only when asked), act, close; a damaged file moved aside and the act tried once
+// more on a new one. act(store, error) sets error.
+template <typename Act>
+void Make(const std::filesystem::path& folder, bool create, std::int64_t maxBytes, int busyWaitMs, Visit& visit,
+          Act act)
+{
+    const std::filesystem::path file = folder / StoreFileName;
+    std::error_code failed;
+    if (create) {
+        std::filesystem::create_directories(folder, failed);
+        if (failed) {
+            visit.Error = StoreError::CannotOpen;
+            visit.Problem = Why(visit.Error);
+            return;
+        }
+    } else if (!std::filesystem::exists(file, failed)) {
+        act(nullptr, visit.Error);
+        return;
+    }
+
+    // At most one new start per visit: a file that is damaged again at once is left for the next one.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::unique_ptr<KnownDevices> store = KnownDevices::Open(Utf8(file), visit.Error, maxBytes, busyWaitMs);
+        if (store)
+            act(store.get(), visit.Error);
+        if (visit.Error != StoreError::Corrupt || visit.MovedAside)
+            break;
+        store.reset();  // closed before its file is renamed (Windows renames no open file)
+        const std::optional<std::filesystem::path> aside = MoveAside(file);
+        if (!aside)
+            break;
+        visit.MovedAside = true;
+        visit.MovedAsideName = Utf8(aside->filename());
+    }
+
+    if (!visit.MovedAside) {
+        visit.Problem = Why(visit.Error);
+        return;
+    }
+    visit.Problem = "La memoria de equipos estaba dañada: se apartó como " + visit.MovedAsideName +
+                    " y se empezó una nueva";
+    if (visit.Error != StoreError::None)
+        visit.Problem += "; tampoco esta se pudo usar (" + Why(visit.Error) + ")";
 }
 
 }  // namespace
 
-bool MoveAside(const std::filesystem::path& file)
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file)
 {
-    std::error_code error;
-    const std::filesystem::path aside = WithSuffix(file, CorruptSuffix);
-    // Not every C++ library's rename replaces a file on Windows.
-    std::filesystem::remove(aside, error);
-    std::filesystem::rename(file, aside, error);
-    return !error;
+    for (int number = 1; number <= MaxMovedAside; ++number) {
+        std::filesystem::path aside = file;
+        aside += CorruptSuffix;
+        if (number > 1)
+            aside += "-" + std::to_string(number);
+        // Whatever is there (a file, a folder, a link to nowhere) is the user's: the name is taken.
+        std::error_code error;
+        if (std::filesystem::symlink_status(aside, error).type() != std::filesystem::file_type::not_found)
+            continue;
+        std::filesystem::rename(file, aside, error);
+        if (error)
+            return std::nullopt;
+        return aside;
+    }
+    return std::nullopt;
 }
 
-Remembered RememberScan(const std::filesystem::path& folder, const Network& network,
-                        const std::vector<Sighting>& rows, const std::string& when, std::int64_t maxBytes)
+Remembered RememberScan(const std::filesystem::path& folder, const Network& network, const ScanFacts& facts,
+                        const std::vector<Sighting>& rows, std::int64_t maxBytes, int busyWaitMs)
 {
     Remembered out;
-    std::error_code made;
-    std::filesystem::create_directories(folder, made);
-    if (made) {
-        out.Error = StoreError::CannotOpen;
-        return out;
-    }
-    const std::filesystem::path file = folder / StoreFileName;
+    Make(folder, true, maxBytes, busyWaitMs, out, [&](KnownDevices* store, StoreError& error) {
+        std::optional<KnownDevices::Recorded> recorded = store->RecordScan(network, facts, rows, error);
+        if (!recorded)
+            return;
+        out.Memories = std::move(recorded->Memories);
+        out.Changes = std::move(recorded->Changes);
+    });
+    return out;
+}
 
-    // At most one new start per scan: a file that is damaged again at once is left for the next scan.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        std::unique_ptr<KnownDevices> store = KnownDevices::Open(Utf8(file), out.Error, maxBytes);
-        if (store)
-            out.Memories = store->RecordScan(network, rows, when, out.Error);
-        if (out.Error != StoreError::Corrupt || attempt > 0 || out.MovedAside)
-            break;
-        store.reset();  // closed before its file is renamed (Windows renames no open file)
-        if (!MoveAside(file))
-            break;
-        out.MovedAside = true;
-    }
+Read<std::vector<KnownNetwork>> ListNetworks(const std::filesystem::path& folder)
+{
+    Read<std::vector<KnownNetwork>> out;
+    Make(folder, false, KnownDevices::DefaultMaxBytes, KnownDevices::BusyWaitMs, out,
+         [&](KnownDevices* store, StoreError& error) {
+             out.Value = store ? store->Networks(error) : std::vector<KnownNetwork>{};
+         });
+    return out;
+}
+
+Read<std::vector<KnownDevice>> ListDevices(const std::filesystem::path& folder, std::int64_t network)
+{
+    Read<std::vector<KnownDevice>> out;
+    Make(folder, false, KnownDevices::DefaultMaxBytes, KnownDevices::BusyWaitMs, out,
+         [&](KnownDevices* store, StoreError& error) {
+             out.Value = store ? store->Devices(network, error) : std::vector<KnownDevice>{};
+         });
+    return out;
+}
+
+Visit SetOwnName(const std::filesystem::path& folder, const std::string& mac, const std::string& name)
+{
+    Visit out;
+    Make(folder, true, KnownDevices::DefaultMaxBytes, KnownDevices::BusyWaitMs, out,
+         [&](KnownDevices* store, StoreError& error) { store->SetOwnName(mac, name, error); });
+    return out;
+}
+
+Visit ForgetDevices(const std::filesystem::path& folder, const std::vector<std::int64_t>& devices)
+{
+    Visit out;
+    Make(folder, false, KnownDevices::DefaultMaxBytes, KnownDevices::BusyWaitMs, out,
+         [&](KnownDevices* store, StoreError& error) {
+             if (store)
+                 store->Forget(devices, error);
+         });
     return out;
 }
 

@@ -2,11 +2,81 @@
 
 #include <sqlite3.h>
 
+#include "known/Records.h"
+
 namespace known {
 
-Statement::Statement(sqlite3* db, const char* sql)
+static_assert(Statement::DefaultMaxText == MaxTextBytes);
+
+namespace {
+
+// One db_config switch, read back: a library built without it would leave the connection as it was.
+int Switch(sqlite3* db, int option, int wanted)
 {
-    m_prepareResult = ::sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
+    int now = -1;
+    const int result = ::sqlite3_db_config(db, option, wanted, &now);
+    if (result != SQLITE_OK)
+        return result;
+    return now == wanted ? SQLITE_OK : SQLITE_ERROR;
+}
+
+}  // namespace
+
+int Connection::Open(const std::string& file, int busyWaitMs, std::unique_ptr<Connection>& out)
+{
+    out.reset();
+    sqlite3* db = nullptr;
+    const int opened = ::sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<Connection> connection(new Connection(db));  // closes db on every path below
+    if (opened != SQLITE_OK)
+        return opened;
+    ::sqlite3_extended_result_codes(db, 1);
+
+    // A file's schema can hold triggers (which run inside our statements), views (which stand in for our tables)
+    // and expressions calling functions; none of that is ours, and none of it may run.
+    for (const auto& [option, wanted] : {std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+                                         std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+                                         std::pair{SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+                                         std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1}}) {
+        const int result = Switch(db, option, wanted);
+        if (result != SQLITE_OK)
+            return result;
+    }
+    ::sqlite3_limit(db, SQLITE_LIMIT_LENGTH, MaxValueBytes);
+    if (::sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1) != MaxValueBytes)
+        return SQLITE_ERROR;
+    int result = ::sqlite3_busy_timeout(db, busyWaitMs);
+    if (result != SQLITE_OK)
+        return result;
+    ::sqlite3_progress_handler(db, WorkStep, &Connection::Progress, connection.get());
+    result = connection->Execute("PRAGMA cell_size_check = ON");
+    if (result != SQLITE_OK)
+        return result;
+    out = std::move(connection);
+    return SQLITE_OK;
+}
+
+Connection::~Connection()
+{
+    ::sqlite3_close_v2(m_db);
+}
+
+int Connection::Progress(void* connection)
+{
+    auto* self = static_cast<Connection*>(connection);
+    return ++self->m_work > WorkLimit ? 1 : 0;
+}
+
+int Connection::Execute(const char* sql)
+{
+    StartWork();
+    return ::sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+}
+
+Statement::Statement(Connection& connection, const char* sql, std::size_t maxText)
+    : m_connection(connection), m_maxText(maxText)
+{
+    m_prepareResult = ::sqlite3_prepare_v2(connection.Handle(), sql, -1, &m_stmt, nullptr);
     if (m_prepareResult != SQLITE_OK) {
         ::sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
@@ -20,25 +90,45 @@ Statement::~Statement()
 
 Statement& Statement::Bind(int index, const std::string& text)
 {
-    ::sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    const int result = ::sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    if (m_bindResult == SQLITE_OK)
+        m_bindResult = result;
     return *this;
 }
 
 Statement& Statement::Bind(int index, std::int64_t value)
 {
-    ::sqlite3_bind_int64(m_stmt, index, value);
+    const int result = ::sqlite3_bind_int64(m_stmt, index, value);
+    if (m_bindResult == SQLITE_OK)
+        m_bindResult = result;
     return *this;
 }
 
 int Statement::Step()
 {
-    return ::sqlite3_step(m_stmt);
+    if (m_stmt == nullptr)
+        return m_prepareResult == SQLITE_OK ? SQLITE_MISUSE : m_prepareResult;
+    if (m_bindResult != SQLITE_OK)
+        return m_bindResult;
+    if (!::sqlite3_stmt_busy(m_stmt))
+        m_connection.StartWork();
+    const int result = ::sqlite3_step(m_stmt);
+    if (result != SQLITE_ROW)
+        return result;
+    for (int column = 0; column < ::sqlite3_column_count(m_stmt); ++column) {
+        const int type = ::sqlite3_column_type(m_stmt, column);
+        if ((type == SQLITE_TEXT || type == SQLITE_BLOB) &&
+            static_cast<std::size_t>(::sqlite3_column_bytes(m_stmt, column)) > m_maxText)
+            return SQLITE_CORRUPT;
+    }
+    return result;
 }
 
 void Statement::Reset()
 {
     ::sqlite3_reset(m_stmt);
     ::sqlite3_clear_bindings(m_stmt);
+    m_bindResult = SQLITE_OK;
 }
 
 std::string Statement::Text(int column) const
@@ -53,14 +143,46 @@ std::int64_t Statement::Int(int column) const
     return ::sqlite3_column_int64(m_stmt, column);
 }
 
-int Execute(sqlite3* db, const char* sql)
+bool Statement::IsNull(int column) const
 {
-    return ::sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    return ::sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
 int Primary(int code)
 {
     return code & 0xff;
+}
+
+StoreError ErrorOf(int sqliteCode)
+{
+    switch (Primary(sqliteCode)) {
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW: return StoreError::None;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return StoreError::Busy;
+    case SQLITE_FULL: return StoreError::Full;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_TOOBIG:
+    case SQLITE_INTERRUPT: return StoreError::Corrupt;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH: return StoreError::CannotOpen;
+    default: return StoreError::Failed;
+    }
+}
+
+std::string Bounded(const std::string& text)
+{
+    if (text.size() <= MaxTextBytes)
+        return text;
+    std::size_t end = MaxTextBytes;
+    // Back over continuation bytes to the start of the character the cut would split.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
 }
 
 }  // namespace known

@@ -82,6 +82,8 @@ public:
     QString SweepTip();
     // The largest the memory of known devices may grow; past it a scan is not remembered.
     std::int64_t KnownDevicesMaxBytes = known::KnownDevices::DefaultMaxBytes;
+    // How long a scan's visit to the memory waits for another program writing it.
+    int KnownDevicesBusyWaitMs = known::KnownDevices::BusyWaitMs;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -6,8 +6,10 @@
 
 #include <QFont>
 #include <QListWidget>
+#include <QRadioButton>
 
 #include "known/Remember.h"
+#include "lnrc/lnrc.h"
 #include "probes/modServer.h"
 #include "window/DeviceMemory.h"
 #include "window/principal.h"
@@ -32,14 +34,17 @@ void principal::RememberScan()
     if (!network)
         return;
 
-    const std::string when = m_os.Now().toString(Qt::ISODate).toStdString();
+    known::ScanFacts facts;
+    facts.Mode = opc_pc->isChecked() ? known::ScanMode::Neighbourhood : known::ScanMode::Sweep;
+    facts.Started = lnrc::ScanStarted.toString(Qt::ISODate).toStdString();
+    facts.Ended = m_os.Now().toString(Qt::ISODate).toStdString();
+    facts.Stopped = lnrc::StopRequested;
     const known::Remembered remembered =
-        known::RememberScan(std::filesystem::path(folder.toStdU16String()), *network, rows, when,
-                            KnownDevicesMaxBytes);
-    if (remembered.MovedAside)
-        m_os.LogError(std::string("La memoria de equipos estaba dañada: se apartó como ") + known::StoreFileName +
-                      known::CorruptSuffix + " y se empezó una nueva");
-    if (!remembered.Memories)
+        known::RememberScan(std::filesystem::path(folder.toStdU16String()), *network, facts, rows,
+                            KnownDevicesMaxBytes, KnownDevicesBusyWaitMs);
+    if (!remembered.Problem.empty())
+        m_os.LogError(remembered.Problem);
+    if (!remembered.Memories || remembered.Memories->size() < static_cast<std::size_t>(count))
         return;
 
     QFont bold;

@@ -21,7 +21,8 @@ int main(int argc, char** argv)
         }
         char when[32];
         std::snprintf(when, sizeof when, "2026-01-01T%02d:%02d:%02d", scan / 3600 % 24, scan / 60 % 60, scan % 60);
-        const auto remembered = known::RememberScan(argv[1], {"10.0.0.0/24", "10.0.0.1"}, rows, when);
+        const auto remembered = known::RememberScan(argv[1], {"10.0.0.0/24", "10.0.0.1"},
+                                                     {known::ScanMode::Sweep, when, when, false}, rows);
         if (!remembered.Memories)
             return 1;
         std::printf("scan %d\n", scan);

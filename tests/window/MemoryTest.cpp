@@ -224,8 +224,9 @@ protected:
         for (int i = 1; i < 200; ++i)
             rows.push_back({"02-00-00-00-00-" + std::to_string(10 + i % 90), "10.0.0." + std::to_string(i),
                             "equipo" + std::to_string(i), 1});
-        ASSERT_TRUE(known::RememberScan(Folder().toStdString(), {"10.0.0.0/24", "10.0.0.1"}, rows,
-                                        "2026-01-01T00:00:00")
+        const std::string when = "2026-01-01T00:00:00";
+        ASSERT_TRUE(known::RememberScan(Folder().toStdString(), {"10.0.0.0/24", "10.0.0.1"},
+                                        {known::ScanMode::Sweep, when, when, false}, rows)
                         .Memories);
     }
     static void Overwrite(const std::filesystem::path& file, std::streamoff at, std::size_t size)
@@ -264,6 +265,7 @@ TEST_P(FailingStore, ChangesNothingTheUserSees)
         // Another running program in the middle of its write.
         ASSERT_EQ(sqlite3_open(File().string().c_str(), &holder), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        window->KnownDevicesBusyWaitMs = 20;  // the wait is real time: the holder never lets go here
         break;
     case Failure::Full: window->KnownDevicesMaxBytes = 4096; break;
     case Failure::NotADatabase: std::ofstream(File()) << std::string(8192, 'x'); break;
@@ -293,7 +295,15 @@ TEST_P(FailingStore, ChangesNothingTheUserSees)
         EXPECT_EQ(second.Bold, expected[1].Bold);
         EXPECT_EQ(first.Hovers, expected[0].Hovers);
         EXPECT_EQ(second.Hovers, expected[1].Hovers);
-        EXPECT_EQ(os.Logged.size(), logged);
+        // Never off silently: one line for each scan the memory missed.
+        const std::string why = GetParam() == Failure::NoFolder
+                                    ? "No se pudo abrir la memoria de equipos: no se ha usado esta vez"
+                                : GetParam() == Failure::Locked
+                                    ? "La memoria de equipos estaba ocupada por otro programa: no se ha usado esta vez"
+                                    : "La memoria de equipos está llena (el disco o su tamaño máximo): no se ha usado "
+                                      "esta vez";
+        EXPECT_EQ(std::vector<std::string>(os.Logged.begin() + static_cast<std::ptrdiff_t>(logged), os.Logged.end()),
+                  (std::vector<std::string>{why, why}));
         return;
     }
     // The damaged file is put aside with one line in the log, and a new memory starts with this scan.

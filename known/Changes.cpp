@@ -1,0 +1,124 @@
+#include "known/Changes.h"
+
+#include <algorithm>
+#include <map>
+
+namespace known {
+
+namespace {
+
+// Everything one scan said of one device, in its rows' order.
+struct Seen {
+    std::vector<std::string> Addresses;
+    std::vector<std::string> Names;  // only names a service gave
+    bool Echo = false;
+
+    void Add(const Sighting& row)
+    {
+        if (std::find(Addresses.begin(), Addresses.end(), row.Address) == Addresses.end())
+            Addresses.push_back(row.Address);
+        if (!row.Name.empty() && std::find(Names.begin(), Names.end(), row.Name) == Names.end())
+            Names.push_back(row.Name);
+    }
+    std::string FirstName() const { return Names.empty() ? std::string() : Names.front(); }
+};
+
+// Devices by key, remembering the order they first came in.
+struct Devices {
+    std::vector<std::string> Order;
+    std::map<std::string, Seen> ByKey;
+    std::map<std::string, std::string> Macs;
+
+    Seen& At(const Sighting& row)
+    {
+        const std::string key = KeyOf(row);
+        auto [it, added] = ByKey.try_emplace(key);
+        if (added) {
+            Order.push_back(key);
+            Macs[key] = row.Mac;
+        }
+        return it->second;
+    }
+};
+
+bool ShareAny(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    return std::any_of(a.begin(), a.end(), [&](const std::string& x) { return std::find(b.begin(), b.end(), x) != b.end(); });
+}
+
+}  // namespace
+
+std::string KeyOf(const Sighting& sighting)
+{
+    return sighting.Mac.empty() ? "ip:" + sighting.Address : sighting.Mac;
+}
+
+Changes ChangesOf(const std::vector<PastScan>& earlier, const std::vector<Sighting>& now, bool stopped,
+                  const std::set<std::string>& knownBefore)
+{
+    Changes changes;
+    if (earlier.empty())
+        return changes;
+    changes.Since = earlier.front().Started;
+
+    // What the network held: each device as the latest scan that saw it saw it.
+    Devices held;
+    for (const PastScan& scan : earlier) {
+        Devices thisScan;
+        for (const Sighting& row : scan.Seen)
+            thisScan.At(row).Add(row);
+        for (const std::string& key : thisScan.Order)
+            if (!held.ByKey.count(key)) {
+                held.Order.push_back(key);
+                held.ByKey[key] = thisScan.ByKey[key];
+                held.Macs[key] = thisScan.Macs[key];
+            }
+        if (!scan.Stopped)
+            break;
+    }
+
+    Devices present;
+    for (const Sighting& row : now)
+        present.At(row).Add(row);
+
+    for (const std::string& key : present.Order) {
+        const Seen& seen = present.ByKey[key];
+        Change change;
+        change.Mac = present.Macs[key];
+        change.Address = seen.Addresses.front();
+        change.Name = seen.FirstName();
+        const auto before = held.ByKey.find(key);
+        if (before == held.ByKey.end()) {
+            change.Kind = knownBefore.count(key) ? ChangeKind::Returned : ChangeKind::New;
+            changes.List.push_back(change);
+            continue;
+        }
+        if (!change.Mac.empty() && !ShareAny(seen.Addresses, before->second.Addresses)) {
+            change.Kind = ChangeKind::AddressChanged;
+            change.Before = before->second.Addresses.front();
+            changes.List.push_back(change);
+        }
+        if (!seen.Names.empty() && !before->second.Names.empty() && !ShareAny(seen.Names, before->second.Names)) {
+            change.Kind = ChangeKind::NameChanged;
+            change.Before = before->second.FirstName();
+            changes.List.push_back(change);
+        }
+    }
+
+    if (stopped)
+        return changes;
+    for (const std::string& key : held.Order) {
+        if (present.ByKey.count(key))
+            continue;
+        const Seen& seen = held.ByKey[key];
+        Change change;
+        change.Kind = ChangeKind::Absent;
+        change.Mac = held.Macs[key];
+        change.Address = seen.Addresses.front();
+        change.Name = seen.FirstName();
+        changes.List.push_back(change);
+    }
+    return changes;
+}
+
+}  // namespace known
