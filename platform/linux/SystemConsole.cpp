@@ -1,5 +1,5 @@
 // A signal handler may only note that the signal came; the scan reads the note after each host.
-#include "platform/linux/SystemConsole.h"
+#include "platform/Console.h"
 
 #include <csignal>
 #include <cstdio>
@@ -8,18 +8,22 @@
 
 #include "platform/qt/ProgramRunner.h"
 
-namespace platform {
-
-std::unique_ptr<Console> MakeSystemConsole()
-{
-    return std::make_unique<sys::SystemConsole>();
-}
-
-}  // namespace platform
-
 namespace platform::sys {
 
 namespace {
+
+// The terminal on Linux: standard output and error in the locale's encoding, SIGINT and SIGTERM as a stop.
+class SystemConsole : public Console {
+public:
+    void WriteOutput(const QString& text) override;
+    void WriteError(const QString& text) override;
+    bool ErrorIsTerminal() override;
+    void CatchInterrupts() override;
+    bool Interrupted() override;
+    int InterruptedStatus() override;
+    void Finished() override;
+    ProgramRun RunProgram(const QString& program, const QStringList& arguments, int timeoutMs) override;
+};
 
 volatile std::sig_atomic_t StopSignal = 0;
 
@@ -85,3 +89,12 @@ ProgramRun SystemConsole::RunProgram(const QString& program, const QStringList& 
 }
 
 }  // namespace platform::sys
+
+namespace platform {
+
+std::unique_ptr<Console> MakeSystemConsole()
+{
+    return std::make_unique<sys::SystemConsole>();
+}
+
+}  // namespace platform

@@ -1,6 +1,6 @@
 // The control handler runs on a thread of its own that Windows starts for it: it notes the stop, and for a closing
 // console it holds the process until the rows are written, within the few seconds Windows grants.
-#include "platform/windows/SystemConsole.h"
+#include "platform/Console.h"
 
 #include <windows.h>
 
@@ -8,18 +8,23 @@
 
 #include "platform/qt/ProgramRunner.h"
 
-namespace platform {
-
-std::unique_ptr<Console> MakeSystemConsole()
-{
-    return std::make_unique<win::SystemConsole>();
-}
-
-}  // namespace platform
-
 namespace platform::win {
 
 namespace {
+
+// The console on Windows: wide text where the stream is a console, UTF-8 where it is redirected; Ctrl-C,
+// Ctrl-Break and the console's closing as a stop.
+class SystemConsole : public Console {
+public:
+    void WriteOutput(const QString& text) override;
+    void WriteError(const QString& text) override;
+    bool ErrorIsTerminal() override;
+    void CatchInterrupts() override;
+    bool Interrupted() override;
+    int InterruptedStatus() override;
+    void Finished() override;
+    ProgramRun RunProgram(const QString& program, const QStringList& arguments, int timeoutMs) override;
+};
 
 // Windows ends a process this long after its console began to close; the handler gives the scan a little less.
 constexpr DWORD CloseGraceMs = 4500;
@@ -117,3 +122,12 @@ ProgramRun SystemConsole::RunProgram(const QString& program, const QStringList& 
 }
 
 }  // namespace platform::win
+
+namespace platform {
+
+std::unique_ptr<Console> MakeSystemConsole()
+{
+    return std::make_unique<win::SystemConsole>();
+}
+
+}  // namespace platform

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/SystemConsole.h"
+#include "platform/Console.h"
 
 namespace {
 
@@ -21,12 +21,12 @@ TEST(SystemConsole, ACaughtSignalIsAStopWithTheShellsStatus)
     for (const auto& c : cases) {
         EXPECT_EXIT(
             {
-                platform::sys::SystemConsole console;
-                console.CatchInterrupts();
-                if (console.Interrupted())
+                const auto console = platform::MakeSystemConsole();
+                console->CatchInterrupts();
+                if (console->Interrupted())
                     std::_Exit(1);
                 std::raise(c.Signal);
-                if (!console.Interrupted() || console.InterruptedStatus() != c.Status)
+                if (!console->Interrupted() || console->InterruptedStatus() != c.Status)
                     std::_Exit(2);
                 std::raise(c.Signal);  // the second one is the system's again
                 std::_Exit(3);
@@ -42,7 +42,7 @@ TEST(SystemConsole, ProgramsRunDirectlyAndAreEndedAfterTheirWait)
     const QString written = dir.filePath(QStringLiteral("argument"));
     // A shell reads the script only; the argument reaches it as $1, untouched, however it reads.
     const QString hostile = QStringLiteral("x; touch %1/ran $(touch %1/ran) `touch %1/ran` | & > *").arg(dir.path());
-    platform::sys::SystemConsole console;
+    const auto console = platform::MakeSystemConsole();
     const struct {
         const char* What;
         QString Program;
@@ -57,7 +57,7 @@ TEST(SystemConsole, ProgramsRunDirectlyAndAreEndedAfterTheirWait)
         {"outlasting its wait", "/bin/sleep", {"30"}, {true, true, 0, false}},
     };
     for (const auto& c : cases) {
-        const platform::ProgramRun run = console.RunProgram(c.Program, c.Arguments, 300);
+        const platform::ProgramRun run = console->RunProgram(c.Program, c.Arguments, 300);
         EXPECT_EQ(run.Started, c.Expected.Started) << c.What;
         EXPECT_EQ(run.TimedOut, c.Expected.TimedOut) << c.What;
         EXPECT_EQ(run.Crashed, c.Expected.Crashed) << c.What;
