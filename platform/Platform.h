@@ -101,6 +101,10 @@ public:
     // on success it holds the bytes written.
     virtual std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
                                   std::uint32_t& length) = 0;
+    // The Ethernet MAC the neighbour table holds for address (network order) as a neighbour that answered ARP and
+    // is reachable or being confirmed again; nullopt for none, one still being asked for or given up on, or one
+    // typed in by hand. Only reads the table: nothing is sent, nothing waited for.
+    virtual std::optional<std::array<std::uint8_t, 6>> NeighbourMac(std::uint32_t address) = 0;
 
     // The machines of the network neighbourhood.
     virtual std::unique_ptr<ServerBuffer> EnumerateServers() = 0;

@@ -17,7 +17,7 @@ constexpr std::size_t MaxRowsPerCall = 1024;
 
 }  // namespace
 
-std::int32_t ListNeighbourhood(platform::Platform& os, QListWidget& list)
+std::int32_t ListNeighbourhood(platform::Platform& os, const std::function<void(const ServerRow&)>& append)
 {
     // The buffer is released when this pointer goes, on every path.
     const std::unique_ptr<platform::ServerBuffer> buffer = os.EnumerateServers();
@@ -28,14 +28,29 @@ std::int32_t ListNeighbourhood(platform::Platform& os, QListWidget& list)
             std::min({static_cast<std::size_t>(buffer->EntriesRead), buffer->Records.size(), MaxRowsPerCall});
         for (std::size_t i = 0; i < count; ++i) {
             const platform::ServerInfo100 record = buffer->Records[i];
-            auto* row = new QListWidgetItem(WideTextAt(record.Name));
-            row->setData(NameSourceRole, static_cast<int>(record.Source));
-            if (record.Entry)
-                row->setData(EntryRole, QVariant::fromValue(*record.Entry));
-            list.addItem(row);
+            append({WideTextAt(record.Name), record.Source, record.Entry});
         }
     }
     return static_cast<std::int32_t>(buffer->EntriesRead);
+}
+
+std::int32_t ListNeighbourhood(platform::Platform& os, QListWidget& list)
+{
+    return ListNeighbourhood(os, [&list](const ServerRow& row) { list.addItem(RowItem(row)); });
+}
+
+QListWidgetItem* RowItem(const ServerRow& row)
+{
+    auto* item = new QListWidgetItem(row.Name);
+    item->setData(NameSourceRole, static_cast<int>(row.Source));
+    if (row.Entry)
+        item->setData(EntryRole, QVariant::fromValue(*row.Entry));
+    return item;
+}
+
+ServerRow RowOf(const QListWidgetItem& item)
+{
+    return {item.text(), NameSourceOf(item, platform::NameSource::DnsSdBrowse), EntryOf(item)};
 }
 
 platform::NameSource NameSourceOf(const QListWidgetItem& row, platform::NameSource otherwise)

@@ -65,6 +65,9 @@ def _run(lab, host, folder, kind, config):
     with open(path, "w", encoding="utf-8") as out:
         json.dump(config, out)
     args = [host.ip, path] if kind == "mdns" else [path]
+    if kind == "forge-guess":
+        open(config["log"], "a", encoding="utf-8").close()
+        os.chmod(config["log"], 0o666)
     return lab.popen(host, ["/usr/bin/python3", ATTACKERS, kind, *args])
 
 
@@ -166,7 +169,7 @@ def _forged_sources(lab, count):
 
 def _forge_a(lab, host, folder, real):
     _forge_mdns(lab, host, folder, {"sources": [real.alpha.ip],
-                                    "names": [_targets(["!a", "!b", "!c", "!d"], real.alpha.ip)]})
+                                    "names": [_targets(GUESSED_NAMES, real.alpha.ip)]})
 
 
 def _forge_noa(lab, host, folder, real):
@@ -175,8 +178,31 @@ def _forge_noa(lab, host, folder, real):
                                     "answer_a": host.ip})
 
 
-def _forge_wsd(lab, host, folder, real):
-    lab.popen(host, ["/usr/bin/python3", ATTACKERS, "forge-wsd", real.win.ip, "4", host.ip])
+def forge_wsd(count):
+    """count endpoints without XAddrs, WIN-PC's source, the moment each probe is heard."""
+    def start(lab, host, folder, real):
+        lab.popen(host, ["/usr/bin/python3", ATTACKERS, "forge-wsd", real.win.ip, str(count), host.ip])
+    return start
+
+
+GUESSED_NAMES = ["!a", "!b", "!c", "!d"]
+
+
+def forge_guess(hold_ms):
+    """A responder in its own name that floods every port it is asked from with answers from alpha's source for
+    every id; answers of its own hold_ms apart (180: the asker's wait kept open). Its log: guess-<host>.log."""
+    def start(lab, host, folder, real):
+        log = guess_log(folder, host)
+        _run(lab, host, folder, "forge-guess",
+             {"own": host.ip, "victim": real.alpha.ip, "hold_ms": hold_ms, "log": log,
+              # Its own names sort after the real hosts', so its rows cost the window no time before theirs.
+              "own_names": [f"zz-{host.name}-{i}".encode().hex() for i in range(4)],
+              "forged": [n.encode().hex() for n in GUESSED_NAMES]})
+    return start
+
+
+def guess_log(folder, host):
+    return os.path.join(folder, f"guess-{host.name}.log")
 
 
 def _crowd(lab, host, folder, real):
@@ -204,11 +230,15 @@ FORGERS = {
     "forge-a": (71, "4 names that sort first, alpha's source and address", _forge_a),
     "forge-noa": (72, "4 names without address that sort first, alpha's source; answers their A questions",
                   _forge_noa),
-    "forge-wsd": (73, "4 endpoints without XAddrs, WIN-PC's source, at once", _forge_wsd),
+    "forge-wsd": (73, "4 endpoints without XAddrs, WIN-PC's source, at once", forge_wsd(4)),
     "crowd": (74, f"{CROWD_SOURCES:,} forged sources, a name without address each", _crowd),
     "cap": (75, f"{CAP_SOURCES} forged sources outside the real hosts' /24 answering the type question", _cap),
     "look3": (76, "look-alike names of every class that draws nothing (variation selectors, CGJ, Mongolian, "
                   "Hangul fillers, Khmer, Braille blank, joiner between symbols)", _lookalikes),
+    "guess": (85, "floods each port it is asked from with alpha's source and every id", forge_guess(0)),
+    "guess-open": (86, "the same, its own answers 180 ms apart so the wait stays open", forge_guess(180)),
+    "wsd17": (87, "17 endpoints without XAddrs, WIN-PC's source, at once", forge_wsd(17)),
+    "wsd32": (88, "32 endpoints without XAddrs, WIN-PC's source, at once", forge_wsd(32)),
 }
 
 

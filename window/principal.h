@@ -14,6 +14,8 @@
 #include "known/KnownDevices.h"
 #include "platform/Platform.h"
 #include "probes/modIP.h"
+#include "scan/ScanResult.h"
+#include "window/ListedRow.h"
 
 class CardMakers;
 class QFrame;
@@ -96,19 +98,9 @@ private:
     void BuildForm();                      // principalForm.cpp: controls, geometry, pictures
     bool ShowsSearchFace() const;          // principalScan.cpp
     void SetFace(const QIcon& picture);    // principalScan.cpp
-    void SubnetSweep();                    // principalScan.cpp
-    // The address the sweep starts from, by the machine's own name; empty when it has none on a network.
-    QString SweepStartAddress();           // principalScan.cpp
-    void NeighbourhoodScan();              // principalScan.cpp
+    // The window's side of one scan run of the engine (scan/): its list writes, label texts, repaints and end.
+    class ScanView;                        // principalScan.cpp
     void StopPath();                       // principalScan.cpp
-    // What probing one host found: whether it answered the echo, its MAC text (empty when none was found), and
-    // whether the window was closed meanwhile, after which the scan must touch nothing more.
-    struct HostProbe {
-        bool WindowClosed = false;
-        bool Answered = false;
-        QString MacText;
-    };
-    HostProbe ProbeHost(const QString& address);  // principalScan.cpp: echo, then MAC text; none for an empty address
     void AddNameRow(const QString& name, platform::NameSource source);  // principalRows.cpp
     void KeepListsInStep();                // principalRows.cpp
     void ScrollListsTo(int topRow);        // principalRows.cpp
@@ -119,7 +111,8 @@ private:
     void CentreOnScreen();                 // principalPlacement.cpp
     void CentreAgainWithFrame();           // principalPlacement.cpp
     void TellOfEchoRefusal();              // principalScan.cpp
-    void RememberScan();                   // principalMemory.cpp: after a scan ends, either way
+    // principalMemory.cpp: after a scan ends, either way; rows holds where each host the run found was listed.
+    void RememberScan(const scan::ScanResult& result, const std::vector<ListedRow>& rows);
 
     platform::Platform& m_os;
     bool m_closed = false;       // set once the window is closing: a suspended scan must touch nothing more
@@ -128,8 +121,8 @@ private:
     bool m_makersRead = false;
     bool m_placed = false;       // centred with the frame the window manager gave
     std::optional<QMargins> m_centredWith;  // the frame margins of the last centring
-    bool m_echoRefusalTold = false;    // this scan has said that no echo can be sent
     bool m_echoRefusalLogged = false;  // the cause is in the log already
+    int m_clearings = 0;               // how often a start press has cleared the lists
     // The scan button's hover while the pointer stays on it: toolkits send a tooltip event at every move, and each
     // would ask the resolver again. Empty until the first one; emptied when the pointer leaves, a scan starts or
     // the mode changes.

@@ -9,7 +9,7 @@
 
 #include "probes/modServer.h"
 #include "makers/CardMakers.h"
-#include "window/DeviceMemory.h"
+#include "window/MemoryLines.h"
 #include "window/LookAlikes.h"
 #include "window/RowDetails.h"
 #include "window/principal.h"

@@ -1,4 +1,5 @@
-// The scan button: start and stop presses, the subnet sweep, the neighbourhood scan and the stop path.
+// The scan button: start and stop presses, and the window's side of the two scans the engine (scan/) runs: their
+// list writes, label texts and repaints, the stop path and the end.
 #include "window/principal.h"
 
 #include <QLabel>
@@ -7,24 +8,93 @@
 #include <QRadioButton>
 
 #include "lnrc/lnrc.h"
-#include "probes/modIP.h"
-#include "probes/modMac.h"
 #include "probes/modServer.h"
+#include "scan/Neighbourhood.h"
+#include "scan/Pace.h"
+#include "scan/ScanSink.h"
+#include "scan/Sweep.h"
 
 namespace {
-constexpr double StartPauseMs = 50;
-constexpr double SweepPauseMs = 50;
-constexpr double NamePauseMs = 200;
-const QString MacDelimiter = QStringLiteral("-");
 
-// A failed lookup leaves the text empty, and the scans take the empty text as that host's MAC text.
-QString MacTextOf(platform::Platform& os, const QString& address)
-{
-    QString macText;
-    modMac::LookupMacAddress(os, address, macText, MacDelimiter);
-    return macText;
-}
+// The neighbourhood's names live in the hidden list, where a nested scan clears and refills them.
+class HiddenNames : public scan::NameList {
+public:
+    explicit HiddenNames(QListWidget& list) : m_list(list) {}
+    void Append(const modServer::ServerRow& row) override { m_list.addItem(modServer::RowItem(row)); }
+    int Count() const override { return m_list.count(); }
+    modServer::ServerRow At(int row) const override { return modServer::RowOf(*m_list.item(row)); }
+
+private:
+    QListWidget& m_list;
+};
+
 }  // namespace
+
+class principal::ScanView : public scan::ScanSink {
+public:
+    ScanView(principal& window, scan::ScanMode mode) : w(window), m_mode(mode) {}
+
+    bool Gone() override { return w.m_closed; }
+
+    void Walking(const QString& local) override
+    {
+        w.lblIP->setText(local);
+        w.lblIP->show();
+    }
+
+    void Probing(const QString& address, int, int) override
+    {
+        // The neighbourhood scan shows no address and forces no repaint.
+        if (m_mode != scan::ScanMode::Sweep)
+            return;
+        w.lblIP->setText(address);
+        w.repaint();  // no paint event is handled until the next pause
+    }
+
+    // A host's three rows come one after another; the lists show only hosts that answered the echo.
+    void Found(const scan::FoundHost& host) override
+    {
+        if (!host.Echo) {
+            m_rows.push_back({w.m_clearings, -1});
+            return;
+        }
+        m_rows.push_back({w.m_clearings, w.ListIP->count()});
+        if (m_mode == scan::ScanMode::Sweep) {
+            w.ListIP->addItem(host.Address);
+            w.ListMAC->addItem(host.Mac);
+            w.AddNameRow(host.Name, host.Source);
+            w.lblIP->repaint();
+            w.ListIP->repaint();
+            w.ListMAC->repaint();
+            w.ListMACH->repaint();
+            w.repaint();
+        } else {
+            w.AddNameRow(host.Name, host.Source);
+            w.ListIP->addItem(host.Address);
+            w.ListMAC->addItem(host.Mac);
+        }
+    }
+
+    void EchoRefused() override { w.TellOfEchoRefusal(); }
+
+    void Ended(const scan::ScanResult& result) override
+    {
+        if (result.Stopped) {
+            w.StopPath();
+        } else {
+            lnrc::ScanEnded = w.m_os.Now();
+            if (m_mode == scan::ScanMode::Sweep)
+                w.lblIP->hide();
+            w.TimerShow->SetEnabled(true);
+        }
+        w.RememberScan(result, m_rows);
+    }
+
+private:
+    principal& w;
+    const scan::ScanMode m_mode;
+    std::vector<ListedRow> m_rows;  // one per host the run found
+};
 
 void principal::cmdMac_Click()
 {
@@ -39,22 +109,26 @@ void principal::cmdMac_Click()
     }
 
     m_sweepTip.clear();
+    ++m_clearings;
     ListPC->clear();
     ListMACH->clear();
     ListIP->clear();
     ListMAC->clear();
     lnrc::StopRequested = false;
-    m_echoRefusalTold = false;
     SetFace(bparaPicture);
-    lnrc::Pause(m_os, StartPauseMs);
+    lnrc::Pause(m_os, scan::StartPauseMs);
     if (m_closed)
         return;
     repaint();
 
-    if (opc_pc->isChecked())
-        NeighbourhoodScan();
-    else if (opc_ap->isChecked())
-        SubnetSweep();
+    if (opc_pc->isChecked()) {
+        ScanView view(*this, scan::ScanMode::Neighbourhood);
+        HiddenNames names(*ListPC);
+        scan::Neighbourhood({m_os, view, lnrc::StopRequested, EchoReply}, names);
+    } else if (opc_ap->isChecked()) {
+        ScanView view(*this, scan::ScanMode::Sweep);
+        scan::Sweep({m_os, view, lnrc::StopRequested, EchoReply});
+    }
     // With neither option the stop face stays, so the next press is a stop press.
 }
 
@@ -71,137 +145,7 @@ void principal::SetFace(const QIcon& picture)
 
 QString principal::SweepPrefix(const QString& local)
 {
-    return local.left(lnrc::FindLast(local, QStringLiteral("."), -1, 0));
-}
-
-QString principal::SweepStartAddress()
-{
-    QString errorText;
-    const QString computerName = QString::fromUtf8(m_os.Environment("COMPUTERNAME"));
-    return modIP::ResolveHostAddress(m_os, computerName, errorText);
-}
-
-void principal::SubnetSweep()
-{
-    const QString local = SweepStartAddress();
-    if (m_closed)
-        return;
-
-    // Without a local address there is no subnet: probing the bare texts "1" to "255" would only send
-    // echoes to addresses that mean nothing here, so the sweep ends at once with no rows.
-    if (local.isEmpty()) {
-        lnrc::ScanEnded = m_os.Now();
-        lblIP->hide();
-        TimerShow->SetEnabled(true);
-        return;
-    }
-
-    lblIP->setText(local);
-    lblIP->show();
-    const QString prefix = SweepPrefix(local);
-
-    for (int i = 1; i <= 255; ++i) {
-        const QString address = prefix + QString::number(i);
-        lblIP->setText(address);
-        repaint();  // no paint event is handled until the next pause
-        lnrc::Pause(m_os, SweepPauseMs);
-        if (m_closed)
-            return;
-
-        const HostProbe host = ProbeHost(address);
-        if (host.WindowClosed)
-            return;
-        if (host.Answered && !host.MacText.isEmpty()) {
-            ListIP->addItem(address);
-            ListMAC->addItem(host.MacText);
-            platform::NameSource source = platform::NameSource::None;
-            const QString name = modIP::ResolveAddressName(m_os, address, source);
-            AddNameRow(name.isEmpty() ? QStringLiteral("Router/AP") : name, source);
-            lblIP->repaint();
-            ListIP->repaint();
-            ListMAC->repaint();
-            ListMACH->repaint();
-            repaint();
-        }
-
-        if (lnrc::StopRequested) {
-            StopPath();
-            return;
-        }
-    }
-
-    lnrc::ScanEnded = m_os.Now();
-    lblIP->hide();
-    TimerShow->SetEnabled(true);
-    RememberScan();
-}
-
-void principal::NeighbourhoodScan()
-{
-    modServer::ListNeighbourhood(m_os, *ListPC);
-    if (m_closed)
-        return;
-
-    // Each run keeps its own end, read once; a scan nested in one of its pauses may have refilled the names.
-    const int last = ListPC->count() - 1;
-    for (int i = 0; i <= last; ++i) {
-        // Rows a nested scan took away are not there to read: the run ends where the names end.
-        if (i >= ListPC->count())
-            break;
-        const QListWidgetItem& row = *ListPC->item(i);
-        const QString name = row.text();
-        const platform::NameSource source = modServer::NameSourceOf(row, platform::NameSource::DnsSdBrowse);
-        // A browsed name is reached through the entry it came from: another host may claim the same text.
-        const std::optional<std::uint32_t> entry = modServer::EntryOf(row);
-        QString errorText;
-        const QString address =
-            entry ? modIP::ResolveServerAddress(m_os, *entry) : modIP::ResolveHostAddress(m_os, name, errorText);
-        lnrc::Pause(m_os, NamePauseMs);
-        if (m_closed)
-            return;
-
-        // A name that found no address gets no echo and no row.
-        const HostProbe host = ProbeHost(address);
-        if (host.WindowClosed)
-            return;
-        if (host.Answered) {
-            AddNameRow(name, source);
-            ListIP->addItem(address);
-            ListMAC->addItem(host.MacText);
-        }
-
-        if (lnrc::StopRequested) {
-            StopPath();
-            return;
-        }
-    }
-
-    lnrc::ScanEnded = m_os.Now();
-    TimerShow->SetEnabled(true);
-    RememberScan();
-}
-
-// Checked after each probe: whatever let events through while it ran may have closed the window. The refusal is told
-// only after an echo of this host's own: the record still holds what the last echo, maybe a scan ago, left in it.
-principal::HostProbe principal::ProbeHost(const QString& address)
-{
-    HostProbe host;
-    if (address.isEmpty()) {
-        host.WindowClosed = m_closed;
-        return host;
-    }
-    const bool answered = modIP::EchoHost(m_os, address, EchoReply) == 0;
-    TellOfEchoRefusal();
-    if (m_closed) {
-        host.WindowClosed = true;
-        return host;
-    }
-    if (!answered)
-        return host;
-    host.MacText = MacTextOf(m_os, address);
-    host.WindowClosed = m_closed;
-    host.Answered = !m_closed;
-    return host;
+    return scan::SweepPrefix(local);
 }
 
 void principal::StopPath()
@@ -212,16 +156,12 @@ void principal::StopPath()
     cmdCopiar->setEnabled(ListIP->count() > 0);
     lnrc::ScanEnded = m_os.Now();
     TimerShow->SetEnabled(true);
-    RememberScan();
 }
 
-// Without an echo socket every host reads silent, and all the user would see is "No he podido analizar la red !".
-// The status the echo left says so; the user hears it once a scan, the log once a run.
+// All the user would see is "No he podido analizar la red !": the engine tells once a scan that no echo can be sent,
+// and the user hears why; the log once a run.
 void principal::TellOfEchoRefusal()
 {
-    if (m_closed || m_echoRefusalTold || EchoReply.Status != platform::EchoNoPermission)
-        return;
-    m_echoRefusalTold = true;
     if (!m_echoRefusalLogged) {
         m_echoRefusalLogged = true;
         m_os.LogError(m_os.LogCause(platform::AdviceTopic::EchoRefused));

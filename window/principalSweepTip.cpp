@@ -8,6 +8,7 @@
 #include <QToolTip>
 
 #include "probes/modIP.h"
+#include "scan/Sweep.h"
 
 QString principal::SweepTip()
 {
@@ -15,10 +16,10 @@ QString principal::SweepTip()
     if (!ShowsSearchFace() || !opc_ap->isChecked())
         return {};
     // The same lookup the sweep starts with, so the hover names what a press would walk.
-    const QString local = SweepStartAddress();
+    const QString local = scan::SweepStartAddress(m_os);
     if (local.isEmpty())
         return QStringLiteral("No hay ninguna red que recorrer: este equipo no tiene dirección IPv4 en una red.");
-    const QString prefix = SweepPrefix(local);
+    const QString prefix = scan::SweepPrefix(local);
     QString tip = QStringLiteral("Recorre ") + prefix + QStringLiteral("1 \u2013 ") + prefix + QStringLiteral("255");
     const QString adapter = modIP::AdapterLabel(m_os, local);
     if (!adapter.isEmpty())

@@ -169,6 +169,16 @@ std::uint32_t FakePlatform::SendArp(std::uint32_t destination, std::array<std::u
     return ArpNoError;
 }
 
+std::optional<std::array<std::uint8_t, 6>> FakePlatform::NeighbourMac(std::uint32_t address)
+{
+    const std::string dotted = net::DottedText(address);
+    Calls.push_back("neighbour " + dotted);
+    const auto it = Neighbours.find(dotted);
+    if (it == Neighbours.end())
+        return std::nullopt;
+    return it->second;
+}
+
 std::unique_ptr<ServerBuffer> FakePlatform::EnumerateServers()
 {
     Calls.push_back("enumerate");

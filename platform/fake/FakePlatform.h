@@ -42,6 +42,7 @@ public:
     std::map<std::string, EchoScript> Echoes;                       // dotted address -> answer
     EchoScript SilentEcho{0, EchoTimedOut, 200};                    // for every address not in Echoes
     std::map<std::string, ArpScript> Arp;                           // dotted address -> answer
+    std::map<std::string, std::array<std::uint8_t, 6>> Neighbours;  // dotted address -> what NeighbourMac answers
     std::uint32_t EnumResult = EnumSuccess;
     std::vector<std::optional<std::u16string>> Servers;
     std::map<std::u16string, NameSource> ServerSources;  // name -> source; else DnsSdBrowse
@@ -93,6 +94,7 @@ public:
                            int timeoutMs) override;
     std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
                           std::uint32_t& length) override;
+    std::optional<std::array<std::uint8_t, 6>> NeighbourMac(std::uint32_t address) override;
     std::unique_ptr<ServerBuffer> EnumerateServers() override;
     std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) override;
     std::string Environment(const std::string& name) override;

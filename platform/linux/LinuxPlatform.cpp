@@ -62,6 +62,11 @@ std::uint32_t LinuxPlatform::SendEcho(std::uint32_t destination, const std::stri
     return sys::SendEcho(destination, requestData, reply, timeoutMs);
 }
 
+std::optional<std::array<std::uint8_t, 6>> LinuxPlatform::NeighbourMac(std::uint32_t address)
+{
+    return PresentNeighbour(address);
+}
+
 std::uint32_t LinuxPlatform::SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
                                      std::uint32_t& length)
 {

@@ -11,9 +11,10 @@
 
 namespace platform::sys {
 
-namespace {
+const std::uint16_t ResolvedStates = NUD_REACHABLE | NUD_STALE | NUD_DELAY | NUD_PROBE | NUD_PERMANENT;
+const std::uint16_t PresentStates = NUD_REACHABLE | NUD_STALE | NUD_DELAY | NUD_PROBE;
 
-constexpr std::uint16_t kCompleteStates = NUD_REACHABLE | NUD_STALE | NUD_DELAY | NUD_PROBE | NUD_PERMANENT;
+namespace {
 
 // The header of the whole message at offset; nullopt when none starts there.
 std::optional<nlmsghdr> MessageAt(const std::uint8_t* data, std::size_t size, std::size_t offset)
@@ -43,7 +44,8 @@ DumpChunk ReadDumpChunk(const std::uint8_t* data, std::size_t size)
 }
 
 std::optional<std::vector<std::uint8_t>> FindNeighbourInDump(const std::uint8_t* data, std::size_t size,
-                                                             std::uint32_t destination, int interfaceIndex)
+                                                             std::uint32_t destination, int interfaceIndex,
+                                                             std::uint16_t states)
 {
     std::size_t next = 0;
     while (const auto header = MessageAt(data, size, next)) {
@@ -55,7 +57,7 @@ std::optional<std::vector<std::uint8_t>> FindNeighbourInDump(const std::uint8_t*
             continue;
         ndmsg body{};
         std::memcpy(&body, data + offset + NLMSG_HDRLEN, sizeof body);
-        if (body.ndm_family != AF_INET || !(body.ndm_state & kCompleteStates)
+        if (body.ndm_family != AF_INET || !(body.ndm_state & states)
             || (interfaceIndex != 0 && body.ndm_ifindex != interfaceIndex))
             continue;
         std::optional<std::uint32_t> address;

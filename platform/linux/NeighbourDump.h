@@ -15,9 +15,16 @@ enum class DumpChunk { More, Done, Failed };
 // acknowledgement gets one only when the kernel refused it), More otherwise.
 DumpChunk ReadDumpChunk(const std::uint8_t* data, std::size_t size);
 
-// The hardware address of destination (network order) in an rtnetlink RTM_NEWNEIGH dump, counting only
-// entries whose resolution is complete; interfaceIndex 0 accepts any interface.
+// Which entries of the table name a hardware address (NUD_ states). Resolved: every entry whose resolution is
+// complete. Present: a neighbour that answered ARP, reachable or being confirmed again; not one typed in by hand
+// (permanent), which says nothing of whether the host is there.
+extern const std::uint16_t ResolvedStates;
+extern const std::uint16_t PresentStates;
+
+// The hardware address of destination (network order) in an rtnetlink RTM_NEWNEIGH dump, counting only entries in
+// one of states; interfaceIndex 0 accepts any interface.
 std::optional<std::vector<std::uint8_t>> FindNeighbourInDump(const std::uint8_t* data, std::size_t size,
-                                                             std::uint32_t destination, int interfaceIndex);
+                                                             std::uint32_t destination, int interfaceIndex,
+                                                             std::uint16_t states = ResolvedStates);
 
 }  // namespace platform::sys

@@ -86,6 +86,20 @@ std::optional<std::vector<std::uint8_t>> DumpNeighbours()
     }
 }
 
+std::optional<std::array<std::uint8_t, 6>> PresentNeighbour(std::uint32_t address)
+{
+    // Index 0 would take an entry on any link; the same address elsewhere may be another host.
+    const auto link = InterfaceForNeighbour(address);
+    if (!link || link->Index == 0)
+        return std::nullopt;
+    const auto dump = DumpNeighbours();
+    if (!dump)
+        return std::nullopt;
+    const auto entry =
+        FindNeighbourInDump(dump->data(), dump->size(), address, static_cast<int>(link->Index), PresentStates);
+    return entry ? net::EthernetMac(*entry) : std::nullopt;
+}
+
 std::uint32_t LookupNeighbour(std::uint32_t destination, std::array<std::uint8_t, 8>& mac, std::uint32_t& length)
 {
     if (length == 0)

@@ -102,26 +102,42 @@ std::uint32_t Block24(std::uint32_t address)
 
 }  // namespace
 
-bool DnsSdBrowser::MakeRoomFor(std::uint32_t responder)
+int DnsSdBrowser::Worth(const DnsMessage& message, const DnsSdOrigin& origin)
+{
+    int worth = 0;
+    for (const auto& record : message.Records)
+        if (record.Type == DnsTypeSrv && !HostNameOf(record.Target).empty())
+            worth = std::max(worth, LinkAddress(message, record.Target, origin) ? 2 : 1);
+    return worth;
+}
+
+bool DnsSdBrowser::MakeRoomFor(std::uint32_t responder, int taught)
 {
     if (m_responders.size() < MaxResponders)
         return true;
     std::map<std::uint32_t, std::size_t> perBlock;
     for (const auto& [address, kept] : m_responders)
         ++perBlock[Block24(address)];
-    const std::size_t mine = perBlock[Block24(responder)];
+    const std::uint32_t own = Block24(responder);
+    const std::size_t mine = perBlock[own];
     const auto richest = std::max_element(perBlock.begin(), perBlock.end(),
                                           [](const auto& a, const auto& b) { return a.second < b.second; });
-    if (richest->second <= mine + 1)
+    // Another /24's share when it has more than this one would; else one of its own /24 that taught less.
+    const bool fromRichest = richest->second > mine + 1;
+    const std::uint32_t block = fromRichest ? richest->first : own;
+    auto leaving = m_responders.end();
+    for (auto it = m_responders.begin(); it != m_responders.end(); ++it) {
+        if (Block24(it->first) != block)
+            continue;
+        if (leaving == m_responders.end() || it->second.Taught < leaving->second.Taught ||
+            (it->second.Taught == leaving->second.Taught && it->second.Order > leaving->second.Order))
+            leaving = it;
+    }
+    if (leaving == m_responders.end() || (!fromRichest && leaving->second.Taught >= taught))
         return false;
-    auto latest = m_responders.end();
-    for (auto it = m_responders.begin(); it != m_responders.end(); ++it)
-        if (Block24(it->first) == richest->first &&
-            (latest == m_responders.end() || it->second.Order > latest->second.Order))
-            latest = it;
     // What it taught goes with it; the service types stay asked, as the question has gone out to every host.
-    m_names.erase(latest->first);
-    m_responders.erase(latest);
+    m_names.erase(leaving->first);
+    m_responders.erase(leaving);
     return true;
 }
 
@@ -142,8 +158,9 @@ std::vector<DnsQuestion> DnsSdBrowser::Take(const DnsMessage& message, bool* lea
     std::vector<DnsQuestion> questions;
     std::vector<std::string> newInstances;
     bool news = false;
+    const int worth = Worth(message, origin);
     if (!m_responders.count(origin.Source)) {
-        if (!MakeRoomFor(origin.Source)) {
+        if (!MakeRoomFor(origin.Source, worth)) {
             if (learnt)
                 *learnt = false;
             return questions;
@@ -153,6 +170,7 @@ std::vector<DnsQuestion> DnsSdBrowser::Take(const DnsMessage& message, bool* lea
         heard.Order = m_heard++;
     }
     Responder& responder = m_responders[origin.Source];
+    responder.Taught = std::max(responder.Taught, worth);
     // Types first, then instances, then SRV targets: an answer may carry all three in any order.
     for (const auto& record : message.Records) {
         if (record.Type != DnsTypePtr || !SameName(record.Owner, ServicesName) || record.Target.empty() ||
@@ -193,9 +211,14 @@ std::vector<DnsQuestion> DnsSdBrowser::Take(const DnsMessage& message, bool* lea
         if (instance == m_instances.end())
             continue;
         instance->second.SrvSeen = true;
-        BrowsedName name{namerules::VisibleName16(HostNameOf(record.Target)), NameSource::DnsSdBrowse, origin.Source,
-                         origin.Link ? origin.Link->Index : 0, LinkAddress(message, record.Target, origin),
-                         record.Target};
+        BrowsedName name{.Name = namerules::VisibleName16(HostNameOf(record.Target)),
+                         .Source = NameSource::DnsSdBrowse,
+                         .Responder = origin.Source,
+                         .Interface = origin.Link ? origin.Link->Index : 0,
+                         .Address = LinkAddress(message, record.Target, origin),
+                         .MdnsName = record.Target,
+                         .Confirmed = false,
+                         .Own = false};
         if (AddName(std::move(name)))
             news = true;
     }

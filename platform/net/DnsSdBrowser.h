@@ -40,9 +40,12 @@ public:
     // types, instances and the questions their answers make us ask are counted per responder, so one host's
     // flood leaves room for the others.
     static constexpr std::size_t MaxNames = 1024;
-    // Shared out by /24: a responder new to a full browse takes the place of the latest responder of the /24 that
-    // has most, when that has more than the newcomer's /24 would, so senders spread over a large subnet cannot
-    // keep out the hosts of any one /24.
+    // Shared out by /24, whatever the link's size: a responder new to a full browse takes the place of a responder
+    // of the /24 that has most, when that has more than the newcomer's /24 would, so every /24 gets a place before
+    // any gets a second and senders spread over a large subnet cannot keep out the hosts of any one /24. Within a
+    // /24 a newcomer whose answer names a host (with an address on the link) takes the place of one that has named
+    // none, so a host heard late, after a crowd of its own /24 that only announced types, still gets one. The one
+    // to go is the one that has taught least, the latest of those.
     static constexpr std::size_t MaxResponders = 256;
     static constexpr std::size_t MaxServiceTypes = 256;
     static constexpr std::size_t MaxTypesPerResponder = 32;
@@ -92,14 +95,19 @@ private:
         std::size_t Questions = 0;
         unsigned Interface = 0;
         std::size_t Order = 0;  // when it was first heard
+        int Taught = 0;         // the most any of its answers was Worth
     };
     std::set<std::string> m_types;                  // lower-cased presentation names, whoever announced them
     std::map<std::string, Instance> m_instances;    // lower-cased name -> what we know of it
     std::map<std::uint32_t, Responder> m_responders;
     std::map<std::uint32_t, std::map<std::u16string, BrowsedName, IgnoringCase>> m_names;
     std::size_t m_heard = 0;
-    // Room for a responder not kept yet; false when its /24 already has its share of a full browse.
-    bool MakeRoomFor(std::uint32_t responder);
+    // What an answer teaches at most, for the choice of whom to keep: nothing but types and instances, a host
+    // name, a host name with an address on the link.
+    static int Worth(const DnsMessage& message, const DnsSdOrigin& origin);
+    // Room for a responder not kept yet whose answer is worth taught; false when its /24 already has its share of
+    // a full browse and nobody there has taught less.
+    bool MakeRoomFor(std::uint32_t responder, int taught);
     bool AddName(BrowsedName name);
     // True, and the question counted, while responder may still make us ask.
     bool MayAsk(std::uint32_t responder);

@@ -23,6 +23,7 @@ struct MdnsDatagram {
     std::uint32_t Source = 0;      // network order
     std::uint16_t SourcePort = 0;  // host order
     unsigned ArrivalIndex = 0;     // interface it came in on
+    std::uint16_t LocalPort = 0;   // host order: the port of ours it came to, where the receiver has several
 };
 
 // The group the questions go to and what its answers look like.

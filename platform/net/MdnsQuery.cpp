@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
+
+#include <QRandomGenerator>
 
 #include "platform/net/Bytes.h"
 
@@ -20,8 +21,8 @@ std::chrono::steady_clock::time_point DeadlineAfter(int timeoutMs)
 
 std::uint16_t NewQueryId()
 {
-    std::random_device source;
-    return static_cast<std::uint16_t>(source());
+    // The OS's own generator: an id a forger could work out from earlier ones would be no check at all.
+    return static_cast<std::uint16_t>(QRandomGenerator::system()->generate());
 }
 
 std::optional<DnsMessage> ResponseTo(std::uint16_t id, const MdnsDatagram& datagram)
@@ -106,19 +107,23 @@ std::string MdnsReverseName(const InterfaceList& interfaces, std::uint32_t addre
     if (!sentToHost && !sentToGroup)
         return {};
     const auto deadline = DeadlineAfter(timeoutMs);
-    while (const auto datagram = sockets.Receive(deadline)) {
-        if (datagram->Source != address)
-            continue;
-        const auto message = ResponseTo(id, *datagram);
-        if (!message)
-            continue;
-        if (const auto target = PointerAnswer(*message, asked)) {
-            std::string name = HostNameOf(*target);
-            if (!name.empty())
-                return name;
-        }
-    }
+    while (const auto datagram = sockets.Receive(deadline))
+        if (std::string name = ReverseNameAnswer(*datagram, id, asked, address); !name.empty())
+            return name;
     return {};
+}
+
+std::string ReverseNameAnswer(const MdnsDatagram& datagram, std::uint16_t id, const std::string& asked,
+                              std::uint32_t address)
+{
+    // The question went to the group too: any host heard it, and only the host itself may answer for its address.
+    if (datagram.Source != address)
+        return {};
+    const auto message = ResponseTo(id, datagram);
+    if (!message)
+        return {};
+    const auto target = PointerAnswer(*message, asked);
+    return target ? HostNameOf(*target) : std::string();
 }
 
 }  // namespace platform::net

@@ -25,6 +25,11 @@ bool IsLinkLocalName(const std::string& name);
 // only an answer from address counts. Returned without ".local"; empty when none comes in time.
 std::string MdnsReverseName(const InterfaceList& interfaces, std::uint32_t address, int timeoutMs);
 
+// The host name (without ".local") a datagram gives for the reverse name asked of address with query id: only a
+// response from address itself with that id and a PTR record for the name asked; empty otherwise.
+std::string ReverseNameAnswer(const MdnsDatagram& datagram, std::uint16_t id, const std::string& asked,
+                              std::uint32_t address);
+
 // A fresh query id; legacy-unicast responders echo it, which ties an answer to our question.
 std::uint16_t NewQueryId();
 

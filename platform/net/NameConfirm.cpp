@@ -1,13 +1,18 @@
-// The questions go out together, one id each, so the whole browse costs one short wait however many names it found.
+// The questions go out together, each host's from a socket of its own with an id and a letter case of each question's
+// own, so the whole browse costs one short wait however many names it found.
 #include "platform/net/NameConfirm.h"
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <set>
 
+#include <QRandomGenerator>
+
 #include "namerules/VisibleName.h"
+#include "platform/net/ConfirmRound.h"
+#include "platform/net/HostSockets.h"
 #include "platform/net/MdnsQuery.h"
-#include "platform/net/MdnsSockets.h"
 #include "platform/net/NameShare.h"
 
 namespace platform::net {
@@ -16,8 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Hosts answer a question put to their own address at once; this long after the last question or answer, no
-// further answer is coming.
+// Hosts answer a question put to their own address at once; this long after a question, its answer is not coming.
 constexpr auto QuietTime = std::chrono::milliseconds(200);
 
 bool SameVisibleName(const BrowsedName& name, const std::string& hostName)
@@ -140,12 +144,18 @@ std::vector<BrowsedName> ApplyConfirmations(std::vector<BrowsedName> names, cons
                 continue;
             name.Address = confirmation.Address;
             name.Confirmed = true;
+            name.Own = name.Own || question.Type == DnsTypePtr;
             listed = true;
         }
         if (question.Type == DnsTypePtr && !listed) {
-            BrowsedName own{namerules::VisibleName16(HostNameOf(confirmation.HostName)), NameSource::DnsSdBrowse,
-                            question.Responder, question.Interface, confirmation.Address, confirmation.HostName,
-                            true};
+            BrowsedName own{.Name = namerules::VisibleName16(HostNameOf(confirmation.HostName)),
+                            .Source = NameSource::DnsSdBrowse,
+                            .Responder = question.Responder,
+                            .Interface = question.Interface,
+                            .Address = confirmation.Address,
+                            .MdnsName = confirmation.HostName,
+                            .Confirmed = true,
+                            .Own = true};
             if (!own.Name.empty())
                 names.push_back(std::move(own));
         }
@@ -161,59 +171,58 @@ std::vector<BrowsedName> ApplyConfirmations(std::vector<BrowsedName> names, cons
     return names;
 }
 
+namespace {
+
+// Puts round's questions and collects their answers until none is open or the deadline passes. Runs on a thread
+// of its own: the sockets wait in an event loop, which must not be the window's.
+void AskAndCollect(ConfirmRound& round, Clock::time_point deadline)
+{
+    HostSockets sockets(round.Links());
+    // Each question waits QuietTime for its answer: a responder that answers its own questions slowly, one after
+    // another, holds the wait no longer than its first follow-ups do.
+    std::map<std::size_t, Clock::time_point> waiting;
+    const auto ask = [&](std::size_t i) {
+        const ConfirmQuestion& question = round.Questions()[i];
+        SentQuestion sent{NewQueryId(), sockets.PortFor(question.Responder),
+                          MixedCase(question.Asked, QRandomGenerator::system()->generate64())};
+        if (sent.Port == 0)
+            return;
+        while (round.IdTaken(sent.Port, sent.Id))
+            sent.Id = NewQueryId();
+        // Sent to the host alone, never to the group, so no other host learns the id, the port or the case.
+        if (!sockets.SendToHost(question.Responder, BuildQuery(sent.Id, {{sent.Asked, question.Type}})))
+            return;
+        round.Sent(i, std::move(sent));
+        waiting[i] = Clock::now() + QuietTime;
+    };
+    for (const std::size_t i : FirstQuestions(round.Questions()))
+        ask(i);
+    while (true) {
+        for (auto it = waiting.begin(); it != waiting.end();)
+            it = round.IsOpen(it->first) && it->second > Clock::now() ? std::next(it) : waiting.erase(it);
+        if (waiting.empty())
+            break;
+        auto wake = deadline;
+        for (const auto& [question, until] : waiting)
+            wake = std::min(wake, until);
+        const auto datagram = sockets.Receive(wake);
+        if (!datagram && Clock::now() >= deadline)
+            break;
+        if (datagram)
+            for (const std::size_t i : round.Take(*datagram).AskNext)
+                ask(i);
+    }
+}
+
+}  // namespace
+
 std::vector<BrowsedName> ConfirmNames(const InterfaceList& interfaces, std::vector<BrowsedName> names,
                                       const std::vector<HeardResponder>& responders, Clock::time_point deadline)
 {
-    const auto questions = ConfirmQuestions(names, responders);
-    std::vector<Confirmation> confirmations;
-    if (!questions.empty()) {
-        const auto links = QueryLinks(interfaces);
-        MdnsSockets sockets(links);
-        std::multimap<std::uint16_t, std::size_t> byId;
-        std::size_t open = 0;
-        auto quietAt = Clock::now() + QuietTime;
-        std::vector<bool> asked(questions.size(), false);
-        const auto ask = [&](std::size_t i) {
-            if (asked[i])
-                return;
-            asked[i] = true;
-            const std::uint16_t id = NewQueryId();
-            // Sent to the host alone, never to the group, so no other host learns the id.
-            if (!sockets.SendToHost(questions[i].Responder, BuildQuery(id, {{questions[i].Asked, questions[i].Type}})))
-                return;
-            byId.emplace(id, i);
-            ++open;
-            quietAt = Clock::now() + QuietTime;
-        };
-        for (const std::size_t i : FirstQuestions(questions))
-            ask(i);
-        std::vector<bool> answered(questions.size(), false);
-        while (open > 0) {
-            const auto datagram = sockets.Receive(std::min(deadline, quietAt));
-            if (!datagram)
-                break;
-            const auto message = ParseMessage(datagram->Bytes.data(), datagram->Bytes.size());
-            if (!message)
-                continue;
-            std::vector<std::size_t> next;
-            const auto [first, last] = byId.equal_range(message->Id);
-            for (auto it = first; it != last; ++it) {
-                if (answered[it->second])
-                    continue;
-                if (auto confirmation = AcceptAnswer(*datagram, *message, links, questions[it->second], it->second)) {
-                    answered[it->second] = true;
-                    --open;
-                    confirmations.push_back(std::move(*confirmation));
-                    quietAt = Clock::now() + QuietTime;
-                    for (const std::size_t followUp : FollowUps(questions, it->second))
-                        next.push_back(followUp);
-                }
-            }
-            for (const std::size_t i : next)
-                ask(i);
-        }
-    }
-    return ApplyConfirmations(std::move(names), questions, confirmations);
+    ConfirmRound round(ConfirmQuestions(names, responders), QueryLinks(interfaces));
+    if (!round.Questions().empty())
+        std::async(std::launch::async, [&round, deadline] { AskAndCollect(round, deadline); }).get();
+    return ApplyConfirmations(std::move(names), round.Questions(), round.Confirmations());
 }
 
 }  // namespace platform::net

@@ -1,6 +1,7 @@
 // What each responder of a browse says of itself when asked directly: the names it confirms and their addresses.
-// A question sent to a host's own address is not seen by a sender elsewhere on a switched LAN, so its answer,
-// which must carry the question's id and come from that address, cannot be written by anyone but the host.
+// A question sent to a host's own address is not seen by a sender elsewhere on a switched LAN, so its answer, which
+// must come from that address to the port it was asked from and repeat the question's random id and letter case
+// (ConfirmRound), cannot be written by anyone but the host.
 #pragma once
 
 #include <chrono>
@@ -65,15 +66,17 @@ std::optional<Confirmation> AcceptAnswer(const MdnsDatagram& datagram, const Dns
                                          const std::vector<MdnsLink>& links, const ConfirmQuestion& question,
                                          std::size_t index);
 
-// The names with what their responders confirmed: a confirmed name carries the confirmed address; a responder's
-// own host name that the browse did not list joins the names. A responder that confirmed anything keeps only what
+// The names with what their responders confirmed: a confirmed name carries the confirmed address, and the one its
+// responder gave as its own host name is marked Own; a responder's own host name that the browse did not list joins
+// the names. A responder that confirmed anything keeps only what
 // it confirmed (what others wrote with its source is dropped); every name left without an address is dropped, as
 // nobody could reach it.
 std::vector<BrowsedName> ApplyConfirmations(std::vector<BrowsedName> names, const std::vector<ConfirmQuestion>& questions,
                                             const std::vector<Confirmation>& confirmations);
 
-// Asks every question at once and collects the answers until all are in or the deadline passes; then
-// ApplyConfirmations.
+// Asks every question at once, each responder from a socket of its own (HostSockets), each question with a random id
+// and letter case (ConfirmRound), and collects the answers until all are in, the link has gone quiet or the deadline
+// passes; then ApplyConfirmations.
 std::vector<BrowsedName> ConfirmNames(const InterfaceList& interfaces, std::vector<BrowsedName> names,
                                       const std::vector<HeardResponder>& responders,
                                       std::chrono::steady_clock::time_point deadline);

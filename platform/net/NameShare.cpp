@@ -18,6 +18,8 @@ QString Folded(const std::u16string& name)
 // The entry to keep of two with the same name.
 bool Better(const BrowsedName& a, const BrowsedName& b)
 {
+    if (a.Own != b.Own)
+        return a.Own;
     if (a.Confirmed != b.Confirmed)
         return a.Confirmed;
     if (a.Address.has_value() != b.Address.has_value())
@@ -63,7 +65,10 @@ std::vector<BrowsedName> ShareOut(std::vector<BrowsedName> names, std::size_t ca
         byResponder[name.Responder].push_back(std::move(name));
     for (auto& [responder, list] : byResponder) {
         std::sort(list.begin(), list.end(), ListOrder);
+        // Its own names first, then what it confirmed when asked about a name: a forger that had a guess at those
+        // questions answered cannot put its names before the host's own.
         std::stable_partition(list.begin(), list.end(), [](const BrowsedName& name) { return name.Confirmed; });
+        std::stable_partition(list.begin(), list.end(), [](const BrowsedName& name) { return name.Own; });
         if (list.size() > MaxNamesPerResponder)
             list.resize(MaxNamesPerResponder);
     }

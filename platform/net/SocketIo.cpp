@@ -6,6 +6,7 @@
 
 #include <QNetworkDatagram>
 #include <QNetworkProxy>
+#include <QRandomGenerator>
 
 #include "platform/net/InetAddr.h"
 
@@ -41,6 +42,21 @@ std::unique_ptr<QUdpSocket> OpenUdpSocket()
     if (!socket->bind(QHostAddress::AnyIPv4, 0))
         return nullptr;
     return socket;
+}
+
+std::unique_ptr<QUdpSocket> OpenUdpSocketAtRandomPort()
+{
+    // A drawn port may be another program's; a few draws find a free one on any machine that is not out of ports.
+    constexpr int Draws = 16;
+    for (int draw = 0; draw < Draws; ++draw) {
+        auto socket = std::make_unique<QUdpSocket>();
+        socket->setProxy(QNetworkProxy::NoProxy);
+        const auto port = static_cast<quint16>(49152 + QRandomGenerator::system()->bounded(16384));
+        // Never shared: on Windows the platform's default would let the port be bound by another socket as well.
+        if (socket->bind(QHostAddress::AnyIPv4, port, QAbstractSocket::DontShareAddress))
+            return socket;
+    }
+    return nullptr;
 }
 
 std::unique_ptr<QUdpSocket> ConnectUdpSocket(std::uint32_t address, std::uint16_t port)

@@ -25,6 +25,10 @@ std::optional<std::uint32_t> NetworkAddress(const QHostAddress& address);
 
 // A UDP socket bound to an ephemeral IPv4 port of every interface; nullptr when none could be had.
 std::unique_ptr<QUdpSocket> OpenUdpSocket();
+// A UDP socket of every interface at a port drawn at random from the dynamic range (49152-65535), held by it
+// alone; nullptr when none could be had. Not every OS picks its ephemeral ports at random, and a port a forger
+// can guess is a port it can answer on.
+std::unique_ptr<QUdpSocket> OpenUdpSocketAtRandomPort();
 // A UDP socket connected to address:port (network order, host order), so only that peer's datagrams reach it;
 // nullptr when none could be had.
 std::unique_ptr<QUdpSocket> ConnectUdpSocket(std::uint32_t address, std::uint16_t port);

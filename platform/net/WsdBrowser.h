@@ -16,14 +16,19 @@ namespace platform::net {
 
 class WsdBrowser {
 public:
-    // Every endpoint costs a Resolve or a metadata fetch, so one browse keeps at most this many, and some per
-    // responder; a responder new to a full browse takes the place of the latest endpoint of the responder that has
-    // most, so every responder gets at least one.
+    // Endpoints a responder answered for with a metadata address of its own (in its match or its ResolveMatch):
+    // each costs a metadata fetch, so one browse keeps at most this many, and some per responder; a responder new to
+    // a full browse takes the place of the latest endpoint of the responder that has most, so every responder gets
+    // at least one.
     static constexpr std::size_t MaxEndpoints = 128;
     static constexpr std::size_t MaxEndpointsPerResponder = 16;
-    // A responder's fetches, running or named. An endpoint without a metadata address takes none: anyone can
-    // write such a match with any source, and only the responder's own ResolveMatch and metadata port make it a
-    // fetch. A fetch that fails gives its place to the next endpoint waiting for one.
+    // Endpoints matched without an address wait for the answer to a Resolve; they cost a multicast datagram each and
+    // take no endpoint place, as anyone can write such a match with any source: what others write with a
+    // responder's source cannot take the places of what it answers for itself. Shared out the same way.
+    static constexpr std::size_t MaxResolves = 256;
+    static constexpr std::size_t MaxResolvesPerResponder = 64;
+    // A responder's fetches, running or named. A fetch that fails gives its place to the next endpoint waiting for
+    // one.
     static constexpr std::size_t MaxFetchesPerResponder = 4;
 
     struct Resolve {
@@ -54,24 +59,37 @@ public:
 private:
     struct Endpoint {
         unsigned Interface = 0;
-        std::string ResolveId;
-        bool Fetching = false;            // its metadata address is known
         std::optional<HttpTarget> Waiting;  // known, but its responder's fetch places are taken
         bool Placed = false;              // holds one of its responder's fetch places
         std::u16string Name;
         std::size_t Order = 0;  // when it came
     };
+    struct PendingResolve {
+        unsigned Interface = 0;
+        std::string MessageId;
+        std::size_t Order = 0;
+    };
     // An endpoint's address is only what its responder says it is: two responders naming the same address are
     // two endpoints, so one cannot rename or hide the other.
     using Key = std::pair<std::uint32_t, std::string>;  // responder, endpoint address
+    // One of the two fairly shared tables: what it holds and how many of it each responder has.
+    template <typename Entry>
+    struct Shared {
+        std::map<Key, Entry> Entries;
+        std::map<std::uint32_t, std::size_t> PerResponder;
+    };
     std::string m_probeId;
-    std::map<Key, Endpoint> m_endpoints;
-    std::map<std::uint32_t, std::size_t> m_perResponder;
+    Shared<Endpoint> m_endpoints;
+    Shared<PendingResolve> m_resolves;
     std::map<std::uint32_t, std::size_t> m_fetchPlaces;
     std::size_t m_arrivals = 0;
-    std::optional<Fetch> FetchFor(const Key& key, Endpoint& endpoint, const WsdMatch& match);
-    // Room for one more endpoint of responder; false when it has its share.
-    bool MakeRoomFor(std::uint32_t responder);
+    // Room in table for one more entry of responder, at most cap in all and perResponder each: false when it has
+    // its share; when the table is full, the latest entry of the responder that has most goes, unless that has no
+    // more than this one would.
+    template <typename Entry>
+    bool MakeRoomFor(Shared<Entry>& table, std::uint32_t responder, std::size_t cap, std::size_t perResponder);
+    // A new endpoint the responder answered for with a metadata address of its own; its fetch if it gets a place.
+    std::optional<Fetch> AddEndpoint(const Key& key, unsigned arrivalIndex, const HttpTarget& target);
     // The fetch for an endpoint whose metadata address is known, when its responder has a fetch place free.
     std::optional<Fetch> Place(const Key& key, Endpoint& endpoint, const HttpTarget& target);
 };

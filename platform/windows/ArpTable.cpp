@@ -41,6 +41,7 @@ public:
             const ULONG length = std::min<ULONG>(entry.PhysicalAddressLength, IF_MAX_PHYS_ADDRESS_LENGTH);
             row.Mac.assign(entry.PhysicalAddress, entry.PhysicalAddress + length);
             row.Unreachable = entry.State == NlnsUnreachable || entry.IsUnreachable;
+            row.State = static_cast<NeighbourState>(entry.State);
             rows.push_back(std::move(row));
         }
         ::FreeMibTable(table);
@@ -54,6 +55,15 @@ std::uint32_t LookupNeighbour(std::uint32_t destination, std::array<std::uint8_t
 {
     IpHelperArp service;
     return LookupHardwareAddress(service, ListInterfaces(), destination, mac, length);
+}
+
+std::optional<std::array<std::uint8_t, 6>> ReadNeighbourMac(std::uint32_t address)
+{
+    IpHelperArp service;
+    const auto rows = service.NeighbourRows();
+    if (!rows)
+        return std::nullopt;
+    return PresentNeighbour(InterfacesOf(ReadAdapters()), *rows, address);
 }
 
 std::optional<LanGateway> ReadDefaultRoute()

@@ -12,6 +12,9 @@ namespace platform::win {
 // The hardware address of destination (network order), as LookupHardwareAddress decides over the real calls.
 std::uint32_t LookupNeighbour(std::uint32_t destination, std::array<std::uint8_t, 8>& mac, std::uint32_t& length);
 
+// PresentNeighbour over the adapters and the neighbour table as they are now; nothing is sent.
+std::optional<std::array<std::uint8_t, 6>> ReadNeighbourMac(std::uint32_t address);
+
 // DefaultRouteOf over the adapters and the neighbour table as they are now; nothing is sent.
 std::optional<LanGateway> ReadDefaultRoute();
 

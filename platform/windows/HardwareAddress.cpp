@@ -86,6 +86,29 @@ std::uint32_t LookupHardwareAddress(ArpService& service, const net::InterfaceLis
     return FromNeighbourTable(service, interfaces, destination, mac, length);
 }
 
+std::optional<std::array<std::uint8_t, 6>> PresentNeighbour(const net::InterfaceList& interfaces,
+                                                            const std::vector<NeighbourRow>& neighbours,
+                                                            std::uint32_t destination)
+{
+    const auto link = net::InterfaceForNeighbour(interfaces, destination);
+    if (!link)
+        return std::nullopt;
+    for (const NeighbourRow& row : neighbours) {
+        if (!UsableRow(row, destination, link->Index))
+            continue;
+        switch (row.State) {
+        case NeighbourState::Reachable:
+        case NeighbourState::Stale:
+        case NeighbourState::Delay:
+        case NeighbourState::Probe:
+            return net::EthernetMac(row.Mac);
+        default:
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<LanGateway> DefaultRouteOf(const net::InterfaceList& interfaces, const net::RouteList& routes,
                                          const std::vector<NeighbourRow>& neighbours)
 {

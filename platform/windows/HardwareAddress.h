@@ -11,18 +11,29 @@
 
 namespace platform::win {
 
+// NL_NEIGHBOR_STATE, by the same values.
+enum class NeighbourState : unsigned { Unreachable, Incomplete, Probe, Delay, Stale, Reachable, Permanent };
+
 // The fields of one MIB_IPNET_ROW2 the lookup reads.
 struct NeighbourRow {
     std::uint32_t Address = 0;  // IPv4, network order
     unsigned InterfaceIndex = 0;
     std::vector<std::uint8_t> Mac;  // PhysicalAddressLength bytes of PhysicalAddress
     bool Unreachable = false;       // State NlnsUnreachable, or the IsUnreachable flag
+    NeighbourState State = NeighbourState::Reachable;
 };
 
 // net::GatewayOfLan over interfaces and routes, with the gateway's MAC when the neighbour table holds it reachable
 // on that adapter.
 std::optional<LanGateway> DefaultRouteOf(const net::InterfaceList& interfaces, const net::RouteList& routes,
                                          const std::vector<NeighbourRow>& neighbours);
+
+// The MAC of destination (network order) in a row of the neighbour table on the interface whose subnet holds it,
+// where that row shows a neighbour that answered ARP: reachable, or stale, delayed or probed while the stack
+// confirms it again. Not a row still being asked for, one given up on, or a permanent one typed in by hand.
+std::optional<std::array<std::uint8_t, 6>> PresentNeighbour(const net::InterfaceList& interfaces,
+                                                            const std::vector<NeighbourRow>& neighbours,
+                                                            std::uint32_t destination);
 
 // What the lookup needs of IP Helper: the program's adaptor, or a script in tests.
 class ArpService {

@@ -69,6 +69,11 @@ std::uint32_t WindowsPlatform::SendEcho(std::uint32_t destination, const std::st
     return win::SendEcho(destination, requestData, reply, timeoutMs);
 }
 
+std::optional<std::array<std::uint8_t, 6>> WindowsPlatform::NeighbourMac(std::uint32_t address)
+{
+    return ReadNeighbourMac(address);
+}
+
 std::uint32_t WindowsPlatform::SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
                                        std::uint32_t& length)
 {

@@ -10,6 +10,10 @@ Real: alpha-ws (avahi, DNS-SD) and WIN-PC (wsdd, WS-Discovery). Forgers (tools/l
   crowd      1,000 forged sources, one name without an address each, sorting first
   cap        300 forged sources outside the real hosts' /24, each answering the service-type question
   look3      names that read "alpha-ws" through characters that draw nothing and are no format characters
+  guess      a responder in its own name that, whenever it is asked at its own address, floods the port it was
+             asked from with answers from alpha's source for every one of the 65,536 ids, naming forge-a's names
+  guess-open the same, answering its own questions 180 ms apart so the wait for answers stays open
+  wsd17/32   17 and 32 computer endpoints without XAddrs, written with WIN-PC's source the moment a probe is heard
 In every run both real computers are listed with their own address (and in the window with their MAC), within
 2 s of the scan's start; nothing written with their source takes their place or their address; no name reads as
 another or as nothing.
@@ -23,7 +27,7 @@ import time
 SOURCE = os.environ.get("VINDRA_SOURCE_DIR", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
 BIN = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE, "build", "bin"))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
-from labattackers import FORGERS, browse, start_forger, start_real_hosts  # noqa: E402
+from labattackers import FORGERS, browse, guess_log, start_forger, start_real_hosts  # noqa: E402
 from labwindowrows import neighbourhood_rows  # noqa: E402
 from netlab import Lab, require_root  # noqa: E402
 
@@ -88,8 +92,7 @@ def main():
         os.chmod(folder, 0o755)
         scanner = lab.add_host("scan", ip=10, mac="02:00:00:00:30:0a")
         real = start_real_hosts(lab, folder, victim=False)
-        for name in FORGERS:
-            start_forger(lab, folder, name, real)
+        forgers = {name: start_forger(lab, folder, name, real) for name in FORGERS}
 
         deadline = time.monotonic() + READY_SECONDS
         while True:
@@ -119,7 +122,16 @@ def main():
             last = max((shown.get(host.ip, float("inf")) for host in (real.alpha, real.win)))
             if last > LAST_ROW_MS:
                 failures.append(f"window {run}: the last real row came {last:.0f} ms after the press")
-            print(f"window {run}: {len(rows)} rows, last real row after {last:.0f} ms")
+            places = ", ".join(f"{name} row {[row[1] for row in rows].index(host.ip) + 1} at {shown[host.ip]:.0f} ms"
+                               for host, name in ((real.alpha, "alpha-ws"), (real.win, "WIN-PC"))
+                               if host.ip in shown and host.ip in [row[1] for row in rows])
+            print(f"window {run}: {len(rows)} rows, first row at {min(shown.values(), default=0):.0f} ms; {places}")
+        for name in ("guess", "guess-open"):
+            with open(guess_log(folder, forgers[name]), encoding="utf-8") as log:
+                floods = len(log.read().splitlines())
+            print(f"{name}: {floods} floods of 65,536 guesses")
+            if floods < RUNS:
+                failures.append(f"{name} was asked at its own address in fewer runs than {RUNS}: nothing was guessed")
         shown_lookalikes = [row[0] for row in rows if reads(row[0]).startswith("alpha") and row[0] != "alpha-ws"]
         print(f"look-alikes as shown: {[n.encode('unicode_escape') for n in shown_lookalikes]}")
         if not shown_lookalikes:

@@ -7,7 +7,9 @@ a wsdd computer that ignores echo (listed by the browse, not by the window); a W
 points at another host (that host must get no request, and its name no row); a scripted mDNS responder announcing
 localhost.local (A 127.0.0.1), a dotted label www\\.example\\.com.local (whose unicast DNS name the scanner's hosts
 file maps elsewhere) and a name of two labels under .local, and another announcing a name whose mDNS answer is
-127.0.0.1 and one whose address is off-link (neither listed: no machine anybody reaches); and a third scripted
+127.0.0.1 and one whose address is off-link (neither listed: no machine anybody reaches); one that leaves the SRV
+record out of its answer and answers the question for it only when it is sent to its own address (listed only when
+the quiet time asks the host itself again, not the group); and a further scripted
 responder announcing 3000 names beginning with "!" and no address, none of which reaches the list. The flood's burst overflows what a socket can hold, which is
 why a host heard only in part is asked again: every run must still find every name.
 The scanner runs `labprobe neighbours` (browse, then resolve each name as the window does) and the real window.
@@ -67,6 +69,7 @@ def main():
         odd = lab.add_host("odd", ip=31, mac="02:11:22:33:2e:31")
         flood = lab.add_host("flood", ip=32, mac="02:11:22:33:2e:32")
         odder = lab.add_host("odder", ip=33, mac="02:11:22:33:2e:33")
+        direct = lab.add_host("direct", ip=34, mac="02:11:22:33:2e:34")
         # Were www.example.com ever asked of the system resolver, this is the answer it would get.
         lab.set_hosts(scanner, {f"{SUBNET}.99": "www.example.com"})
 
@@ -93,11 +96,16 @@ def main():
                 {"target": "loop.local.", "browse_a": None, "asked_a": "127.0.0.1"},
                 {"target": "far.local.", "browse_a": "198.18.143.30", "asked_a": "198.18.143.30"},
             ]}, out)
+        direct_config = os.path.join(folder, "direct.json")
+        with open(direct_config, "w", encoding="utf-8") as out:
+            json.dump({"targets": [{"target": "asked-again.local.", "browse_a": None, "asked_a": direct.ip,
+                                    "srv_direct": True}]}, out)
         flood_config = os.path.join(folder, "flood.json")
         with open(flood_config, "w", encoding="utf-8") as out:
             json.dump({"flood": 3000}, out)
         lab.popen(odd, ["/usr/bin/python3", os.path.join(HERE, "mdns_responder.py"), odd.ip, odd_config])
         lab.popen(odder, ["/usr/bin/python3", os.path.join(HERE, "mdns_responder.py"), odder.ip, odder_config])
+        lab.popen(direct, ["/usr/bin/python3", os.path.join(HERE, "mdns_responder.py"), direct.ip, direct_config])
         flooder = lab.popen(flood, ["/usr/bin/python3", os.path.join(HERE, "mdns_responder.py"), flood.ip, flood_config],
                             stdout=subprocess.PIPE, text=True)
         # It builds its answer before it listens; its names never reach the list (none has an address).
@@ -111,6 +119,7 @@ def main():
             "QUIET-WS": ("wsd", quiet.ip),
             "www.example.com": ("dnssd", odd.ip),
             "deep.sub": ("dnssd", odd.ip),
+            "asked-again": ("dnssd", direct.ip),
         }
         # localhost, loop and far have no address on the link, from the browse or from their responder: no machine
         # anybody reaches, so the enumeration hands the window none of them.
@@ -153,7 +162,8 @@ def main():
               f"median {sorted(times)[len(times) // 2]:.0f}")
 
         check_neighbourhood_window(lab, scanner, BIN, WINDOW_LIMIT_MS,
-                                   [window_row("alpha-ws", alpha), window_row("both-pc", both),
+                                   [window_row("alpha-ws", alpha), window_row("asked-again", direct),
+                                    window_row("both-pc", both),
                                     window_row("deep.sub", odd), window_row("WSONLY-PC", wsonly),
                                     window_row("www.example.com", odd)], failures)
 

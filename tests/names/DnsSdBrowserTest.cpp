@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <set>
 #include <tuple>
 
 #include "platform/net/DnsSdBrowser.h"
@@ -320,4 +322,115 @@ TEST(DnsSdBrowser, RespondersAreSharedOutByTwentyFourWhateverTheSubnet)
     for (const auto& asked : again)
         EXPECT_TRUE(std::any_of(responders.begin(), responders.end(),
                                 [&](const HeardResponder& heard) { return heard.Address == asked.Responder; }));
+}
+
+namespace {
+
+// The answers a sender gives for itself: the type, then an instance whose SRV names host, with its A record when an
+// address is given.
+DnsMessage OwnNames(const std::string& host, std::optional<std::uint32_t> address)
+{
+    auto message = Answer({Ptr("_workstation._tcp.local.", host + "._workstation._tcp.local."),
+                           Srv(host + "._workstation._tcp.local.", host + ".local.")});
+    if (address)
+        message.Records.push_back({host + ".local.", DnsTypeA, {}, *address});
+    return message;
+}
+
+InterfaceInfo LinkAddressOf(const char* address, const char* mask)
+{
+    InterfaceInfo info;
+    info.Index = 2;
+    info.Address = InetAddr(address);
+    info.Netmask = InetAddr(mask);
+    info.Up = true;
+    info.Multicast = true;
+    return info;
+}
+
+}  // namespace
+
+TEST(DnsSdBrowser, EveryTwentyFourGetsAPlaceAndAHostHeardLateGetsOneOnAnyLinkSize)
+{
+    // Crowds that only announce a type fill the browse first: on a /16 one sender in every /24 after 300 in one /24;
+    // on a /22 245 in alpha's own /24 and 300 in the other three. Alpha's type answer finds no place; its answer
+    // with its host name and address does, in its own /24.
+    struct Case {
+        const char* what;
+        const char* scanner;
+        const char* mask;
+        std::vector<std::uint32_t> crowd;  // host order
+        std::uint32_t alpha;
+        std::size_t blocks;  // the /24s that keep a place at the end
+        bool betaToo;        // a second named host of alpha's /24 finds a sender there that named nothing
+    };
+    std::vector<std::uint32_t> wide;
+    for (std::uint32_t i = 0; i < 300; ++i)
+        wide.push_back(0xC6120500u + 1 + i % 250);
+    for (std::uint32_t block = 0; block < 256; ++block)
+        wide.push_back(0xC6120000u + (block << 8) + 7);
+    std::vector<std::uint32_t> own;
+    for (std::uint32_t i = 0; i < 300; ++i) {
+        if (i < 245)
+            own.push_back(0xC6122E00u + 1 + i + (i >= 20 ? 1 : 0));  // alpha is .21
+        const std::uint32_t others[] = {0xC6122C00u, 0xC6122D00u, 0xC6122F00u};
+        own.push_back(others[i % 3] + 1 + i / 3);
+    }
+    const Case cases[] = {
+        {"a /16", "198.18.0.10", "255.255.0.0", wide, 0xC6128815u, 256, false},
+        {"a /22", "198.18.44.10", "255.255.252.0", own, 0xC6122E15u, 4, true},
+    };
+    for (const auto& c : cases) {
+        const MdnsLink link{2, {LinkAddressOf(c.scanner, c.mask)}};
+        DnsSdBrowser browser;
+        const auto from = [&](std::uint32_t address) { return DnsSdOrigin{NetworkOrder(address), &link}; };
+        for (const std::uint32_t sender : c.crowd)
+            browser.Take(Answer({Ptr(Services, "_workstation._tcp.local.")}), nullptr, from(sender));
+        ASSERT_EQ(browser.Responders().size(), DnsSdBrowser::MaxResponders) << c.what;
+        bool learnt = true;
+        browser.Take(Answer({Ptr(Services, "_workstation._tcp.local.")}), &learnt, from(c.alpha));
+        EXPECT_FALSE(learnt) << c.what;
+        // A second sender of a crowded /24 that names a host without an address takes a place; one that names
+        // nothing does not.
+        browser.Take(Answer({Ptr(Services, "_workstation._tcp.local.")}), &learnt, from(c.alpha + 1));
+        EXPECT_FALSE(learnt) << c.what;
+        browser.Take(OwnNames("alpha-ws", NetworkOrder(c.alpha)), &learnt, from(c.alpha));
+        EXPECT_TRUE(learnt) << c.what;
+        const auto names = browser.Names();
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const BrowsedName& name) {
+            return name.Name == u"alpha-ws" && name.Responder == NetworkOrder(c.alpha) &&
+                   name.Address == NetworkOrder(c.alpha);
+        })) << c.what;
+        // A forger of alpha's /24 that names a host without an address cannot push it out again; another host that
+        // names itself with its address takes the place of a sender that named nothing, not alpha's.
+        browser.Take(OwnNames("forged", std::nullopt), &learnt, from(c.alpha + 2));
+        const std::uint32_t beta = (c.alpha & ~0xFFu) + 248;  // heard nowhere before
+        browser.Take(OwnNames("beta-ws", NetworkOrder(beta)), &learnt, from(beta));
+        EXPECT_EQ(learnt, c.betaToo) << c.what;
+        std::set<std::uint32_t> blocks;
+        bool alphaKept = false;
+        for (const auto& heard : browser.Responders()) {
+            blocks.insert(HostOrder(heard.Address) >> 8);
+            alphaKept = alphaKept || heard.Address == NetworkOrder(c.alpha);
+        }
+        EXPECT_TRUE(alphaKept) << c.what;
+        EXPECT_EQ(blocks.size(), c.blocks) << c.what;
+        EXPECT_EQ(browser.Responders().size(), DnsSdBrowser::MaxResponders) << c.what;
+    }
+}
+
+TEST(DnsSdBrowser, EveryQuestionAResponderMakesUsAskSpendsItsAllowance)
+{
+    // Its new service types are asked of every host at once, and each spends its announcer's allowance as an SRV
+    // question does: what is left goes to its bare instances.
+    DnsSdBrowser browser;
+    std::vector<DnsRecord> types;
+    for (std::size_t i = 0; i < DnsSdBrowser::MaxTypesPerResponder; ++i)
+        types.push_back(Ptr(Services, "_t" + std::to_string(i) + "._tcp.local."));
+    EXPECT_EQ(browser.Take(Answer(types), nullptr, Attacker).size(), DnsSdBrowser::MaxTypesPerResponder);
+    std::vector<DnsRecord> bare;
+    for (int i = 0; i < 100; ++i)
+        bare.push_back(Ptr("_t0._tcp.local.", "b" + std::to_string(i) + "._t0._tcp.local."));
+    EXPECT_EQ(CountOf(browser.Take(Answer(bare), nullptr, Attacker), DnsTypeSrv),
+              DnsSdBrowser::MaxQuestionsPerResponder - DnsSdBrowser::MaxTypesPerResponder);
 }

@@ -153,3 +153,50 @@ TEST(MdnsAnswer, OnlyBareAndDotLocalNamesAreAskedOnTheLink)
     for (const auto& c : cases)
         EXPECT_EQ(IsLinkLocalName(c.name), c.asked) << '"' << c.name << '"';
 }
+
+TEST(MdnsAnswer, ANeighbourIsAHostAddressOfTheLinksSubnet)
+{
+    const MdnsLink link{2, {Address("veth0", 2, "198.18.7.10", "255.255.255.0"),
+                            Address("veth0", 2, "198.18.9.0", "255.255.255.254"),
+                            Address("veth0", 2, "198.18.9.8", "255.255.255.255")}};
+    const struct {
+        const char* address;
+        bool usable;
+    } cases[] = {
+        {"198.18.7.21", true},    {"198.18.7.1", true},     {"198.18.7.254", true},
+        {"198.18.7.0", false},    {"198.18.7.255", false},  {"198.18.8.21", false},
+        // Both ends of a point-to-point /31 are hosts (RFC 3021); a /32 holds its one address.
+        {"198.18.9.1", true},     {"198.18.9.0", true},     {"198.18.9.8", true},
+        {"198.18.9.2", false},    {"127.0.0.1", false},     {"0.0.0.0", false},
+        {"224.0.0.251", false},   {"255.255.255.255", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UsableNeighbour(link, InetAddr(c.address)), c.usable) << c.address;
+}
+
+TEST(MdnsAnswer, AReverseNameCountsOnlyFromTheHostAsked)
+{
+    const std::uint32_t alpha = InetAddr("198.18.7.21");
+    const std::string asked = ReverseLookupName(alpha);
+    const auto answer = [&](unsigned id, bool response, std::initializer_list<std::string> target) {
+        Wire w;
+        w.Header(id, response, 0, 1).Name({"21", "7", "18", "198", "in-addr", "arpa"});
+        const std::size_t length = w.Fixed(DnsTypePtr, 0).Here();
+        w.Name(target);
+        w.Bytes[length - 1] = static_cast<std::uint8_t>(w.Here() - length);
+        return w.Bytes;
+    };
+    const struct {
+        const char* what;
+        MdnsDatagram datagram;
+        const char* name;
+    } cases[] = {
+        {"the host itself", Datagram(answer(0x3131, true, {"alpha-ws", "local"})), "alpha-ws"},
+        {"another host answering for it", Datagram(answer(0x3131, true, {"evil", "local"}), "198.18.7.66"), ""},
+        {"another id", Datagram(answer(0x3132, true, {"alpha-ws", "local"})), ""},
+        {"a question", Datagram(answer(0x3131, false, {"alpha-ws", "local"})), ""},
+        {"the root", Datagram(answer(0x3131, true, {})), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReverseNameAnswer(c.datagram, 0x3131, asked, alpha), c.name) << c.what;
+}

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
+#include "platform/net/ConfirmRound.h"
 #include "platform/net/InetAddr.h"
 #include "platform/net/NameConfirm.h"
+#include "tests/names/Wire.h"
 
 using namespace platform::net;
 using platform::NameSource;
@@ -50,7 +52,14 @@ DnsRecord Ptr(const std::string& owner, const std::string& target)
 BrowsedName Browsed(const std::u16string& name, std::uint32_t responder, const std::string& target,
                     const char* address = nullptr, NameSource source = NameSource::DnsSdBrowse)
 {
-    BrowsedName browsed{name, source, responder, 2, std::nullopt, target};
+    BrowsedName browsed{.Name = name,
+                        .Source = source,
+                        .Responder = responder,
+                        .Interface = 2,
+                        .Address = std::nullopt,
+                        .MdnsName = target,
+                        .Confirmed = false,
+                        .Own = false};
     if (address)
         browsed.Address = InetAddr(address);
     return browsed;
@@ -212,4 +221,151 @@ TEST(NameConfirm, AHostThatVouchesForItselfKeepsOnlyWhatItConfirmed)
     const auto silent = ApplyConfirmations(names, questions, {});
     EXPECT_EQ(silent.size(), 4u);
     EXPECT_TRUE(std::none_of(silent.begin(), silent.end(), [](const BrowsedName& name) { return !name.Address; }));
+}
+
+namespace {
+
+// A legacy-unicast answer as avahi writes it: the id, the question repeated as asked, then one record for it (an A
+// record with address, or a PTR record to target).
+std::vector<std::uint8_t> AnswerBytes(unsigned id, const std::string& asked, std::uint16_t type, const char* address,
+                                      const std::string& target = {})
+{
+    const auto labels = [](const std::string& name) {
+        names_test::Wire wire;
+        for (const auto& label : NameLabels(name))
+            wire.U8(static_cast<unsigned>(label.size())).Raw(label);
+        return wire.U8(0).Bytes;
+    };
+    names_test::Wire wire;
+    wire.Header(id, true, 1, 1);
+    const auto owner = labels(asked);
+    wire.Bytes.insert(wire.Bytes.end(), owner.begin(), owner.end());
+    wire.U16(type).U16(1);
+    wire.Bytes.insert(wire.Bytes.end(), owner.begin(), owner.end());
+    if (type == DnsTypeA) {
+        wire.Fixed(type, 4).U32(HostOrder(InetAddr(address)));
+    } else {
+        const auto rdata = labels(target);
+        wire.Fixed(type, static_cast<unsigned>(rdata.size()));
+        wire.Bytes.insert(wire.Bytes.end(), rdata.begin(), rdata.end());
+    }
+    return wire.Bytes;
+}
+
+MdnsDatagram Arrived(std::vector<std::uint8_t> bytes, std::uint32_t source, std::uint16_t localPort,
+                     std::uint16_t sourcePort = MdnsPort)
+{
+    return {std::move(bytes), source, sourcePort, 2, localPort};
+}
+
+}  // namespace
+
+TEST(NameConfirm, AQuestionGoesOutInALetterCaseOfItsOwn)
+{
+    EXPECT_EQ(MixedCase("alpha-ws.local.", 0), "alpha-ws.local.");
+    EXPECT_EQ(MixedCase("Alpha-WS.Local.", 0), "alpha-ws.local.");
+    EXPECT_EQ(MixedCase("alpha-ws.local.", ~std::uint64_t{0}), "ALPHA-WS.LOCAL.");
+    // One bit per letter, lowest first; digits, dots and escapes keep their place and spend no bit.
+    EXPECT_EQ(MixedCase("21.7.In-Addr.arpa.", 0b1010000101), "21.7.In-Addr.aRpA.");
+    EXPECT_EQ(MixedCase("my\\032box.local.", 0b11), "MY\\032box.local.");
+}
+
+TEST(NameConfirm, AnAnswerConfirmsOnlyWithItsQuestionsPortIdAndCaseAndAGuessVoidsIt)
+{
+    // Alpha is asked its own name and its first name from port 50001, the forger from 50002.
+    const std::string reverse = "21.7.18.198.in-addr.arpa.";
+    const std::vector<ConfirmQuestion> questions{{Alpha, 2, reverse, DnsTypePtr},
+                                                 {Alpha, 2, "alpha-ws.local.", DnsTypeA},
+                                                 {Forger, 2, "66.7.18.198.in-addr.arpa.", DnsTypePtr}};
+    const SentQuestion ownName{0x1111, 50001, "21.7.18.198.In-ADdR.arPA."};
+    const SentQuestion firstName{0x2222, 50001, "AlPhA-wS.local."};
+    const auto own = [&](unsigned id, const std::string& asked) {
+        return AnswerBytes(id, asked, DnsTypePtr, nullptr, "alpha-ws.local.");
+    };
+    const auto address = [&](unsigned id, const std::string& asked) {
+        return AnswerBytes(id, asked, DnsTypeA, "198.18.7.21");
+    };
+    struct Case {
+        const char* what;
+        std::vector<MdnsDatagram> before;  // what arrived before alpha's own two answers
+        std::vector<bool> confirmed;       // own name, first name
+    } const cases[] = {
+        {"nothing before", {}, {true, true}},
+        {"a guessed id on alpha's port", {Arrived(address(0x3333, firstName.Asked), Alpha, 50001)}, {false, false}},
+        {"the right id from another port of alpha",
+         {Arrived(address(0x2222, firstName.Asked), Alpha, 50001, 5354)}, {false, false}},
+        {"the right id and the name in another case",
+         {Arrived(address(0x2222, "alpha-ws.local."), Alpha, 50001)}, {true, false}},
+        {"the right id and another name", {Arrived(address(0x2222, "evil.local."), Alpha, 50001)}, {true, false}},
+        {"the right id and another type", {Arrived(AnswerBytes(0x1111, ownName.Asked, DnsTypeA, "198.18.7.21"),
+                                                   Alpha, 50001)}, {false, true}},
+        {"guesses with alpha's source on the forger's port",
+         {Arrived(address(0x3333, firstName.Asked), Alpha, 50002),
+          Arrived(address(0x2222, firstName.Asked), Alpha, 50002)}, {true, true}},
+        {"guesses from another host on alpha's port", {Arrived(address(0x3333, firstName.Asked), Forger, 50001)},
+         {true, true}},
+        {"a question, not an answer", {[&] {
+             auto bytes = address(0x3333, firstName.Asked);
+             bytes[2] = 0;
+             return Arrived(bytes, Alpha, 50001);
+         }()},
+         {true, true}},
+        {"a port nothing was sent from", {Arrived(address(0x3333, firstName.Asked), Alpha, 50009)}, {true, true}},
+    };
+    for (const auto& c : cases) {
+        ConfirmRound round(questions, Links);
+        round.Sent(0, ownName);
+        round.Sent(1, firstName);
+        round.Sent(2, {0x1111, 50002, "66.7.18.198.in-addr.arpa."});
+        for (const auto& datagram : c.before)
+            round.Take(datagram);
+        round.Take(Arrived(own(0x1111, ownName.Asked), Alpha, 50001));
+        round.Take(Arrived(address(0x2222, firstName.Asked), Alpha, 50001));
+        std::vector<bool> confirmed(2, false);
+        for (const auto& confirmation : round.Confirmations())
+            confirmed.at(confirmation.Question) = true;
+        EXPECT_EQ(confirmed, c.confirmed) << c.what;
+        EXPECT_EQ(round.Voided(0), !c.confirmed[0]) << c.what;
+        EXPECT_EQ(round.Open(), 1u) << c.what;  // the forger's question alone
+    }
+
+    // Once answered, a question stays answered whatever comes after; its answer asks the responder's next names.
+    ConfirmRound round({{Alpha, 2, "alpha-ws.local.", DnsTypeA}, {Alpha, 2, "printer.local.", DnsTypeA}}, Links);
+    round.Sent(0, firstName);
+    EXPECT_TRUE(round.IdTaken(50001, 0x2222));
+    EXPECT_FALSE(round.IdTaken(50002, 0x2222));
+    const auto outcome = round.Take(Arrived(address(0x2222, firstName.Asked), Alpha, 50001));
+    EXPECT_TRUE(outcome.Confirmed);
+    EXPECT_EQ(outcome.AskNext, std::vector<std::size_t>{1});
+    EXPECT_FALSE(round.Take(Arrived(address(0x9999, firstName.Asked), Alpha, 50001)).Confirmed);
+    EXPECT_FALSE(round.Voided(0));
+    EXPECT_EQ(round.Confirmations().size(), 1u);
+}
+
+TEST(NameConfirm, AConfirmationRewritesOnlyItsOwnRespondersEntries)
+{
+    // The forger announced alpha's target name too, and answers for it with its own address; alpha's shown name
+    // is matched to the name it gives as its own whatever its letters' case, ASCII or not.
+    const std::uint32_t nandu = InetAddr("198.18.7.23");
+    std::vector<BrowsedName> names{
+        Browsed(u"alpha-ws", Alpha, "alpha-ws.local.", "198.18.7.21"),
+        Browsed(u"alpha-ws", Forger, "alpha-ws.local.", "198.18.7.66"),
+        Browsed(u"ÑANDÚ", nandu, "\\195\\145AND\\195\\154.local.", "198.18.7.23"),
+    };
+    const std::vector<ConfirmQuestion> questions{{Forger, 2, "alpha-ws.local.", DnsTypeA},
+                                                 {Alpha, 2, "21.7.18.198.in-addr.arpa.", DnsTypePtr},
+                                                 {nandu, 2, "23.7.18.198.in-addr.arpa.", DnsTypePtr}};
+    const auto kept = ApplyConfirmations(names, questions,
+                                         {{0, InetAddr("198.18.7.66"), {}},
+                                          {1, Alpha, "alpha-ws.local."},
+                                          {2, nandu, "\\195\\177and\\195\\186.local."}});
+    std::vector<std::tuple<std::u16string, std::uint32_t, std::uint32_t, bool, bool>> seen;
+    for (const auto& name : kept)
+        seen.emplace_back(name.Name, name.Responder, *name.Address, name.Confirmed, name.Own);
+    const std::vector<std::tuple<std::u16string, std::uint32_t, std::uint32_t, bool, bool>> expected{
+        {u"alpha-ws", Alpha, Alpha, true, true},
+        {u"alpha-ws", Forger, Forger, true, false},
+        {u"ÑANDÚ", nandu, nandu, true, true},
+    };
+    EXPECT_EQ(seen, expected);
 }

@@ -19,23 +19,32 @@ std::optional<Bytes> Find(const Bytes& dump, std::uint32_t address, int interfac
     return FindNeighbourInDump(dump.data(), dump.size(), address, interfaceIndex);
 }
 
+// Complete: the lookup's answer. Present: a host that answered ARP, for a host silent to the echo; an entry typed in
+// by hand (permanent) says nothing of whether the host is there.
 TEST(NeighbourDump, OnlyCompleteEntriesGiveAnAddress)
 {
     const struct {
         const char* Name;
         std::uint16_t State;
         bool Complete;
+        bool Present;
     } states[] = {
-        {"reachable", NUD_REACHABLE, true}, {"stale", NUD_STALE, true},       {"delay", NUD_DELAY, true},
-        {"probe", NUD_PROBE, true},         {"permanent", NUD_PERMANENT, true}, {"incomplete", NUD_INCOMPLETE, false},
-        {"failed", NUD_FAILED, false},      {"none", NUD_NONE, false},        {"noarp", NUD_NOARP, false},
+        {"reachable", NUD_REACHABLE, true, true},    {"stale", NUD_STALE, true, true},
+        {"delay", NUD_DELAY, true, true},            {"probe", NUD_PROBE, true, true},
+        {"permanent", NUD_PERMANENT, true, false},   {"incomplete", NUD_INCOMPLETE, false, false},
+        {"failed", NUD_FAILED, false, false},        {"none", NUD_NONE, false, false},
+        {"noarp", NUD_NOARP, false, false},
     };
     for (const auto& s : states) {
-        const auto found = Find(Dump({Entry(Alpha, AlphaMac, s.State), Done()}), Alpha);
+        const Bytes dump = Dump({Entry(Alpha, AlphaMac, s.State), Done()});
+        const auto found = Find(dump, Alpha);
         EXPECT_EQ(found.has_value(), s.Complete) << s.Name;
         if (found && s.Complete) {
             EXPECT_EQ(*found, AlphaMac) << s.Name;
         }
+        const auto present =
+            FindNeighbourInDump(dump.data(), dump.size(), Alpha, 0, platform::sys::PresentStates);
+        EXPECT_EQ(present.has_value(), s.Present) << s.Name;
     }
 }
 

@@ -190,6 +190,46 @@ TEST(HardwareAddress, TheTableWine8GaveInALab)
     }
 }
 
+// A host silent to the echo is present when the adapter's table holds it as a neighbour that answered ARP, even
+// while the stack confirms it again; not while it still asks, after it gave up, or for a row typed in by hand.
+TEST(HardwareAddress, APresentNeighbourIsOneThatAnsweredArp)
+{
+    using State = win::NeighbourState;
+    const auto row = [](State state, unsigned index = Lan, Bytes mac = HostMac, bool unreachable = false) {
+        NeighbourRow r = Row("198.18.60.20", index, std::move(mac), unreachable);
+        r.State = state;
+        return r;
+    };
+    const struct {
+        const char* What;
+        NeighbourRow Row;
+        bool Present;
+    } cases[] = {
+        {"reachable", row(State::Reachable), true},
+        {"stale", row(State::Stale), true},
+        {"delay", row(State::Delay), true},
+        {"probe", row(State::Probe), true},
+        {"permanent", row(State::Permanent), false},
+        {"incomplete", row(State::Incomplete, Lan, Zero), false},
+        {"unreachable", row(State::Unreachable, Lan, HostMac, true), false},
+        {"flagged unreachable", row(State::Stale, Lan, HostMac, true), false},
+        {"all-zero address", row(State::Reachable, Lan, Zero), false},
+        {"another adapter's row", row(State::Reachable, OtherLan), false},
+        {"not an Ethernet address", row(State::Reachable, Lan, Bytes{0x02, 0x00, 0x5E, 0x10}), false},
+    };
+    for (const auto& c : cases) {
+        const auto present = win::PresentNeighbour(Interfaces(), {c.Row}, Ip("198.18.60.20"));
+        ASSERT_EQ(present.has_value(), c.Present) << c.What;
+        if (present) {
+            EXPECT_EQ(Bytes(present->begin(), present->end()), HostMac) << c.What;
+        }
+    }
+    // An address on no adapter's subnet has no neighbour to be.
+    NeighbourRow far = row(State::Reachable);
+    far.Address = Ip("203.0.113.20");
+    EXPECT_FALSE(win::PresentNeighbour(Interfaces(), {far}, Ip("203.0.113.20")));
+}
+
 // The gateway that keys a network in the memory of known devices: the router of the LAN the sweep walks, with the
 // MAC that adapter's own neighbour table holds for it.
 TEST(HardwareAddress, TheLansGatewayAndItsMacFromTheNeighbourTable)

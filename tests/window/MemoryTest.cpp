@@ -183,6 +183,58 @@ TEST_F(Memory, WithoutAGatewayMacTheGatewaysAddressOrItsRowKeysTheNetwork)
     EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false, true}));
 }
 
+TEST_F(Memory, ADeviceOnlyANestedScanListedIsToldByThatScanAlone)
+{
+    Host(Net + "1", Router);
+    Scan();  // the baseline
+
+    // Stopped and started again in the pause before host 5; the laptop joins at .3, which the first run has passed.
+    const double start = os.NowMs + 3600 * 1000;
+    const double nestedStart = start + InSweepPause(5) + 1;
+    PressAt(start + InSweepPause(5));
+    os.At(nestedStart - 0.5, [&] { Host(Net + "3", Laptop, "portatil"); });
+    PressAt(nestedStart);
+    QDateTime nestedEnd;
+    os.At(nestedStart + 50 + 255 * 50 + 1, [&] { nestedEnd = lnrc::ScanEnded; });
+    Scan();
+
+    ASSERT_EQ(Rows(window->ListIP), (std::vector<std::string>{Net + "1", Net + "3"}));
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, true}));
+    ASSERT_TRUE(nestedEnd.isValid());
+    ASSERT_LT(nestedEnd, lnrc::ScanEnded);
+    // The first run, ending later, never saw the laptop: the memory last saw it when the nested scan ended.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(File().string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT last_seen FROM devices WHERE mac = '00-1A-2B-00-00-30'", -1, &query,
+                                 nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+    EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)),
+              nestedEnd.toString(Qt::ISODate).toStdString());
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+}
+
+TEST_F(Memory, APcThatDropsTheEchoIsRememberedThoughNotListed)
+{
+    Host(Net + "1", Router);
+    Scan();  // the baseline
+
+    // The laptop's firewall drops the echo, but it answered ARP: present, yet the lists show echo answers only.
+    os.Echoes[Net + "30"] = {0, platform::EchoTimedOut, 0};
+    os.Neighbours[Net + "30"] = {0x00, 0x1A, 0x2B, 0x00, 0x00, 0x30};
+    Scan();
+    EXPECT_EQ(Rows(window->ListIP), std::vector<std::string>{Net + "1"});
+    EXPECT_EQ(BoldRows(), std::vector<bool>{false});
+
+    // Its firewall lets the echo through now: it is no newcomer, the last scan saw it.
+    Host(Net + "30", Laptop, "portatil");
+    Scan();
+    EXPECT_EQ(Rows(window->ListIP), (std::vector<std::string>{Net + "1", Net + "30"}));
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false}));
+}
+
 TEST_F(Memory, RowsWithoutAMacAreKnownByNetworkAndAddress)
 {
     window->opc_pc->setChecked(true);

@@ -14,7 +14,14 @@ namespace {
 BrowsedName Named(const std::u16string& name, std::uint32_t responder, NameSource source = NameSource::DnsSdBrowse,
                   std::optional<std::uint32_t> address = std::nullopt)
 {
-    return {name, source, responder, 2, address, {}};
+    return {.Name = name,
+            .Source = source,
+            .Responder = responder,
+            .Interface = 2,
+            .Address = address,
+            .MdnsName = {},
+            .Confirmed = false,
+            .Own = false};
 }
 
 std::vector<std::u16string> NamesOf(const std::vector<BrowsedName>& names)
@@ -76,6 +83,32 @@ TEST(NameShare, WhatAHostConfirmsTakesItsPlacesAndComesBeforeEveryUnconfirmedNam
     const auto one = ShareOut({twice, names[names.size() - 2]}, 10);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_TRUE(one[0].Confirmed);
+}
+
+TEST(NameShare, AHostsOwnNamesComeBeforeWhatItConfirmedWhenAskedAboutOthers)
+{
+    // Names that sort first written with alpha's source, which a forger got confirmed by guessing at the questions
+    // put to alpha about them; alpha's own name, as it gave it for its own address, and one more it confirmed.
+    std::vector<BrowsedName> names;
+    for (const char16_t* forged : {u"!a", u"!b", u"!c", u"!d", u"!e"}) {
+        names.push_back(Named(forged, 21, NameSource::DnsSdBrowse, 21));
+        names.back().Confirmed = true;
+    }
+    names.push_back(Named(u"alpha-ws", 21, NameSource::DnsSdBrowse, 21));
+    names.back().Confirmed = true;
+    names.back().Own = true;
+    names.push_back(Named(u"zeta", 21, NameSource::DnsSdBrowse, 21));
+    names.back().Confirmed = true;
+    names.back().Own = true;
+    const auto shared = ShareOut(names, 1024);
+    EXPECT_EQ(NamesOf(shared), (std::vector<std::u16string>{u"alpha-ws", u"zeta", u"!a", u"!b"}));
+    // Of one name twice, its own entry stays.
+    auto twice = names[names.size() - 2];
+    twice.Own = false;
+    twice.Address = 21;
+    const auto one = ShareOut({twice, names[names.size() - 2]}, 10);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_TRUE(one[0].Own);
 }
 
 TEST(NameShare, TheCapIsSharedRoundByRoundWhateverTheAddressesAndNoRoundOvershoots)

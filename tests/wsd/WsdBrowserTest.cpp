@@ -28,6 +28,13 @@ std::string ProbeMatchWithEndpoint(const std::string& endpoint)
     return Replaced(Captured("workgroup-probematches.xml"), Endpoint, endpoint);
 }
 
+// A match that points at WinBox's own metadata port.
+std::string WithXAddr(const std::string& endpoint, const std::string& path)
+{
+    return Replaced(ProbeMatchWithEndpoint(endpoint), "<wsd:MetadataVersion>",
+                    "<wsd:XAddrs>http://198.18.45.21:5357/" + path + "</wsd:XAddrs><wsd:MetadataVersion>");
+}
+
 }  // namespace
 
 TEST(WsdBrowser, ProbeMatchThenResolveThenFetchThenName)
@@ -97,13 +104,81 @@ TEST(WsdBrowser, IgnoresWhatDoesNotAnswerOurProbe)
 
 TEST(WsdBrowser, OneRespondersEndpointsAreCapped)
 {
+    // Endpoints matched without an address cost a Resolve each; endpoints it gives its own metadata address for
+    // cost a fetch each, which the failures of the ones before hand on until its share is spent.
     WsdBrowser browser(ProbeId);
     std::size_t resolves = 0;
-    for (int i = 0; i < 50; ++i)
+    std::vector<WsdBrowser::Fetch> fetches;
+    for (int i = 0; i < 100; ++i) {
         resolves += browser.Take(ProbeMatchWithEndpoint("urn:uuid:flood-" + std::to_string(i)), WinBox, 2).Resolves.size();
-    EXPECT_EQ(resolves, WsdBrowser::MaxEndpointsPerResponder);
+        for (auto& fetch : browser.Take(WithXAddr("urn:uuid:fetch-" + std::to_string(i), "f"), WinBox, 2).Fetches)
+            fetches.push_back(fetch);
+    }
+    EXPECT_EQ(resolves, WsdBrowser::MaxResolvesPerResponder);
+    std::size_t fetched = 0;
+    while (!fetches.empty()) {
+        const auto failed = fetches.back();
+        fetches.pop_back();
+        ++fetched;
+        for (auto& next : browser.Named(failed, std::nullopt, GetId))
+            fetches.push_back(next);
+    }
+    EXPECT_EQ(fetched, WsdBrowser::MaxEndpointsPerResponder);
     // Another responder still gets its turn.
     EXPECT_EQ(browser.Take(Captured("workgroup-probematches.xml"), Other, 2).Resolves.size(), 1u);
+}
+
+TEST(WsdBrowser, EndpointsForgedWithAComputersSourceLeaveItsOwnEndpointItsPlace)
+{
+    // Address-less endpoints written with WinBox's source the moment each probe is heard, before wsdd's own match
+    // and again after it (the probe goes out twice); wsdd answers its Resolve, and its name is fetched.
+    for (const std::size_t forged : {std::size_t{17}, std::size_t{32}, WsdBrowser::MaxResolvesPerResponder - 1}) {
+        WsdBrowser browser(ProbeId);
+        const auto burst = [&] {
+            for (std::size_t i = 0; i < forged; ++i)
+                browser.Take(ProbeMatchWithEndpoint("urn:uuid:00000000-0000-0000-0000-" + std::to_string(i)), WinBox,
+                             2);
+        };
+        burst();
+        const auto real = browser.Take(Captured("workgroup-probematches.xml"), WinBox, 2);
+        burst();
+        ASSERT_EQ(real.Resolves.size(), 1u) << forged;
+        const auto fetch = browser.Take(ResolveMatchFor(real.Resolves[0].MessageId, "http://198.18.45.21:5357/abc"),
+                                        WinBox, 2);
+        ASSERT_EQ(fetch.Fetches.size(), 1u) << forged;
+        browser.Named(fetch.Fetches[0], Captured("workgroup-getresponse.xml"), GetId);
+        ASSERT_EQ(browser.Names().size(), 1u) << forged;
+        EXPECT_EQ(browser.Names()[0].Name, u"WinBox") << forged;
+    }
+}
+
+TEST(WsdBrowser, AFullBrowseTakesTheLatestEndpointOfTheRichestResponderAndStaysAtItsCap)
+{
+    // 128 endpoints with metadata addresses: WinBox's five, then 41 responders' three each.
+    WsdBrowser browser(ProbeId);
+    std::vector<WsdBrowser::Fetch> winBox;
+    for (int i = 0; i < 5; ++i)
+        for (auto& fetch : browser.Take(WithXAddr("urn:uuid:win-" + std::to_string(i), "a" + std::to_string(i)),
+                                        WinBox, 2).Fetches)
+            winBox.push_back(fetch);
+    ASSERT_EQ(winBox.size(), WsdBrowser::MaxFetchesPerResponder);  // the fifth waits for a place
+    for (std::uint32_t host = 0; host < 41; ++host) {
+        const std::uint32_t address = NetworkOrder(0xC6122D00u + 100 + host);
+        for (int i = 0; i < 3; ++i) {
+            const std::string path = "b" + std::to_string(i);
+            browser.Take(Replaced(WithXAddr("urn:uuid:h-" + std::to_string(i), path), "198.18.45.21",
+                                  DottedText(address)),
+                         address, 2);
+        }
+    }
+    // A newcomer: WinBox, which has most, gives up its fifth (the latest) and keeps its first.
+    EXPECT_EQ(browser.Take(Replaced(WithXAddr("urn:uuid:late", "c"), "198.18.45.21", "198.18.45.99"), Other, 2)
+                  .Fetches.size(),
+              1u);
+    EXPECT_TRUE(browser.Named(winBox[1], std::nullopt, GetId).empty());  // no fifth to hand the place to
+    browser.Named(winBox[0], Captured("workgroup-getresponse.xml"), GetId);
+    const auto names = browser.Names();
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const BrowsedName& name) { return name.Responder == WinBox; }));
 }
 
 TEST(WsdBrowser, AHostClaimingAnotherHostsEndpointFirstGetsOnlyItsOwnEntry)
@@ -137,19 +212,26 @@ TEST(WsdBrowser, AHostClaimingAnotherHostsEndpointFirstGetsOnlyItsOwnEntry)
 
 TEST(WsdBrowser, ManyFloodingAddressesLeaveEveryResponderAnEndpoint)
 {
-    WsdBrowser browser(ProbeId);
-    // 32 forged sources with 4 endpoints each fill the browse before the real computer answers.
-    for (std::uint32_t host = 0; host < 32; ++host)
-        for (int i = 0; i < 4; ++i)
-            browser.Take(ProbeMatchWithEndpoint("urn:uuid:flood-" + std::to_string(i)),
-                         NetworkOrder(0xC6122D00u + 100 + host), 2);
-    const auto real = browser.Take(Captured("workgroup-probematches.xml"), WinBox, 2);
-    ASSERT_EQ(real.Resolves.size(), 1u);
-    EXPECT_EQ(real.Resolves[0].Endpoint, Endpoint);
-    // A second new responder too; but one that already has its share gets no more.
-    EXPECT_EQ(browser.Take(ProbeMatchWithEndpoint("urn:uuid:late"), Other, 2).Resolves.size(), 1u);
-    EXPECT_EQ(browser.Take(ProbeMatchWithEndpoint("urn:uuid:flood-9"), NetworkOrder(0xC6122D00u + 100), 2).Resolves.size(),
-              0u);
+    // Forged sources with endpoints of each kind fill the browse before the real computer answers.
+    for (const bool withAddress : {false, true}) {
+        WsdBrowser browser(ProbeId);
+        const std::size_t sources = withAddress ? 32 : 64;
+        const auto match = [&](const std::string& endpoint, std::uint32_t source) {
+            const std::string xml = withAddress ? Replaced(WithXAddr(endpoint, "e"), "198.18.45.21", DottedText(source))
+                                                : ProbeMatchWithEndpoint(endpoint);
+            const auto steps = browser.Take(xml, source, 2);
+            return steps.Resolves.size() + steps.Fetches.size();
+        };
+        for (std::uint32_t host = 0; host < sources; ++host)
+            for (int i = 0; i < 4; ++i)
+                match("urn:uuid:flood-" + std::to_string(i), NetworkOrder(0xC6122D00u + 100 + host));
+        const auto real = browser.Take(Captured("workgroup-probematches.xml"), WinBox, 2);
+        ASSERT_EQ(real.Resolves.size(), 1u) << withAddress;
+        EXPECT_EQ(real.Resolves[0].Endpoint, Endpoint);
+        // A second new responder too; but one that already has its share gets no more.
+        EXPECT_EQ(match("urn:uuid:late", Other), 1u) << withAddress;
+        EXPECT_EQ(match("urn:uuid:flood-9", NetworkOrder(0xC6122D00u + 100)), 0u) << withAddress;
+    }
 }
 
 TEST(WsdBrowser, EndpointsWithoutAMetadataAddressTakeNoFetchPlace)
@@ -175,17 +257,13 @@ TEST(WsdBrowser, AFetchThatGivesNoNameHandsItsPlaceOn)
 {
     // Endpoints whose matches point at WinBox's own metadata port, written with its source before wsdd answers:
     // they take the fetch places, fail, and each failure starts the next waiting fetch, the real one among them.
-    const auto withXAddr = [](const std::string& endpoint, const std::string& path) {
-        return Replaced(ProbeMatchWithEndpoint(endpoint), "<wsd:MetadataVersion>",
-                        "<wsd:XAddrs>http://198.18.45.21:5357/" + path + "</wsd:XAddrs><wsd:MetadataVersion>");
-    };
     WsdBrowser browser(ProbeId);
     std::vector<WsdBrowser::Fetch> running;
     for (std::size_t i = 0; i < WsdBrowser::MaxFetchesPerResponder + 2; ++i)
-        for (auto& fetch : browser.Take(withXAddr("urn:uuid:forged-" + std::to_string(i), "f"), WinBox, 2).Fetches)
+        for (auto& fetch : browser.Take(WithXAddr("urn:uuid:forged-" + std::to_string(i), "f"), WinBox, 2).Fetches)
             running.push_back(fetch);
     EXPECT_EQ(running.size(), WsdBrowser::MaxFetchesPerResponder);
-    EXPECT_TRUE(browser.Take(withXAddr(Endpoint, "abc"), WinBox, 2).Fetches.empty());  // waits for a place
+    EXPECT_TRUE(browser.Take(WithXAddr(Endpoint, "abc"), WinBox, 2).Fetches.empty());  // waits for a place
     std::vector<WsdBrowser::Fetch> next;
     while (!running.empty()) {
         const auto failed = running.back();

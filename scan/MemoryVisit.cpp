@@ -1,14 +1,15 @@
-#include "window/DeviceMemory.h"
+#include "scan/MemoryVisit.h"
 
+#include <filesystem>
 #include <map>
 
-#include <QDateTime>
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "namerules/VisibleName.h"
 #include "platform/net/InetAddr.h"
 #include "probes/modMac.h"
+
+namespace scan {
 
 namespace {
 
@@ -26,12 +27,6 @@ std::string SubnetOf(const std::string& dotted)
     return (parts[0] + u'.' + parts[1] + u'.' + parts[2] + QStringLiteral(".0/24")).toStdString();
 }
 
-QString Shown(const std::string& when)
-{
-    const QDateTime time = QDateTime::fromString(QString::fromStdString(when), Qt::ISODate);
-    return time.isValid() ? time.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString::fromStdString(when);
-}
-
 }  // namespace
 
 std::string MacKey(const QString& macText)
@@ -43,6 +38,17 @@ std::string MacKey(const QString& macText)
     QString key = text.toUpper();
     key.replace(u':', u'-');
     return key.toStdString();
+}
+
+std::vector<known::Sighting> SightingsOf(const std::vector<FoundHost>& hosts)
+{
+    std::vector<known::Sighting> rows;
+    rows.reserve(hosts.size());
+    for (const FoundHost& host : hosts)
+        rows.push_back({MacKey(host.Mac), host.Address.toStdString(),
+                        host.Source == platform::NameSource::None ? std::string() : host.Name.toStdString(),
+                        static_cast<int>(host.Source), host.Echo});
+    return rows;
 }
 
 std::optional<known::Network> NetworkOf(const std::vector<known::Sighting>& rows,
@@ -82,19 +88,27 @@ std::optional<known::Network> NetworkOf(const std::vector<known::Sighting>& rows
     return network;
 }
 
-QString MemoryLines(const known::Memory& memory)
+std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
+                                              std::int64_t maxBytes, int busyWaitMs)
 {
-    QStringList lines;
-    lines << QStringLiteral("Visto por primera vez: ") + Shown(memory.FirstSeen);
-    if (!memory.LastSeen.empty())
-        lines << QStringLiteral("Visto por última vez: ") + Shown(memory.LastSeen);
-    for (const auto& earlier : memory.Before) {
-        // The names were a row's once, from the network: shown by the same rule as then.
-        QString line = QStringLiteral("Antes: ") + QString::fromStdU16String(namerules::VisibleName16(earlier.Address));
-        const QString name = QString::fromStdU16String(namerules::VisibleName16(earlier.Name));
-        if (!name.isEmpty())
-            line += QStringLiteral(" «") + name + QStringLiteral("»");
-        lines << line;
-    }
-    return lines.join(u'\n');
+    const QString folder = os.DataFolder();
+    if (folder.isEmpty())
+        return std::nullopt;
+    const std::vector<known::Sighting> rows = SightingsOf(result.Hosts);
+    const std::optional<known::Network> network = NetworkOf(rows, os.DefaultGateway());
+    if (!network)
+        return std::nullopt;
+
+    known::ScanFacts facts;
+    facts.Mode = result.Mode;
+    facts.Started = result.Started.toString(Qt::ISODate).toStdString();
+    facts.Ended = result.Ended.toString(Qt::ISODate).toStdString();
+    facts.Stopped = result.Stopped;
+    known::Remembered remembered = known::RememberScan(std::filesystem::path(folder.toStdU16String()), *network,
+                                                       facts, rows, maxBytes, busyWaitMs);
+    if (!remembered.Problem.empty())
+        os.LogError(remembered.Problem);
+    return remembered;
 }
+
+}  // namespace scan

@@ -1,0 +1,57 @@
+// What the memory is told of the hosts a scan found: each keyed by its MAC, and a name only where a service gave one.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "scan/MemoryVisit.h"
+
+namespace {
+
+using platform::NameSource;
+
+struct SightingCase {
+    const char* Label;
+    scan::FoundHost Host;
+    known::Sighting Expected;
+};
+
+void PrintTo(const SightingCase& c, std::ostream* out)
+{
+    *out << c.Label;
+}
+
+class Sightings : public ::testing::TestWithParam<SightingCase> {};
+
+TEST_P(Sightings, KeepWhatTheMemoryKeysAndNames)
+{
+    const auto rows = scan::SightingsOf({GetParam().Host});
+    ASSERT_EQ(rows.size(), 1u);
+    const known::Sighting& row = rows.front();
+    const known::Sighting& expected = GetParam().Expected;
+    EXPECT_EQ(row.Mac, expected.Mac);
+    EXPECT_EQ(row.Address, expected.Address);
+    EXPECT_EQ(row.Name, expected.Name);
+    EXPECT_EQ(row.Source, expected.Source);
+    EXPECT_EQ(row.Echo, expected.Echo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, Sightings,
+    ::testing::Values(
+        // "Router/AP" is what the lists show for no name: the memory keeps names a service gave.
+        SightingCase{"Unnamed", {"Router/AP", NameSource::None, "192.168.1.1", "00-1A-2B-00-00-01", true},
+                     {"00-1A-2B-00-00-01", "192.168.1.1", "", 0}},
+        SightingCase{"NamedRouterAp", {"Router/AP", NameSource::Mdns, "192.168.1.2", "00-1a-2b-00-00-02", true},
+                     {"00-1A-2B-00-00-02", "192.168.1.2", "Router/AP", static_cast<int>(NameSource::Mdns)}},
+        SightingCase{"ColonMac", {"nas", NameSource::Netbios, "192.168.1.3", "00:1a:2b:00:00:03", true},
+                     {"00-1A-2B-00-00-03", "192.168.1.3", "nas", static_cast<int>(NameSource::Netbios)}},
+        SightingCase{"MacError", {"alpha", NameSource::DnsSdBrowse, "192.168.1.4", "MAC Error", true},
+                     {"", "192.168.1.4", "alpha", static_cast<int>(NameSource::DnsSdBrowse)}},
+        SightingCase{"NoMac", {"beta", NameSource::WsDiscovery, "192.168.1.5", "", true},
+                     {"", "192.168.1.5", "beta", static_cast<int>(NameSource::WsDiscovery)}},
+        SightingCase{"WithoutEcho", {"Router/AP", NameSource::None, "192.168.1.6", "00-1A-2B-00-00-06", false},
+                     {"00-1A-2B-00-00-06", "192.168.1.6", "", 0, false}}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+}  // namespace
