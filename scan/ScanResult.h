@@ -22,6 +22,7 @@ struct ScanResult {
     // The address the sweep walked the /24 of; empty for the neighbourhood, or a sweep with no address to start from.
     QString Local;
     std::vector<FoundHost> Hosts;  // in the order found, those present without echo too
+    std::vector<QString> Echoed;   // every address the scan sent an echo to, in order
 };
 
 }  // namespace scan

@@ -54,6 +54,7 @@ ScanRun::Probe ScanRun::ProbeHost(const QString& address)
         return host;
     }
     const std::int32_t status = modIP::EchoHost(m_drive.Os, address, m_drive.EchoReply);
+    m_result.Echoed.push_back(address);
     const bool answered = status == 0;
     if (m_drive.Sink.Gone()) {
         host.Gone = true;

@@ -137,6 +137,8 @@ std::uint32_t FakePlatform::SendEcho(std::uint32_t destination, const std::strin
 {
     const std::string dotted = net::DottedText(destination);
     Calls.push_back("echo " + dotted);
+    if (const auto arp = ArpAnswers.find(dotted); arp != ArpAnswers.end())
+        Neighbours[dotted] = arp->second;
     auto it = Echoes.find(dotted);
     const EchoScript& script = it == Echoes.end() ? SilentEcho : it->second;
     if (script.Status) {
@@ -220,7 +222,10 @@ double FakePlatform::MonotonicMs()
 void FakePlatform::WaitForEvents(double maxMs)
 {
     ++WaitCount;
-    RunUntil(NowMs + (maxMs > 0 ? maxMs : 0));
+    double until = NowMs + (maxMs > 0 ? maxMs : 0);
+    if (WaitEndsAfterAnEvent && !m_scheduled.empty() && m_scheduled.begin()->first <= until)
+        until = std::max(NowMs, m_scheduled.begin()->first);
+    RunUntil(until);
 }
 
 std::unique_ptr<Ticker> FakePlatform::CreateTicker()
@@ -261,7 +266,11 @@ QString FakePlatform::DataFolder()
 std::optional<LanGateway> FakePlatform::DefaultGateway()
 {
     Calls.push_back("default route");
-    return Route;
+    std::optional<LanGateway> route = Route;
+    if (route && !route->GatewayMac)
+        if (const auto known = Neighbours.find(net::DottedText(route->Gateway)); known != Neighbours.end())
+            route->GatewayMac = known->second;
+    return route;
 }
 
 QString FakePlatform::Advice(AdviceTopic topic)

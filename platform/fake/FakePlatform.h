@@ -42,7 +42,12 @@ public:
     std::map<std::string, EchoScript> Echoes;                       // dotted address -> answer
     EchoScript SilentEcho{0, EchoTimedOut, 200};                    // for every address not in Echoes
     std::map<std::string, ArpScript> Arp;                           // dotted address -> answer
-    std::map<std::string, std::array<std::uint8_t, 6>> Neighbours;  // dotted address -> what NeighbourMac answers
+    // The neighbour table: dotted address -> MAC of a present neighbour. NeighbourMac answers from it, and so does
+    // DefaultGateway for a Route scripted without the gateway's MAC.
+    std::map<std::string, std::array<std::uint8_t, 6>> Neighbours;
+    // Hosts that answer the ARP request an echo to them makes, whether they answer the echo or not: an echo puts
+    // them in Neighbours.
+    std::map<std::string, std::array<std::uint8_t, 6>> ArpAnswers;
     std::uint32_t EnumResult = EnumSuccess;
     std::vector<std::optional<std::u16string>> Servers;
     std::map<std::u16string, NameSource> ServerSources;  // name -> source; else DnsSdBrowse
@@ -72,6 +77,9 @@ public:
     std::vector<Message> Messages;
     std::vector<std::string> Opened;  // paths handed to OpenDocument, also those it could not open
     int WaitCount = 0;                // how often the window's events were handled
+    // A wait ends right after the first scheduled callback it runs, as a real one does once the program quits (the
+    // last window closed); otherwise it lasts its whole time.
+    bool WaitEndsAfterAnEvent = false;
     std::function<void(const Message&)> OnMessage;  // runs while a message box is "open"
 
     // --- fake clock ---

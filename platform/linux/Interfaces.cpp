@@ -45,7 +45,7 @@ InterfaceList ListInterfaces()
         info.Address = reinterpret_cast<const sockaddr_in*>(it->ifa_addr)->sin_addr.s_addr;
         if (it->ifa_netmask)
             info.Netmask = reinterpret_cast<const sockaddr_in*>(it->ifa_netmask)->sin_addr.s_addr;
-        info.Up = (it->ifa_flags & IFF_UP) && (it->ifa_flags & IFF_RUNNING);
+        info.Up = LinkIsUp(it->ifa_flags);
         info.Loopback = it->ifa_flags & IFF_LOOPBACK;
         info.Multicast = it->ifa_flags & IFF_MULTICAST;
         if (auto mac = macs.find(info.Name); mac != macs.end())

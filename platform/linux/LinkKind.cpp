@@ -34,6 +34,11 @@ net::LinkKind LinkKindOf(unsigned hardwareType, unsigned flags, bool wireless)
     }
 }
 
+bool LinkIsUp(unsigned flags)
+{
+    return (flags & IFF_UP) && (flags & IFF_RUNNING);
+}
+
 bool IsWireless(const std::string& name)
 {
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")

@@ -9,6 +9,10 @@ namespace platform::sys {
 // the kernel lists it as an 802.11 device (a phy80211 or wireless entry under /sys/class/net/NAME).
 net::LinkKind LinkKindOf(unsigned hardwareType, unsigned flags, bool wireless);
 
+// Whether a link with these IFF_ flags can carry traffic: switched on and with a carrier. An adapter with its cable
+// out is up but not running, and keeps its address and routes.
+bool LinkIsUp(unsigned flags);
+
 // Whether the kernel lists the interface called name as an 802.11 device.
 bool IsWireless(const std::string& name);
 

@@ -92,6 +92,21 @@ TEST(Pause, WaitsOnTheClockWhileHandlingEvents)
     EXPECT_GE(os.NowMs, 1050);
 }
 
+// Closing the window ends a scan's pause at once: the program is quitting, its event loops return at once, and the
+// pause must not spin on them until its time is up.
+TEST(Pause, ReturnsOnceTheWindowIsClosing)
+{
+    platform::FakePlatform os;
+    os.WaitEndsAfterAnEvent = true;
+    os.At(10, [] { lnrc::Closing = true; });
+    lnrc::Pause(os, 200);
+    const double returnedAt = os.NowMs;
+    const int waits = os.WaitCount;
+    lnrc::Closing = false;
+    EXPECT_LT(returnedAt, 200);
+    EXPECT_EQ(waits, 1);
+}
+
 TEST_F(FileHelpersTest, NullAndMissingPathsArePresentNowhere)
 {
     for (const QVariant& path : {QVariant(), QVariant(QString()), QVariant(PathOf("missing.txt"))}) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/net/InetAddr.h"
+#include "platform/net/LanGateway.h"
 #include "platform/net/OwnAddress.h"
 
 using platform::net::ChooseAddress;
@@ -84,6 +85,10 @@ TEST(OwnAddress, TheOwnNameGivesTheLanTheUserMeans)
          {Route("eth1", 10, "198.18.81.1"), Route("eth0", 100, "198.18.60.1")}, Ip("198.18.60.10")},
         {"a default route through a link of unknown kind is no LAN", {}, {Lo, Odd, Eth},
          {Route("ib0", 10, "198.18.82.1"), Route("eth0", 100, "198.18.60.1")}, Ip("198.18.60.10")},
+        // An on-link gateway off the adapter's /24 (a /16 LAN): the route still names the LAN, not the switch.
+        {"a gateway off the LAN adapter's subnet, a host-only switch first in the name's answer",
+         {Ip("198.18.70.1"), Ip("198.18.60.10")}, {Lo, HostOnly, Eth}, {Route("eth0", 100, "198.18.0.1")},
+         Ip("198.18.60.10")},
         // Without a router.
         {"an isolated LAN: the name's first address on a LAN link", {Ip("127.0.1.1"), Ip("198.18.70.1"),
          Ip("198.18.60.10")}, {Lo, Eth, HostOnly}, {}, Ip("198.18.70.1")},
@@ -98,6 +103,9 @@ TEST(OwnAddress, TheOwnNameGivesTheLanTheUserMeans)
         {"only loopback up: no address, so no sweep", {Ip("127.0.1.1")}, {Lo, Down}, {Route("eth1", 0, "198.18.81.1")},
          std::nullopt},
         {"only loopback up and a foreign answer: still none", {Ip("198.19.129.77")}, {Lo}, {}, std::nullopt},
+        // The own name in the hosts file as 127.0.0.1, the cable out: no sweep of 127.0.0.1 to 127.0.0.255.
+        {"the name is 127.0.0.1, the cable out", {Ip("127.0.0.1")}, {Lo, Down}, {}, std::nullopt},
+        {"the name is the unplugged adapter's address", {Ip("198.18.81.10")}, {Lo, Down}, {}, std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ChooseAddress(c.resolved, true, c.interfaces, c.routes), c.expected) << c.what;
@@ -111,6 +119,31 @@ TEST(OwnAddress, AnAdapterWithTwoAddressesGivesTheOneItsGatewayIsOn)
     EXPECT_EQ(ChooseAddress({}, true, {Lo, Eth, second}, {Route("eth0", 100, "198.18.64.1")}), Ip("198.18.64.10"));
     // A gateway on neither subnet: the adapter's first address.
     EXPECT_EQ(ChooseAddress({}, true, {Lo, second, Eth}, {Route("eth0", 100, "198.18.99.1")}), Ip("198.18.64.10"));
+}
+
+// The router that keys the LAN in the memory: the lowest metric among the LAN adapter's own default routes, in
+// whatever order the OS lists them, and an on-link one off the adapter's /24 as well.
+TEST(OwnAddress, TheLansGatewayIsTheLowestMetricRouteOfItsAdapter)
+{
+    const struct {
+        const char* What;
+        RouteList Routes;
+        std::uint32_t Gateway;
+    } cases[] = {
+        {"two routes, the lower metric listed last", {Route("eth0", 600, "198.18.60.254"), Route("eth0", 100, "198.18.60.1")},
+         Ip("198.18.60.1")},
+        {"two routes, the lower metric listed first", {Route("eth0", 100, "198.18.60.1"), Route("eth0", 600, "198.18.60.254")},
+         Ip("198.18.60.1")},
+        {"a VPN's lower metric is not the LAN's", {Route("tun0", 5), Route("eth0", 600, "198.18.60.254")},
+         Ip("198.18.60.254")},
+        {"an on-link gateway off the adapter's /24", {Route("eth0", 100, "198.18.0.1")}, Ip("198.18.0.1")},
+    };
+    for (const auto& c : cases) {
+        const auto lan = platform::net::GatewayOfLan({Lo, Tun, HostOnly, Eth}, c.Routes);
+        ASSERT_TRUE(lan) << c.What;
+        EXPECT_EQ(lan->Lan.Address, Eth.Address) << c.What;
+        EXPECT_EQ(lan->Gateway, c.Gateway) << c.What;
+    }
 }
 
 TEST(OwnAddress, AnotherNamesFirstAnswerStands)

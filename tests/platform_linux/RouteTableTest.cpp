@@ -29,6 +29,7 @@ struct RouteFields {
     std::optional<std::uint32_t> Oif = 2;
     std::optional<std::uint32_t> Priority;
     const char* Gateway = nullptr;
+    const char* Destination = "198.18.60.0";  // RTA_DST, for a route with a prefix
 };
 
 // A dump reply: the routes one after another, as one recv returns them.
@@ -50,7 +51,7 @@ std::vector<char> Dump(const std::vector<RouteFields>& routes, std::uint16_t mes
         if (fields.TableAttribute)
             mnl_attr_put_u32(message, RTA_TABLE, *fields.TableAttribute);
         if (fields.DestinationLength != 0)
-            mnl_attr_put_u32(message, RTA_DST, inet_addr("198.18.60.0"));
+            mnl_attr_put_u32(message, RTA_DST, inet_addr(fields.Destination));
         if (fields.Oif)
             mnl_attr_put_u32(message, RTA_OIF, *fields.Oif);
         if (fields.Priority)
@@ -81,6 +82,8 @@ TEST(LinkKind, OnlyBroadcastEthernetIsALan)
         {"a tun device that does not say point-to-point", ARPHRD_NONE, IFF_UP, false, LinkKind::Tunnel},
         {"PPP", ARPHRD_PPP, IFF_UP | IFF_POINTOPOINT, false, LinkKind::Tunnel},
         {"an Ethernet-framed point-to-point link", ARPHRD_ETHER, IFF_UP | IFF_POINTOPOINT, false, LinkKind::Tunnel},
+        {"an Ethernet-framed point-to-point link that says broadcast", ARPHRD_ETHER,
+         IFF_UP | IFF_BROADCAST | IFF_POINTOPOINT, false, LinkKind::Tunnel},
         {"Ethernet without broadcast", ARPHRD_ETHER, IFF_UP, false, LinkKind::Tunnel},
         {"IP-in-IP", ARPHRD_TUNNEL, IFF_UP | IFF_NOARP, false, LinkKind::Tunnel},
         {"GRE", ARPHRD_IPGRE, IFF_UP, false, LinkKind::Tunnel},
@@ -90,6 +93,13 @@ TEST(LinkKind, OnlyBroadcastEthernetIsALan)
     };
     for (const auto& c : cases)
         EXPECT_EQ(LinkKindOf(c.Type, c.Flags, c.Wireless), c.Kind) << c.What;
+}
+
+TEST(LinkKind, AnAdapterWithItsCableOutIsNotUp)
+{
+    EXPECT_TRUE(platform::sys::LinkIsUp(IFF_UP | IFF_RUNNING | IFF_BROADCAST));
+    EXPECT_FALSE(platform::sys::LinkIsUp(IFF_UP | IFF_BROADCAST));  // no carrier: the cable is out
+    EXPECT_FALSE(platform::sys::LinkIsUp(IFF_RUNNING));             // switched off
 }
 
 TEST(RouteTable, OnlyTheMainTablesUnicastDefaultRoutesCount)
@@ -103,6 +113,11 @@ TEST(RouteTable, OnlyTheMainTablesUnicastDefaultRoutesCount)
         {"a tunnel's default route onto the link", {.Oif = 5}, true},
         {"the main table named in RTA_TABLE", {.Table = RT_TABLE_UNSPEC, .TableAttribute = RT_TABLE_MAIN}, true},
         {"a prefix route", {.DestinationLength = 24}, false},
+        // OpenVPN's redirect-gateway def1: two halves that beat the default route without replacing it.
+        {"OpenVPN's half route 0.0.0.0/1",
+         {.DestinationLength = 1, .Gateway = "198.18.80.1", .Destination = "0.0.0.0"}, false},
+        {"OpenVPN's half route 128.0.0.0/1",
+         {.DestinationLength = 1, .Gateway = "198.18.80.1", .Destination = "128.0.0.0"}, false},
         {"another family", {.Family = AF_INET6}, false},
         {"the local table", {.Table = RT_TABLE_LOCAL}, false},
         {"a policy table (wg-quick's)", {.Table = RT_TABLE_UNSPEC, .TableAttribute = 51820}, false},

@@ -1,6 +1,7 @@
 // The interface list GetAdaptersAddresses gives, and the own address the sweep starts from, chosen over it.
 #include <gtest/gtest.h>
 
+#include "platform/net/LanGateway.h"
 #include "platform/net/OwnAddress.h"
 #include "platform/windows/AdapterList.h"
 #include "tests/platform_windows/Addresses.h"
@@ -155,6 +156,30 @@ TEST(AdapterList, DefaultRoutesRankedByRouteAndInterfaceMetric)
     EXPECT_EQ(fallback[0].Interface, "{wifi}");
     EXPECT_EQ(fallback[0].Metric, 50u);
     EXPECT_EQ(fallback[1].Interface, "{wired}");
+}
+
+// OpenVPN's TAP adapter is Ethernet to Windows, and its redirect-gateway def1 routes 0.0.0.0/1 and 128.0.0.0/1 with
+// a low metric: no default route, so the LAN stays the wired adapter's and its router keys the memory.
+TEST(AdapterList, OpenVpnsHalfRoutesOnATapAdapterAreNoDefaultRoutes)
+{
+    AdapterRecord tap = Ethernet("{tap}", 12, "198.18.80.2", nullptr, 1);
+    tap.FriendlyName = "OpenVPN TAP-Windows6";
+    const AdapterRecord wired = Ethernet("{wired}", 8, "198.18.60.10", "198.18.60.1", 25);
+    const std::vector<AdapterRecord> adapters = {Loopback(), tap, wired};
+    const std::vector<ForwardRecord> table = {
+        {12, 0, 1, Ip("198.18.80.1"), 0},
+        {12, Ip("128.0.0.0"), 1, Ip("198.18.80.1"), 0},
+        {8, 0, 0, Ip("198.18.60.1"), 0},
+    };
+    const auto routes = DefaultRoutesOf(adapters, table);
+    ASSERT_EQ(routes.size(), 1u);
+    EXPECT_EQ(routes[0].Interface, "{wired}");
+    const auto interfaces = InterfacesOf(adapters);
+    EXPECT_EQ(platform::net::ChooseAddress({Ip("198.18.80.2"), Ip("198.18.60.10")}, true, interfaces, routes),
+              Ip("198.18.60.10"));
+    const auto lan = platform::net::GatewayOfLan(interfaces, routes);
+    ASSERT_TRUE(lan);
+    EXPECT_EQ(lan->Gateway, Ip("198.18.60.1"));
 }
 
 TEST(AdapterList, TheOwnNameGivesTheLanOnRecordedDesktops)

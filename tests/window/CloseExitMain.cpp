@@ -45,6 +45,10 @@ public:
     {
         return Network.SendArp(destination, mac, length);
     }
+    std::optional<std::array<std::uint8_t, 6>> NeighbourMac(std::uint32_t address) override
+    {
+        return Network.NeighbourMac(address);
+    }
     std::unique_ptr<platform::ServerBuffer> EnumerateServers() override { return Network.EnumerateServers(); }
     std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) override
     {

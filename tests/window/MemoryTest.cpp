@@ -235,6 +235,97 @@ TEST_F(Memory, APcThatDropsTheEchoIsRememberedThoughNotListed)
     EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false}));
 }
 
+// One LAN is one network whatever the neighbour table holds of its router when a scan ends.
+enum class GatewayMac { Cached, NotCached, GatewayListed, CannotBeHad };
+
+struct IdentityCase {
+    const char* Label;
+    bool Sweep;
+    GatewayMac Mac;
+    std::size_t GatewayEchoes;  // echoes to the gateway in the scan with the table flushed
+};
+
+void PrintTo(const IdentityCase& c, std::ostream* out)
+{
+    *out << c.Label;
+}
+
+class OneLan : public Memory, public ::testing::WithParamInterface<IdentityCase> {
+protected:
+    OneLan()
+    {
+        os.Route->GatewayMac.reset();  // the route read: what the table holds is scripted in Neighbours
+        if (!GetParam().Sweep) {
+            window->opc_pc->setChecked(true);
+            Browsed("impresora", 20);
+        }
+        Host(Net + "20", Printer, "impresora");
+        const GatewayMac mac = GetParam().Mac;
+        if (mac == GatewayMac::NotCached)
+            os.ArpAnswers[Net + "1"] = RouterMac;  // drops the echo, answers ARP
+        if (mac == GatewayMac::GatewayListed) {
+            Host(Net + "1", Router);  // answers the echo, and the lookup finds its MAC
+            if (!GetParam().Sweep)
+                Browsed("router", 1);
+        }
+    }
+    void Browsed(const char* name, std::uint8_t last)
+    {
+        os.Servers.push_back(std::u16string(name, name + std::strlen(name)));
+        os.ForwardNames[name] = {192, 168, 1, last};
+    }
+    void Cache() { os.Neighbours[Net + "1"] = RouterMac; }
+    int RowOf(const std::string& address)
+    {
+        const auto rows = Rows(window->ListIP);
+        return static_cast<int>(std::find(rows.begin(), rows.end(), address) - rows.begin());
+    }
+
+    const std::array<std::uint8_t, 6> RouterMac{0x00, 0x1A, 0x2B, 0x00, 0x00, 0x01};
+};
+
+TEST_P(OneLan, KeysEveryScanToOneNetworkAndDrawsAJoinerBold)
+{
+    Cache();
+    Scan();  // the baseline, the router's MAC in the table
+
+    if (GetParam().Mac != GatewayMac::Cached)
+        os.Neighbours.clear();  // ip neigh flush
+    Host(Net + "30", Laptop, "portatil");
+    if (!GetParam().Sweep)
+        Browsed("portatil", 30);
+    const auto gatewayEchoes = [this] { return std::count(os.Calls.begin(), os.Calls.end(), "echo " + Net + "1"); };
+    const auto echoes = gatewayEchoes();
+    Scan();
+    EXPECT_EQ(static_cast<std::size_t>(gatewayEchoes() - echoes), GetParam().GatewayEchoes);
+    const int joiner = RowOf(Net + "30");
+    ASSERT_LT(joiner, window->ListIP->count());
+    EXPECT_TRUE(window->ListIP->item(joiner)->font().bold());
+
+    Cache();
+    Scan();  // the same LAN with the MAC at hand again: nobody is new
+    EXPECT_EQ(BoldRows(), std::vector<bool>(static_cast<std::size_t>(window->ListIP->count()), false));
+
+    const auto networks = known::ListNetworks(Folder().toStdString());
+    ASSERT_TRUE(networks.Value);
+    ASSERT_EQ(networks.Value->size(), 1u);
+    EXPECT_EQ(networks.Value->front().Subnet, "192.168.1.0/24");
+    EXPECT_EQ(networks.Value->front().Gateway, "00-1A-2B-00-00-01");
+    EXPECT_EQ(networks.Value->front().GatewayAddress, Net + "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Memory, OneLan,
+    ::testing::Values(IdentityCase{"SweepMacCached", true, GatewayMac::Cached, 1},
+                      IdentityCase{"SweepMacNotCached", true, GatewayMac::NotCached, 1},
+                      IdentityCase{"SweepGatewayListed", true, GatewayMac::GatewayListed, 1},
+                      IdentityCase{"SweepMacCannotBeHad", true, GatewayMac::CannotBeHad, 1},
+                      IdentityCase{"NeighbourhoodMacCached", false, GatewayMac::Cached, 0},
+                      IdentityCase{"NeighbourhoodMacNotCached", false, GatewayMac::NotCached, 1},
+                      IdentityCase{"NeighbourhoodGatewayListed", false, GatewayMac::GatewayListed, 1},
+                      IdentityCase{"NeighbourhoodMacCannotBeHad", false, GatewayMac::CannotBeHad, 1}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
 TEST_F(Memory, RowsWithoutAMacAreKnownByNetworkAndAddress)
 {
     window->opc_pc->setChecked(true);
