@@ -10,9 +10,9 @@
 #include "headless/Progress.h"
 #include "known/KnownDevices.h"
 #include "makers/CardMakers.h"
-#include "platform/net/InetAddr.h"
 #include "scan/MemoryVisit.h"
 #include "scan/Neighbourhood.h"
+#include "scan/ScanNetwork.h"
 #include "scan/Sweep.h"
 
 namespace headless {
@@ -71,17 +71,6 @@ private:
 QString Lines(QString text)
 {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-// The adapter the scan went out of, as the sweep's hover names it.
-QString AdapterOf(platform::Platform& os, const QString& local)
-{
-    std::uint32_t address = platform::net::InetAddr(local.toStdString());
-    if (local.isEmpty() || address == platform::net::InaddrNone) {
-        const auto route = os.DefaultGateway();
-        address = route ? route->LocalAddress : 0;
-    }
-    return address ? QString::fromStdString(os.AdapterLabel(address)) : QString();
 }
 
 QString ChangeKindText(known::ChangeKind kind)
@@ -163,12 +152,15 @@ int RunScan(const Arguments& arguments, platform::Platform& os, platform::Consol
     finished.Hosts.reserve(result.Hosts.size());
     for (const scan::FoundHost& host : result.Hosts)
         finished.Hosts.push_back({host.Name, host.Source, host.Address, host.Mac, host.Echo});
-    if (const auto network = scan::NetworkOf(scan::SightingsOf(result.Hosts), os.DefaultGateway()))
-        finished.Network = {QString::fromStdString(network->Subnet), QString::fromStdString(network->Gateway), {}};
-    finished.Network.Adapter = AdapterOf(os, result.Local);
+    // Found once, for the outputs and the memory alike: finding it again could send the gateway a second echo.
+    const std::optional<scan::ScanNetwork> walked = scan::WalkedNetwork(os, result);
+    if (walked)
+        finished.Network = {QString::fromStdString(walked->Network.Subnet),
+                            QString::fromStdString(walked->Network.Gateway), walked->Adapter};
 
     if (arguments.UseMemory) {
-        const auto remembered = scan::RememberScan(os, result, known::KnownDevices::DefaultMaxBytes);
+        const auto remembered =
+            walked ? scan::RememberScan(os, result, *walked, known::KnownDevices::DefaultMaxBytes) : std::nullopt;
         if (remembered)
             TakeMemory(*remembered, result.Hosts, finished);
         if (!finished.Changes)

@@ -42,6 +42,15 @@ std::optional<known::Remembered> RememberScan(platform::Platform& os, const Scan
     const std::optional<ScanNetwork> walked = WalkedNetwork(os, result);
     if (!walked)
         return std::nullopt;
+    return RememberScan(os, result, *walked, maxBytes, busyWaitMs);
+}
+
+std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
+                                              const ScanNetwork& walked, std::int64_t maxBytes, int busyWaitMs)
+{
+    const QString folder = os.DataFolder();
+    if (folder.isEmpty() || result.Hosts.empty())
+        return std::nullopt;
     const std::vector<known::Sighting> rows = SightingsOf(result.Hosts);
 
     known::ScanFacts facts;
@@ -49,7 +58,7 @@ std::optional<known::Remembered> RememberScan(platform::Platform& os, const Scan
     facts.Started = result.Started.toString(Qt::ISODate).toStdString();
     facts.Ended = result.Ended.toString(Qt::ISODate).toStdString();
     facts.Stopped = result.Stopped;
-    known::Remembered remembered = known::RememberScan(std::filesystem::path(folder.toStdU16String()), walked->Network,
+    known::Remembered remembered = known::RememberScan(std::filesystem::path(folder.toStdU16String()), walked.Network,
                                                        facts, rows, maxBytes, busyWaitMs);
     if (!remembered.Problem.empty())
         os.LogError(remembered.Problem);

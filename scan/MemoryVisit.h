@@ -12,6 +12,7 @@
 #include "known/KnownDevices.h"
 #include "known/Remember.h"
 #include "platform/Platform.h"
+#include "scan/ScanNetwork.h"
 #include "scan/ScanResult.h"
 
 namespace scan {
@@ -28,6 +29,12 @@ std::vector<known::Sighting> SightingsOf(const std::vector<FoundHost>& hosts);
 // file held too long) goes to the system log.
 std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
                                               std::int64_t maxBytes = known::KnownDevices::DefaultMaxBytes,
+                                              int busyWaitMs = known::KnownDevices::BusyWaitMs);
+
+// The same for a caller that has already found the network result walked (and shows it): finding it again could
+// send the gateway a second echo.
+std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
+                                              const ScanNetwork& walked, std::int64_t maxBytes,
                                               int busyWaitMs = known::KnownDevices::BusyWaitMs);
 
 }  // namespace scan

@@ -30,7 +30,7 @@ protected:
         os.AddHost("198.18.0.23", {0, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}, "impresora", NameSource::Mdns);
         os.AddHost("198.18.0.42", {2, 0, 0, 0, 0, 0x42}, "portatil", NameSource::Mdns);
         // Drops echo but answers ARP: present by the neighbour table alone.
-        os.Arp["198.18.0.90"] = {platform::ArpNoError, {2, 0, 0, 0, 0, 0x90}};
+        os.ArpAnswers["198.18.0.90"] = {2, 0, 0, 0, 0, 0x90};
     }
 
     int Run(const QStringList& line)
@@ -57,7 +57,10 @@ TEST_F(ScanRunTest, TheSecondSweepTellsExactlyTheChangesStagedSinceTheFirst)
     const QJsonObject first = Json("uno.json");
     EXPECT_EQ(first["cambios"].toObject()["desde"], QJsonValue(QJsonValue::Null));
     EXPECT_TRUE(first["cambios"].toObject()["lista"].toArray().isEmpty());
-    EXPECT_EQ(first["red"].toObject()["adaptador"], QJsonValue("Ethernet"));
+    // The network the sweep walked, as the memory keys it: its /24 and the gateway by its MAC.
+    EXPECT_EQ(first["red"].toObject(), (QJsonObject{{"subred", "198.18.0.0/24"},
+                                                    {"puerta_de_enlace", "02-00-00-00-00-01"},
+                                                    {"adaptador", "Ethernet"}}));
 
     os.Advance(15 * 60 * 1000);
     os.Echoes.erase("198.18.0.23");  // the printer leaves
