@@ -93,7 +93,8 @@ Changes ChangesOf(const std::vector<PastScan>& earlier, const std::vector<Sighti
             changes.List.push_back(change);
             continue;
         }
-        if (!change.Mac.empty() && !ShareAny(seen.Addresses, before->second.Addresses)) {
+        // A device without MAC is keyed by its address, so it is never here at another one.
+        if (!ShareAny(seen.Addresses, before->second.Addresses)) {
             change.Kind = ChangeKind::AddressChanged;
             change.Before = before->second.Addresses.front();
             changes.List.push_back(change);

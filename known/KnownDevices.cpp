@@ -48,13 +48,16 @@ struct KnownDevices::Statements {
           AddScan(c, "INSERT INTO scans(network, mode, started, ended, stopped) VALUES(?1, ?2, ?3, ?4, ?5)"),
           AddScanDevice(c, "INSERT INTO scan_devices(scan, device, address, name, echo) VALUES(?1, ?2, ?3, ?4, ?5) "
                            "ON CONFLICT DO UPDATE SET echo = max(echo, excluded.echo)"),
-          EarlierScans(c, "SELECT id, started, stopped FROM scans WHERE network = ?1 AND mode = ?2 ORDER BY id DESC"),
+          EarlierScans(c, "SELECT id, started, stopped FROM scans WHERE network = ?1 AND mode = ?2 ORDER BY id DESC "
+                          "LIMIT ?3"),
           ScanRows(c, "SELECT coalesce(d.mac, ''), s.address, s.name, s.echo FROM scan_devices s "
                       "JOIN devices d ON d.id = s.device WHERE s.scan = ?1"),
           PruneScanDevices(c, "DELETE FROM scan_devices WHERE scan IN (SELECT id FROM scans WHERE network = ?1 AND "
-                              "mode = ?2 ORDER BY id DESC LIMIT -1 OFFSET ?3)"),
+                              "mode = ?2 ORDER BY id DESC LIMIT -1 OFFSET ?3)",
+                           Statement::DefaultMaxText, Connection::Unbounded),
           PruneScans(c, "DELETE FROM scans WHERE id IN (SELECT id FROM scans WHERE network = ?1 AND mode = ?2 "
-                        "ORDER BY id DESC LIMIT -1 OFFSET ?3)")
+                        "ORDER BY id DESC LIMIT -1 OFFSET ?3)",
+                     Statement::DefaultMaxText, Connection::Unbounded)
     {
     }
 
@@ -197,9 +200,10 @@ std::unique_ptr<KnownDevices> KnownDevices::Open(const std::string& file, StoreE
         return nullptr;
     }
 
-    // A damaged page anywhere is found here, before a scan's memory would be read from it.
+    // A damaged page anywhere is found here, before a scan's memory would be read from it. Its walk over the pages
+    // is one instruction to the work budget: the file's size, checked above, bounds it.
     {
-        Statement check(c, "PRAGMA quick_check(1)");
+        Statement check(c, "PRAGMA quick_check(1)", Statement::DefaultMaxText, Connection::Unbounded);
         std::string verdict;
         result = One(check, [&](Statement& s) { verdict = s.Text(0); });
         if (result != SQLITE_ROW) {
@@ -305,18 +309,15 @@ std::optional<KnownDevices::Recorded> KnownDevices::RecordScan(const Network& ne
     const std::string when = Bounded(facts.Ended.empty() ? facts.Started : facts.Ended);
     const std::int64_t mode = facts.Mode == ScanMode::Neighbourhood ? 1 : 0;
 
-    // Taken for writing at once: a transaction that read first would, on finding another program writing, fail at
-    // once without the busy wait (SQLite can't wait there without risking a deadlock), and the scan's memory would
-    // be lost.
-    int result = m_connection->Execute("BEGIN IMMEDIATE");
+    WriteTransaction transaction(*m_connection);
+    int result = transaction.Begun();
     if (result != SQLITE_OK) {
         error = ErrorOf(result);
         return std::nullopt;
     }
     auto fail = [&](int code) -> std::optional<Recorded> {
-        m_connection->Execute("ROLLBACK");
-        error = ErrorOf(code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW ? SQLITE_ERROR : code);
-        return std::nullopt;
+        error = FailureOf(code);
+        return std::nullopt;  // and rolled back
     };
 
     const std::optional<Found> found = FindNetwork(network, result);
@@ -344,7 +345,8 @@ std::optional<KnownDevices::Recorded> KnownDevices::RecordScan(const Network& ne
     std::vector<PastScan> earlier;
     if (found) {
         std::vector<std::int64_t> ids;
-        sql.EarlierScans.Bind(1, networkId).Bind(2, mode);
+        // No more than are kept: a file holding more is not read through.
+        sql.EarlierScans.Bind(1, networkId).Bind(2, mode).Bind(3, std::int64_t{ScansKept});
         while ((result = sql.EarlierScans.Step()) == SQLITE_ROW) {
             ids.push_back(sql.EarlierScans.Int(0));
             earlier.push_back({sql.EarlierScans.Text(1), sql.EarlierScans.Int(2) != 0, {}});
@@ -454,7 +456,7 @@ std::optional<KnownDevices::Recorded> KnownDevices::RecordScan(const Network& ne
             return fail(result);
     }
 
-    result = m_connection->Execute("COMMIT");
+    result = transaction.Commit();
     if (result != SQLITE_OK)
         return fail(result);
     error = StoreError::None;
@@ -466,7 +468,8 @@ std::optional<std::vector<KnownNetwork>> KnownDevices::Networks(StoreError& erro
     Statement list(*m_connection,
                    "SELECT n.id, n.subnet, n.gateway, coalesce(n.gateway_address, ''), n.first_scan, n.last_scan, "
                    "n.scans FROM networks n "
-                   "ORDER BY (SELECT max(s.id) FROM scans s WHERE s.network = n.id) DESC, n.id DESC");
+                   "ORDER BY (SELECT max(s.id) FROM scans s WHERE s.network = n.id) DESC, n.id DESC",
+                   Statement::DefaultMaxText, Connection::Unbounded);
     std::vector<KnownNetwork> networks;
     int result;
     while ((result = list.Step()) == SQLITE_ROW)
@@ -489,7 +492,8 @@ std::optional<std::vector<KnownDevice>> KnownDevices::Devices(std::int64_t netwo
                    "p.last_seen, p.scans, (SELECT max(s.echo) FROM scan_devices s, last "
                    "WHERE s.scan = last.id AND s.device = p.device) "
                    "FROM device_networks p JOIN devices d ON d.id = p.device LEFT JOIN own_names o ON o.mac = d.mac "
-                   "WHERE p.network = ?1 ORDER BY p.device");
+                   "WHERE p.network = ?1 ORDER BY p.device",
+                   Statement::DefaultMaxText, Connection::Unbounded);
     list.Bind(1, network);
     std::vector<KnownDevice> devices;
     int result;
@@ -506,6 +510,19 @@ std::optional<std::vector<KnownDevice>> KnownDevices::Devices(std::int64_t netwo
     }
     error = StoreError::None;
     return devices;
+}
+
+std::optional<std::string> KnownDevices::OwnName(const std::string& mac, StoreError& error)
+{
+    std::string name;
+    m_sql->OwnName.Bind(1, mac);
+    const int result = One(m_sql->OwnName, [&](Statement& s) { name = s.Text(0); });
+    if (result != SQLITE_ROW && result != SQLITE_DONE) {
+        error = ErrorOf(result);
+        return std::nullopt;
+    }
+    error = StoreError::None;
+    return name;
 }
 
 bool KnownDevices::SetOwnName(const std::string& mac, const std::string& name, StoreError& error)
@@ -527,15 +544,15 @@ bool KnownDevices::SetOwnName(const std::string& mac, const std::string& name, S
 
 bool KnownDevices::Forget(const std::vector<std::int64_t>& devices, StoreError& error)
 {
-    int result = m_connection->Execute("BEGIN IMMEDIATE");
+    WriteTransaction transaction(*m_connection);
+    int result = transaction.Begun();
     if (result != SQLITE_OK) {
         error = ErrorOf(result);
         return false;
     }
     auto fail = [&](int code) {
-        m_connection->Execute("ROLLBACK");
-        error = ErrorOf(code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW ? SQLITE_ERROR : code);
-        return false;
+        error = FailureOf(code);
+        return false;  // and rolled back
     };
     Statement ownName(*m_connection, "DELETE FROM own_names WHERE mac = (SELECT mac FROM devices WHERE id = ?1)");
     Statement sightings(*m_connection, "DELETE FROM sightings WHERE device = ?1");
@@ -550,11 +567,12 @@ bool KnownDevices::Forget(const std::vector<std::int64_t>& devices, StoreError& 
         }
     // Once, over every scan kept, rather than a pass per device.
     Statement scanRows(*m_connection,
-                       "DELETE FROM scan_devices WHERE NOT EXISTS (SELECT 1 FROM devices d WHERE d.id = device)");
+                       "DELETE FROM scan_devices WHERE NOT EXISTS (SELECT 1 FROM devices d WHERE d.id = device)",
+                       Statement::DefaultMaxText, Connection::Unbounded);
     result = Run(scanRows);
     if (result != SQLITE_DONE)
         return fail(result);
-    result = m_connection->Execute("COMMIT");
+    result = transaction.Commit();
     if (result != SQLITE_OK)
         return fail(result);
     error = StoreError::None;

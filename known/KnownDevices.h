@@ -19,9 +19,11 @@ class KnownDevices {
 public:
     // Above this a scan is not recorded: the memory never fills a disk. A larger file is not opened at all.
     static constexpr std::int64_t DefaultMaxBytes = 256LL * 1024 * 1024;
-    // How long a write waits for another program that holds the file: longer than another window's whole visit
-    // to a full store takes (bench/README.md has the figures).
-    static constexpr int BusyWaitMs = 2000;
+    // How long a visit waits for another program that holds the file: longer than another window's whole visit to
+    // a store at its cap takes on a loaded two-core machine (6.2 s at worst, 3.8 s median: bench/README.md), whose
+    // check of every page alone keeps a write from committing. A caller on a window's event loop would freeze that
+    // long when two Vindras meet on a full store: call it from a worker thread.
+    static constexpr int BusyWaitMs = 10000;
     // Earlier addresses and names kept in one row's memory.
     static constexpr int MaxEarlier = 3;
     // Scans kept with the devices they found, per network and mode; older ones go (the devices, their names and
@@ -53,6 +55,8 @@ public:
     std::optional<std::vector<KnownNetwork>> Networks(StoreError& error);
     // The devices known on one network (KnownNetwork::Id), in the order they were first recorded. One query.
     std::optional<std::vector<KnownDevice>> Devices(std::int64_t network, StoreError& error);
+    // The user's own name of a MAC; empty for none.
+    std::optional<std::string> OwnName(const std::string& mac, StoreError& error);
     // Gives a MAC the user's own name, or takes it away with an empty name. A name over MaxTextBytes, or an empty
     // MAC, is refused (Failed) and changes nothing.
     bool SetOwnName(const std::string& mac, const std::string& name, StoreError& error);

@@ -129,6 +129,16 @@ Read<std::vector<KnownDevice>> ListDevices(const std::filesystem::path& folder, 
     return out;
 }
 
+Read<std::string> ReadOwnName(const std::filesystem::path& folder, const std::string& mac)
+{
+    Read<std::string> out;
+    Make(folder, false, KnownDevices::DefaultMaxBytes, KnownDevices::BusyWaitMs, out,
+         [&](KnownDevices* store, StoreError& error) {
+             out.Value = store ? store->OwnName(mac, error) : std::string();
+         });
+    return out;
+}
+
 Visit SetOwnName(const std::filesystem::path& folder, const std::string& mac, const std::string& name)
 {
     Visit out;

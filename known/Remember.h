@@ -52,6 +52,8 @@ struct Read : Visit {
 Read<std::vector<KnownNetwork>> ListNetworks(const std::filesystem::path& folder);
 // The devices known on one network (KnownNetwork::Id).
 Read<std::vector<KnownDevice>> ListDevices(const std::filesystem::path& folder, std::int64_t network);
+// The user's own name of a MAC; empty for none.
+Read<std::string> ReadOwnName(const std::filesystem::path& folder, const std::string& mac);
 // Gives a MAC the user's own name (at most MaxTextBytes), or takes it away with an empty name.
 Visit SetOwnName(const std::filesystem::path& folder, const std::string& mac, const std::string& name);
 // Forgets devices (KnownDevice::Id) on every network, with all they left behind.

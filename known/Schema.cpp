@@ -152,37 +152,34 @@ StoreError MakeOurs(Connection& connection, int version)
 
     // Taken for writing at once, as a scan's write is: another program upgrading the same file waits for this one,
     // then finds it upgraded.
-    result = connection.Execute("BEGIN IMMEDIATE");
+    WriteTransaction transaction(connection);
+    result = transaction.Begun();
     if (result != SQLITE_OK)
         return ErrorOf(result);
-    auto fail = [&](int code) {
-        connection.Execute("ROLLBACK");
-        return ErrorOf(code);
-    };
     Statement current(connection, "PRAGMA user_version");
     result = current.Step();
     if (result != SQLITE_ROW)
-        return fail(result);
+        return FailureOf(result);
     const std::int64_t now = current.Int(0);
     current.Reset();
     if (now != version) {
         // Another program upgraded it between the look above and this transaction: look again.
-        connection.Execute("ROLLBACK");
+        transaction.Rollback();
         if (now < 0 || now > SchemaVersion)
             return now > SchemaVersion ? StoreError::Newer : StoreError::Corrupt;
         return MakeOurs(connection, static_cast<int>(now));
     }
+    // The upgrade reads every row once or a few times: bounded by the file's size, not by the work budget.
     for (int step = version; step < SchemaVersion; ++step) {
-        result = connection.Execute(Steps[step]);
+        result = connection.Execute(Steps[step], Connection::Unbounded);
         if (result != SQLITE_OK)
-            return fail(result);
+            return ErrorOf(result);  // and rolled back
     }
     result = connection.Execute(("PRAGMA user_version = " + std::to_string(SchemaVersion)).c_str());
+    if (result == SQLITE_OK)
+        result = transaction.Commit();
     if (result != SQLITE_OK)
-        return fail(result);
-    result = connection.Execute("COMMIT");
-    if (result != SQLITE_OK)
-        return fail(result);
+        return ErrorOf(result);
     return StoreError::None;
 }
 

@@ -64,17 +64,17 @@ Connection::~Connection()
 int Connection::Progress(void* connection)
 {
     auto* self = static_cast<Connection*>(connection);
-    return ++self->m_work > WorkLimit ? 1 : 0;
+    return ++self->m_work > self->m_workLimit && self->m_workLimit != Unbounded ? 1 : 0;
 }
 
-int Connection::Execute(const char* sql)
+int Connection::Execute(const char* sql, std::int64_t workLimit)
 {
-    StartWork();
+    StartWork(workLimit);
     return ::sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
 }
 
-Statement::Statement(Connection& connection, const char* sql, std::size_t maxText)
-    : m_connection(connection), m_maxText(maxText)
+Statement::Statement(Connection& connection, const char* sql, std::size_t maxText, std::int64_t workLimit)
+    : m_connection(connection), m_maxText(maxText), m_workLimit(workLimit)
 {
     m_prepareResult = ::sqlite3_prepare_v2(connection.Handle(), sql, -1, &m_stmt, nullptr);
     if (m_prepareResult != SQLITE_OK) {
@@ -111,7 +111,7 @@ int Statement::Step()
     if (m_bindResult != SQLITE_OK)
         return m_bindResult;
     if (!::sqlite3_stmt_busy(m_stmt))
-        m_connection.StartWork();
+        m_connection.StartWork(m_workLimit);
     const int result = ::sqlite3_step(m_stmt);
     if (result != SQLITE_ROW)
         return result;
@@ -143,6 +143,32 @@ std::int64_t Statement::Int(int column) const
     return ::sqlite3_column_int64(m_stmt, column);
 }
 
+WriteTransaction::WriteTransaction(Connection& connection)
+    : m_connection(connection), m_begun(connection.Execute("BEGIN IMMEDIATE")), m_open(m_begun == SQLITE_OK)
+{
+}
+
+WriteTransaction::~WriteTransaction()
+{
+    Rollback();
+}
+
+int WriteTransaction::Commit()
+{
+    const int result = m_connection.Execute("COMMIT");
+    if (result != SQLITE_OK)
+        Rollback();
+    m_open = false;
+    return result;
+}
+
+void WriteTransaction::Rollback()
+{
+    if (m_open)
+        m_connection.Execute("ROLLBACK");
+    m_open = false;
+}
+
 bool Statement::IsNull(int column) const
 {
     return ::sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
@@ -172,6 +198,12 @@ StoreError ErrorOf(int sqliteCode)
     case SQLITE_AUTH: return StoreError::CannotOpen;
     default: return StoreError::Failed;
     }
+}
+
+StoreError FailureOf(int sqliteCode)
+{
+    const StoreError error = ErrorOf(sqliteCode);
+    return error == StoreError::None ? StoreError::Failed : error;
 }
 
 std::string Bounded(const std::string& text)

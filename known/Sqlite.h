@@ -15,12 +15,15 @@ namespace known {
 
 class Connection {
 public:
-    // VM instructions between two looks at a statement's work, and how many looks one statement gets: a few hundred
-    // million instructions, seconds of work on a slow machine and many times what our largest statement needs (the
-    // listing of 10,000 devices, the upgrade of a full version-1 file). quick_check's walk over the pages is one
-    // instruction; the file's size, checked before it, bounds that.
+    // VM instructions between two looks at a statement's work, and how many looks one statement gets: twenty million
+    // instructions, forty times what the listing of 10,000 devices takes and thousands of times what a scan's
+    // statements for one row take. A statement past it is stopped (SQLITE_INTERRUPT): what made it work so hard
+    // (a device with a million names, a million scans of one network) is nothing this program wrote.
     static constexpr int WorkStep = 1000;
-    static constexpr std::int64_t WorkLimit = 300000;
+    static constexpr std::int64_t WorkLimit = 20000;
+    // For the statements whose work grows with what the store holds by design (its check, its upgrade, the listings,
+    // the clean-ups): the cap on the file's size, checked before anything is read, bounds those.
+    static constexpr std::int64_t Unbounded = 0;
     // The longest text or blob a statement may read or make: far above anything stored (known::MaxTextBytes), far
     // below what would cost time to load. A longer one ends the statement with SQLITE_TOOBIG.
     static constexpr int MaxValueBytes = 4096;
@@ -35,10 +38,14 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     sqlite3* Handle() const { return m_db; }
-    // Runs statements that return no rows; SQLITE_OK or the first failure. Each gets its own work budget.
-    int Execute(const char* sql);
+    // Runs statements that return no rows; SQLITE_OK or the first failure. They share one work budget.
+    int Execute(const char* sql, std::int64_t workLimit = WorkLimit);
     // A fresh work budget for the statement about to start.
-    void StartWork() { m_work = 0; }
+    void StartWork(std::int64_t workLimit)
+    {
+        m_work = 0;
+        m_workLimit = workLimit;
+    }
 
 private:
     explicit Connection(sqlite3* db) : m_db(db) {}
@@ -46,6 +53,7 @@ private:
 
     sqlite3* m_db;
     std::int64_t m_work = 0;
+    std::int64_t m_workLimit = WorkLimit;
 };
 
 class Statement {
@@ -53,7 +61,9 @@ public:
     static constexpr std::size_t DefaultMaxText = 255;  // known::MaxTextBytes
 
     // maxText: the longest text or blob a row may hold (longer: SQLITE_CORRUPT); the schema's own texts are longer.
-    Statement(Connection& connection, const char* sql, std::size_t maxText = DefaultMaxText);
+    // workLimit: the statement's work budget, from its first step to its end.
+    Statement(Connection& connection, const char* sql, std::size_t maxText = DefaultMaxText,
+              std::int64_t workLimit = Connection::WorkLimit);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -77,6 +87,30 @@ private:
     int m_prepareResult = 0;
     int m_bindResult = 0;
     std::size_t m_maxText;
+    std::int64_t m_workLimit;
+};
+
+// A write transaction, taken for writing at once, rolled back unless committed.
+//
+// At once (BEGIN IMMEDIATE): a transaction that read first would, on finding another program writing, fail without
+// the busy wait (SQLite can't wait there without risking a deadlock), and what it was to write would be lost.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(Connection& connection);
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    // SQLITE_OK when the file was taken, else the failure (and nothing to roll back).
+    int Begun() const { return m_begun; }
+    // SQLITE_OK, or the failure, the transaction then rolled back.
+    int Commit();
+    void Rollback();
+
+private:
+    Connection& m_connection;
+    int m_begun;
+    bool m_open;
 };
 
 // The primary result code, without the extended bits.
@@ -85,6 +119,8 @@ int Primary(int code);
 // The store's error for one of SQLite's result codes. A text too long to be ours, or a statement that ran past its
 // work budget over what the file holds, is damage as a broken page is.
 StoreError ErrorOf(int sqliteCode);
+// The same for a step that failed to give what was asked, whatever it returned (a row or the end is Failed).
+StoreError FailureOf(int sqliteCode);
 
 // text cut to at most known::MaxTextBytes at the end of a UTF-8 character.
 std::string Bounded(const std::string& text);

@@ -8,13 +8,16 @@
 #include <QStringList>
 
 #include "makers/CardMakers.h"
+#include "namerules/ShortName.h"
 #include "namerules/VisibleName.h"
 
 namespace {
 
 std::optional<std::array<std::uint8_t, 6>> MacBytes(const QString& text)
 {
-    const QStringList parts = text.trimmed().split(QRegularExpression(QStringLiteral("[-:]")));
+    // Made once: the known-devices window asks this of thousands of rows.
+    static const QRegularExpression separator(QStringLiteral("[-:]"));
+    const QStringList parts = text.trimmed().split(separator);
     if (parts.size() != 6)
         return std::nullopt;
     std::array<std::uint8_t, 6> bytes{};
@@ -52,13 +55,7 @@ QString CardMakerText(const QString& macText, const CardMakers* makers)
         return QStringLiteral("privado (el registro no publica su nombre)");
     // The registry file is read as it is found: a line break or a direction override in it must not forge a line
     // of the hover text, nor a runaway field fill the screen.
-    QString text = QString::fromStdU16String(namerules::VisibleName16(maker));
-    if (text.size() > MaxMakerText) {
-        qsizetype cut = MaxMakerText - 1;
-        if (text[cut - 1].isHighSurrogate())
-            --cut;
-        text = text.left(cut) + QChar(0x2026);
-    }
-    return text;
+    return QString::fromStdU16String(
+        namerules::ShortName(namerules::VisibleName16(maker), static_cast<std::size_t>(MaxMakerText)));
 }
 

@@ -13,6 +13,8 @@ bool IsExtendedPictographic(char32_t c);
 bool IsEmojiModifier(char32_t c);
 // 1 to 10 for a letter or mark of an Indic script that spells with the zero-width (non-)joiner, 0 otherwise.
 int IndicScriptOf(char32_t c);
+// White_Space and the fillers that draw nothing (Hangul fillers, the Braille blank): what reads as a blank.
+bool IsBlankCharacter(char32_t c);
 // The text UTS #39's skeleton puts in place of a confusable character (Cyrillic "а" gives "a", "m" gives "rn"),
 // empty for any other.
 std::u32string_view PrototypeOf(char32_t c);

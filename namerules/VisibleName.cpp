@@ -142,4 +142,15 @@ std::u16string VisibleName(std::u16string_view utf16)
     return Cleaned(std::u16string(utf16));
 }
 
+std::u16string BlankEndsShown(std::u16string_view name)
+{
+    std::u16string shown(name);
+    // Every blank is in the BMP: one unit is one character here.
+    for (auto c = shown.begin(); c != shown.end() && IsBlankCharacter(*c); ++c)
+        *c = BlankSign;
+    for (auto c = shown.rbegin(); c != shown.rend() && IsBlankCharacter(*c); ++c)
+        *c = BlankSign;
+    return shown;
+}
+
 }  // namespace namerules

@@ -14,6 +14,7 @@ Tables:
   indic       letters and marks (L*, M*) of the Indic scripts that spell with the zero-width (non-)joiner, with
               their script
   prototypes  each confusable character's prototype, the text UTS #39's skeleton puts in its place
+  blanks      what reads as a blank: White_Space (PropList.txt) and the fillers above that draw nothing
 """
 
 import collections
@@ -111,14 +112,19 @@ def ranges(points):
 def main():
     folder, confusables, output = sys.argv[1], sys.argv[2], sys.argv[3]
     categories = {}
-    hidden = set()
+    hidden, fillers = set(), set()
     for code, name, category in unicode_data(os.path.join(folder, "UnicodeData.txt")):
         categories[code] = category
         words = name.split()
         if category in ("Cc", "Cf", "Zl", "Zp"):
             hidden.add(code)
         elif words and words[-1] in ("FILLER", "BLANK") and not category.startswith("P"):
-            hidden.add(code)
+            fillers.add(code)
+    hidden |= fillers
+    blanks = set(fillers)
+    for first, last, prop in property_lines(os.path.join(folder, "PropList.txt")):
+        if prop == "White_Space":
+            blanks.update(range(first, last + 1))
     for first, last, prop in property_lines(os.path.join(folder, "DerivedCoreProperties.txt")):
         if prop == "Default_Ignorable_Code_Point":
             hidden.update(range(first, last + 1))
@@ -181,6 +187,7 @@ struct Prototype {{
 {table("Hidden", hidden)}
 {table("Pictographs", pictographs)}
 {table("Modifiers", modifiers)}
+{table("Blanks", blanks)}
 const ScriptRange Indic[] = {{
 {indic_text}
 }};
@@ -226,6 +233,11 @@ int IndicScriptOf(char32_t c)
 {{
     const ScriptRange* range = Find(Indic, c);
     return range ? range->Script : 0;
+}}
+
+bool IsBlankCharacter(char32_t c)
+{{
+    return Find(Blanks, c) != nullptr;
 }}
 
 std::u32string_view PrototypeOf(char32_t c)

@@ -127,6 +127,13 @@ public:
     // Hands a file to the program the desktop associates with its type; false when no program took it.
     virtual bool OpenDocument(const QString& path, const QString& workingFolder) = 0;
     virtual void ShowMessage(QWidget* parent, const QString& text, const QString& title) = 0;
+    // A modal question with two buttons; true when the user chose yes. Closing the box answers no.
+    virtual bool Ask(QWidget* parent, const QString& text, const QString& title, const QString& yes,
+                     const QString& no) = 0;
+    // The file the user chooses to save to, suggested first (a folder and a name); empty when they cancel. The
+    // desktop's own dialog asks before it replaces a file.
+    virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                                 const QString& filter) = 0;
     virtual QString ProgramFolder() = 0;
     // The folder the report is written to: the user's home on a desktop that has one.
     virtual QString ReportFolder() = 0;

@@ -31,7 +31,8 @@ std::vector<known::Sighting> SightingsOf(const std::vector<FoundHost>& hosts)
 }
 
 std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
-                                              std::int64_t maxBytes, int busyWaitMs)
+                                              std::int64_t maxBytes, int busyWaitMs,
+                                              std::optional<known::Network>* walked)
 {
     const QString folder = os.DataFolder();
     if (folder.isEmpty())
@@ -39,10 +40,12 @@ std::optional<known::Remembered> RememberScan(platform::Platform& os, const Scan
     // A scan that found nobody, not even the router, most often found no network: it would tell every device gone.
     if (result.Hosts.empty())
         return std::nullopt;
-    const std::optional<ScanNetwork> walked = WalkedNetwork(os, result);
-    if (!walked)
+    const std::optional<ScanNetwork> network = WalkedNetwork(os, result);
+    if (!network)
         return std::nullopt;
-    return RememberScan(os, result, *walked, maxBytes, busyWaitMs);
+    if (walked)
+        *walked = network->Network;
+    return RememberScan(os, result, *network, maxBytes, busyWaitMs);
 }
 
 std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,

@@ -26,10 +26,11 @@ std::vector<known::Sighting> SightingsOf(const std::vector<FoundHost>& hosts);
 // Records the scan in the memory in the user's data folder, keyed by the network it walked (WalkedNetwork), with
 // one Memory per host of the result, in its order, and what changed since the network's previous scan in the same
 // mode. nullopt when nothing was visited: no data folder, no host found, or no network walked. Whatever kept the memory from its work (a damaged store moved aside, a
-// file held too long) goes to the system log.
+// file held too long) goes to the system log. walked, when given, is set to the network the scan is recorded under.
 std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
                                               std::int64_t maxBytes = known::KnownDevices::DefaultMaxBytes,
-                                              int busyWaitMs = known::KnownDevices::BusyWaitMs);
+                                              int busyWaitMs = known::KnownDevices::BusyWaitMs,
+                                              std::optional<known::Network>* walked = nullptr);
 
 // The same for a caller that has already found the network result walked (and shows it): finding it again could
 // send the gateway a second echo.

@@ -52,12 +52,18 @@ def browse(lab, scanner, bin_dir, timeout):
     took = (time.monotonic() - started) * 1000
     if result.returncode != 0:
         raise AssertionError(f"labprobe neighbours failed ({result.returncode}): {result.stderr}")
+    return neighbour_entries(result.stdout), took
+
+
+def neighbour_entries(output):
+    """The (name, source, address) records of the host= lines a neighbours probe printed (tests/lab/NeighbourLines.h),
+    in their order."""
     entries = []
-    for line in result.stdout.splitlines():
+    for line in output.splitlines():
         key, _, value = line.partition("=")
         if key == "host":
             entries.append(tuple(value.rsplit("|", 2)))
-    return entries, took
+    return entries
 
 
 def _run(lab, host, folder, kind, config):

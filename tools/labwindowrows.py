@@ -5,6 +5,7 @@
     code, rows, times, stderr = neighbourhood_rows(lab, scanner, bin_dir, limit_ms)
     shown = {}  # also filled, when given: address -> ms from the press until that address's row was whole
     code, rows, times, stderr = neighbourhood_rows(lab, scanner, bin_dir, limit_ms, shown)
+    rows, times = window_lines(output, shown)  # the same from labwindow's output run otherwise (under wine)
 """
 
 import os
@@ -18,8 +19,15 @@ def neighbourhood_rows(lab, scanner, bin_dir, limit_ms, shown=None):
     argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", program,
             "--mode", "pc", "--limit-ms", str(limit_ms)]
     result = lab.run(scanner, argv, user="nobody", timeout=limit_ms / 1000 + 30)
+    rows, times = window_lines(result.stdout, shown)
+    return result.returncode, rows, times, result.stderr
+
+
+def window_lines(output, shown=None):
+    """The (name, address, MAC) rows and the TIME fields labwindow printed; shown, when given, filled with when each
+    address's row was first whole (ms after the press)."""
     rows, times = [], {}
-    for line in result.stdout.splitlines():
+    for line in output.splitlines():
         kind, _, rest = line.partition(" ")
         if kind == "ROW":
             rows.append(tuple(rest.split("|")))
@@ -29,7 +37,7 @@ def neighbourhood_rows(lab, scanner, bin_dir, limit_ms, shown=None):
         elif kind == "SHOWN" and shown is not None:
             address, _, ms = rest.partition("|")
             shown.setdefault(address, float(ms))
-    return result.returncode, rows, times, result.stderr
+    return rows, times
 
 
 def window_row(name, host):

@@ -334,6 +334,15 @@ class Lab:
     def close_ping_group(self, host):
         self.sysctl(host, "net.ipv4.ping_group_range", "1 0")
 
+    def mute_icmp_errors(self, host):
+        """The host sends no ICMP errors (port unreachable and the like), as a host that hears from forged sources
+        must not in a lab. Every namespace's kernel sends its ICMP through one socket per CPU; an error to a forged
+        address waits in the neighbour queue for the ARP answer that never comes, seconds long, and a few hundred of
+        them fill that socket's send buffer: until they are dropped no namespace can send ICMP on that CPU, so the
+        lab's hosts (and those of labs beside it) stop answering echoes. Separate machines share no such socket."""
+        self.sysctl(host, "net.ipv4.icmp_msgs_per_sec", "0")
+        self.sysctl(host, "net.ipv4.icmp_msgs_burst", "0")
+
     def etc_folder(self, host):
         """The folder `ip netns exec` lays over /etc, file by file, for this host."""
         folder = os.path.join(ETC_NETNS, self.ns(host))

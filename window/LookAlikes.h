@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+// The most look-alikes a hover names one by one; "y N más" tells how many more there are.
+constexpr int MaxLookAlikeLines = 5;
+
 // One line per other row whose name reads alike (equal skeletons) but is not the same text, in row order:
-// "Se confunde con 192.168.1.5 «аlpha-ws»". names and addresses are the rows' columns, of equal length.
+// "Se confunde con 192.168.1.5 «аlpha-ws»", at most MaxLookAlikeLines of them, then "y N más" for the rest; each
+// name and address cut to MaxHoverName. names and addresses are the rows' columns, of equal length.
 QStringList LookAlikeLines(const QStringList& names, const QStringList& addresses, int row);

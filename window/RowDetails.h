@@ -17,3 +17,8 @@ struct RowFacts {
 
 // makers is null when the registry files are not installed; then no maker line is given.
 QString RowDetails(const RowFacts& row, const CardMakers* makers);
+
+// The longest name or address a hover line shows, in UTF-16 units; a longer one is cut and ends in "…". A DNS name
+// has at most 253 characters: whatever a row or the memory holds, the hover stays a few short lines.
+constexpr qsizetype MaxHoverName = 255;
+QString ShortForHover(const QString& text);

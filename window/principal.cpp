@@ -10,6 +10,7 @@
 
 #include "lnrc/lnrc.h"
 #include "makers/CardMakers.h"
+#include "window/KnownDevicesWindow.h"
 
 principal::principal(platform::Platform& os, QWidget* parent) : QDialog(parent), m_os(os)
 {
@@ -29,6 +30,7 @@ principal::principal(platform::Platform& os, QWidget* parent) : QDialog(parent),
     // The two options form one exclusive group: every change of mode toggles this one.
     connect(opc_ap, &QRadioButton::toggled, this, [this] { m_sweepTip.clear(); });
     KeepListsInStep();
+    WireRowMenu();
     for (QPushButton* button : {cmdMac, cmdCopiar, Command1})
         button->installEventFilter(this);
 
@@ -57,6 +59,22 @@ bool principal::eventFilter(QObject* watched, QEvent* event)
         for (QListWidget* list : {ListMACH, ListIP, ListMAC})
             if (watched == list->viewport())
                 return ShowRowDetails(list, static_cast<QHelpEvent*>(event));
+    if (event->type() == QEvent::ContextMenu)
+        for (QListWidget* list : {ListMACH, ListIP, ListMAC})
+            if (watched == list->viewport() || watched == list)
+                return ShowRowMenu(list, static_cast<QContextMenuEvent*>(event));
+    if (event->type() == QEvent::KeyPress)
+        for (QListWidget* list : {ListMACH, ListIP, ListMAC})
+            if (watched == list) {
+                // The menu key and Shift+F10 open the context menu on every desktop: some toolkits send them as
+                // keys (Windows' the menu key, X11's Shift+F10), others as a menu already asked for.
+                const auto* key = static_cast<QKeyEvent*>(event);
+                const bool menuKey = key->key() == Qt::Key_Menu && key->modifiers() == Qt::NoModifier;
+                if (!menuKey && (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier))
+                    break;
+                QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint(), key->modifiers());
+                return ShowRowMenu(list, &menu);
+            }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -102,6 +120,9 @@ void principal::closeEvent(QCloseEvent* event)
     m_closed = true;
     lnrc::Closing = true;
     TimerShow->SetEnabled(false);
+    // The program ends with its window: no other window of it stays behind.
+    if (KnownDevices)
+        KnownDevices->close();
     QDialog::closeEvent(event);
 }
 

@@ -18,6 +18,8 @@
 #include "window/ListedRow.h"
 
 class CardMakers;
+class KnownDevicesWindow;
+class QContextMenuEvent;
 class QFrame;
 class QHelpEvent;
 class QLabel;
@@ -87,6 +89,13 @@ public:
     // How long a scan's visit to the memory waits for another program writing it.
     int KnownDevicesBusyWaitMs = known::KnownDevices::BusyWaitMs;
 
+    // The lists' context menu (principalMenu.cpp). "Nombre propio…" for a row: the dialog that gives its device an
+    // own name, kept by its MAC in the memory of known devices.
+    void NameDevice(int row);
+    // "Equipos conocidos…": the window of every device the memory knows, made at its first opening.
+    void ShowKnownDevices();
+    KnownDevicesWindow* KnownDevices = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -113,6 +122,10 @@ private:
     void TellOfEchoRefusal();              // principalScan.cpp
     // principalMemory.cpp: after a scan ends, either way; rows holds where each host the run found was listed.
     void RememberScan(const scan::ScanResult& result, const std::vector<ListedRow>& rows);
+    void WireRowMenu();                    // principalMenu.cpp
+    bool ShowRowMenu(QListWidget* list, QContextMenuEvent* event);  // principalMenu.cpp
+    // principalMenu.cpp: the hover's own name of every row of that MAC, and the known-devices window's row.
+    void OwnNameKept(const std::string& mac, const QString& ownName);
 
     platform::Platform& m_os;
     bool m_closed = false;       // set once the window is closing: a suspended scan must touch nothing more
@@ -127,4 +140,6 @@ private:
     // would ask the resolver again. Empty until the first one; emptied when the pointer leaves, a scan starts or
     // the mode changes.
     QString m_sweepTip;
+    // The network the last scan walked, which the known-devices window shows first; none before a scan is kept.
+    std::optional<known::Network> m_lastNetwork;
 };

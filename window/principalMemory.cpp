@@ -7,7 +7,9 @@
 #include <QListWidget>
 
 #include "scan/MemoryVisit.h"
+#include "window/KnownDevicesWindow.h"
 #include "window/MemoryLines.h"
+#include "window/OwnName.h"
 #include "window/principal.h"
 
 void principal::RememberScan(const scan::ScanResult& result, const std::vector<ListedRow>& rows)
@@ -15,7 +17,7 @@ void principal::RememberScan(const scan::ScanResult& result, const std::vector<L
     if (m_closed)
         return;
     const std::optional<known::Remembered> remembered =
-        scan::RememberScan(m_os, result, KnownDevicesMaxBytes, KnownDevicesBusyWaitMs);
+        scan::RememberScan(m_os, result, KnownDevicesMaxBytes, KnownDevicesBusyWaitMs, &m_lastNetwork);
     if (!remembered || !remembered->Memories)
         return;
     const std::vector<known::Memory>& memories = *remembered->Memories;
@@ -26,8 +28,13 @@ void principal::RememberScan(const scan::ScanResult& result, const std::vector<L
     for (const auto& [row, host] : RowsToMark(memories.size(), rows, m_clearings, rowCount)) {
         const known::Memory& memory = memories[host];
         ListMACH->item(row)->setData(MemoryRole, MemoryLines(memory));
+        if (!memory.OwnName.empty())
+            ListMACH->item(row)->setData(OwnNameRole, QString::fromStdString(memory.OwnName));
         if (memory.New)
             for (QListWidget* list : {ListMACH, ListIP, ListMAC})
                 list->item(row)->setFont(bold);
     }
+    // An open window of known devices shows what this scan saw.
+    if (KnownDevices && KnownDevices->isVisible())
+        KnownDevices->Reload();
 }

@@ -5,6 +5,7 @@
 
 #include "outputs/ReportFile.h"
 #include "outputs/ReportText.h"
+#include "window/NameCells.h"
 #include "window/principal.h"
 
 namespace {
@@ -17,6 +18,16 @@ QStringList Rows(const QListWidget* list)
     return rows;
 }
 
+// A reader of the file can no more see a blank at a name's end than the user in the list: written as the list
+// draws it.
+QStringList ShownNames(const QListWidget* list)
+{
+    QStringList names = Rows(list);
+    for (QString& name : names)
+        name = ShownName(name);
+    return names;
+}
+
 }  // namespace
 
 void principal::cmdCopiar_Click()
@@ -25,7 +36,7 @@ void principal::cmdCopiar_Click()
         return;
     const QString path = ReportPath(m_os.ReportFolder());
     const QString shownPath = QDir::toNativeSeparators(path);
-    const QString text = ReportText(Rows(ListMACH), Rows(ListIP), Rows(ListMAC), m_os.Now(), QLocale::system());
+    const QString text = ReportText(ShownNames(ListMACH), Rows(ListIP), Rows(ListMAC), m_os.Now(), QLocale::system());
     const QString failure = WriteReportFile(path, m_os.TextFileBytes(text));
     if (!failure.isEmpty()) {
         m_os.ShowMessage(this,

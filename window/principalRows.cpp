@@ -11,6 +11,8 @@
 #include "makers/CardMakers.h"
 #include "window/MemoryLines.h"
 #include "window/LookAlikes.h"
+#include "window/NameCells.h"
+#include "window/OwnName.h"
 #include "window/RowDetails.h"
 #include "window/principal.h"
 
@@ -22,6 +24,7 @@ void principal::KeepListsInStep()
         connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, &principal::ScrollListsTo);
         list->viewport()->installEventFilter(this);
     }
+    ListMACH->setItemDelegate(new NameCells(ListMACH));
 }
 
 // Setting a scroll bar to the value it has raises no change, so the nested calls end after one pass. All three go to
@@ -65,7 +68,12 @@ QString principal::RowDetailsOf(int row)
         names.append(ListMACH->item(other)->text());
         addresses.append(ListIP->item(other)->text());
     }
-    QStringList lines{RowDetails(facts, Makers())};
+    QStringList lines;
+    // The user's own name for the device comes first: it is what the user knows the device by.
+    const QString ownName = OwnNameLine(ListMACH->item(row)->data(OwnNameRole).toString());
+    if (!ownName.isEmpty())
+        lines.append(ownName);
+    lines.append(RowDetails(facts, Makers()));
     lines.append(LookAlikeLines(names, addresses, row));
     const QString memory = ListMACH->item(row)->data(MemoryRole).toString();
     if (!memory.isEmpty())

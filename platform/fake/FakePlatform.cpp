@@ -248,6 +248,18 @@ void FakePlatform::ShowMessage(QWidget*, const QString& text, const QString& tit
     }
 }
 
+bool FakePlatform::Ask(QWidget*, const QString& text, const QString& title, const QString&, const QString&)
+{
+    Questions.push_back({text, title});
+    return Answer;
+}
+
+QString FakePlatform::SaveFileName(QWidget*, const QString& title, const QString& suggested, const QString& filter)
+{
+    SaveChoices.push_back({title, suggested, filter});
+    return ChosenFile;
+}
+
 QString FakePlatform::ProgramFolder()
 {
     return ProgramFolderPath;

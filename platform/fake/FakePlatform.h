@@ -81,6 +81,15 @@ public:
     // last window closed); otherwise it lasts its whole time.
     bool WaitEndsAfterAnEvent = false;
     std::function<void(const Message&)> OnMessage;  // runs while a message box is "open"
+    std::vector<Message> Questions;  // what Ask asked, with its title
+    bool Answer = true;              // what Ask answers
+    struct SaveChoice {
+        QString Title;
+        QString Suggested;
+        QString Filter;
+    };
+    std::vector<SaveChoice> SaveChoices;  // what SaveFileName offered
+    QString ChosenFile;                   // what SaveFileName answers; empty: the user cancelled
 
     // --- fake clock ---
     double NowMs = 0;
@@ -112,6 +121,10 @@ public:
     std::unique_ptr<Ticker> CreateTicker() override;
     bool OpenDocument(const QString& path, const QString& workingFolder) override;
     void ShowMessage(QWidget* parent, const QString& text, const QString& title) override;
+    bool Ask(QWidget* parent, const QString& text, const QString& title, const QString& yes,
+             const QString& no) override;
+    QString SaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                         const QString& filter) override;
     QString ProgramFolder() override;
     QString ReportFolder() override;
     QString DataFolder() override;

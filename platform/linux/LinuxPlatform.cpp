@@ -1,4 +1,5 @@
 // Wires the network operations to the Linux mechanisms and the portable protocol code.
+#include "platform/linux/SaveDialog.h"
 #include "platform/linux/LinuxPlatform.h"
 
 #include "platform/linux/EventLog.h"
@@ -126,6 +127,12 @@ QString LinuxPlatform::CardMakerFolder()
 bool LinuxPlatform::OpenDocument(const QString& path, const QString& workingFolder)
 {
     return OpenWithAssociatedProgram(path, workingFolder);
+}
+
+QString LinuxPlatform::SaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                                    const QString& filter)
+{
+    return ChooseFileToSave(parent, title, suggested, filter);
 }
 
 }  // namespace platform::sys

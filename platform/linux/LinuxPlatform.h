@@ -33,6 +33,8 @@ public:
     std::string AdapterLabel(std::uint32_t address) override;
     // xdg-open tells whether a program took the file, which Qt's launcher does not.
     bool OpenDocument(const QString& path, const QString& workingFolder) override;
+    QString SaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                         const QString& filter) override;
 
 private:
     net::OsNames m_system;

@@ -17,4 +17,10 @@ void ShowInformation(QWidget*, const QString& text, const QString&)
     MakeSystemConsole()->WriteError(line + QLatin1Char('\n'));
 }
 
+// Nobody answers a question on a scheduled run: the answer is the one that changes nothing.
+bool AskYesNo(QWidget*, const QString&, const QString&, const QString&, const QString&)
+{
+    return false;
+}
+
 }  // namespace platform::qt

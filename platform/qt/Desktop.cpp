@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace platform::qt {
@@ -17,6 +18,17 @@ void ShowInformation(QWidget* parent, const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+bool AskYesNo(QWidget* parent, const QString& text, const QString& title, const QString& yes, const QString& no)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    // The buttons say what they do, in the program's own words, whatever Qt texts are installed.
+    QPushButton* accept = box.addButton(yes, QMessageBox::YesRole);
+    box.setEscapeButton(box.addButton(no, QMessageBox::NoRole));
+    box.setDefaultButton(accept);
+    box.exec();
+    return box.clickedButton() == accept;
 }
 
 }  // namespace platform::qt

@@ -58,6 +58,12 @@ void QtPlatform::ShowMessage(QWidget* parent, const QString& text, const QString
     ShowInformation(parent, text, title);
 }
 
+bool QtPlatform::Ask(QWidget* parent, const QString& text, const QString& title, const QString& yes,
+                     const QString& no)
+{
+    return AskYesNo(parent, text, title, yes, no);
+}
+
 QString QtPlatform::ProgramFolder()
 {
     return QCoreApplication::applicationDirPath();

@@ -18,6 +18,8 @@ public:
     std::unique_ptr<Ticker> CreateTicker() override;
     bool OpenDocument(const QString& path, const QString& workingFolder) override;
     void ShowMessage(QWidget* parent, const QString& text, const QString& title) override;
+    bool Ask(QWidget* parent, const QString& text, const QString& title, const QString& yes,
+             const QString& no) override;
     QString ProgramFolder() override;
     QString ReportFolder() override;
 

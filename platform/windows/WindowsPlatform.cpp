@@ -17,6 +17,7 @@
 #include "platform/windows/ProgramFolder.h"
 #include "platform/windows/Remedies.h"
 #include "platform/windows/Resolver.h"
+#include "platform/windows/SaveDialog.h"
 #include "platform/windows/ServerEnum.h"
 #include "platform/windows/ServerJoin.h"
 #include "platform/windows/ShellOpen.h"
@@ -103,6 +104,12 @@ std::string WindowsPlatform::Environment(const std::string& name)
 bool WindowsPlatform::OpenDocument(const QString& path, const QString& workingFolder)
 {
     return OpenWithShell(path, workingFolder);
+}
+
+QString WindowsPlatform::SaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                                      const QString& filter)
+{
+    return ChooseFileToSave(parent, title, suggested, filter);
 }
 
 QString WindowsPlatform::ProgramFolder()

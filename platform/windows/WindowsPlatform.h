@@ -29,6 +29,8 @@ public:
     std::string Environment(const std::string& name) override;
     // ShellExecuteW tells whether a program took the file.
     bool OpenDocument(const QString& path, const QString& workingFolder) override;
+    QString SaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                         const QString& filter) override;
     QString ProgramFolder() override;
     QString ReportFolder() override;
     QString DataFolder() override;

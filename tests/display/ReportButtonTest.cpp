@@ -59,6 +59,28 @@ TEST_F(ReportButtonTest, TwoHostsWithAnEmptyMacReplaceAnEarlierReport)
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ip_macs.txt")});
 }
 
+// A blank at a name's end reads in the file no better than in the list: written as the list draws it, "␣". A name
+// without one is written as it stands, blanks inside included.
+TEST_F(ReportButtonTest, ABlankAtANamesEndIsWrittenAsTheListDrawsIt)
+{
+    AddRow(QStringLiteral(u"alpha-ws\u00A0"), "192.168.1.10", "00-0C-29-3A-5B-7C");
+    AddRow(QStringLiteral(u" gamma\u3000\u2002"), "192.168.1.20", "");
+    AddRow(QStringLiteral(u"sala de\u00A0reuniones"), "192.168.1.30", "");
+    window->cmdCopiar_Click();
+    EXPECT_TRUE(ReadAll(Path()).startsWith(QStringLiteral(u"PcName:  alpha-ws\u2423\r\n"
+                                                          u"PcIp  :  192.168.1.10\r\n"
+                                                          u"PcMac :  00-0C-29-3A-5B-7C\r\n"
+                                                          u"\r\n"
+                                                          u"PcName:  \u2423gamma\u2423\u2423\r\n"
+                                                          u"PcIp  :  192.168.1.20\r\n"
+                                                          u"PcMac :  \r\n"
+                                                          u"\r\n"
+                                                          u"PcName:  sala de\u00A0reuniones\r\n")
+                                               .toUtf8()));
+    // The rows keep the names as they were given.
+    EXPECT_EQ(window->ListMACH->item(0)->text(), QStringLiteral(u"alpha-ws\u00A0"));
+}
+
 // Windows' Notepads read UTF-8 right only after a byte-order mark; the system says how its text files begin.
 TEST_F(ReportButtonTest, TheFileIsEncodedAsTheSystemsTextFilesAre)
 {

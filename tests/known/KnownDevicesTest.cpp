@@ -1,8 +1,11 @@
 // The memory of known devices on its own: what it tells of each row, what changed since a network's previous scan,
 // what the known-devices window lists, and what it does with a file it cannot use.
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include <QTemporaryDir>
 
@@ -186,20 +189,23 @@ TEST_F(Store, AScanIsToldWhatChangedSinceTheNetworksPreviousScanInTheSameMode)
     EXPECT_EQ(Told(Record({a, moved, d}, "2026-03-14T13:00:00")), std::vector<std::string>{});
 }
 
-TEST_F(Store, ScansAreKeptPerNetworkAndModeUpToTheirLimit)
+TEST_F(Store, ScansAreKeptPerNetworkAndModeUpToTheirLimitAndNoMoreAreRead)
 {
     const Sighting a{"00-1A-2B-00-00-0A", "192.168.1.10", "alfa", 1};
+    const Sighting b{"00-1A-2B-00-00-0B", "192.168.1.11", "", 0};
     Record({a}, "2026-03-01T00:00:00", Office, ScanMode::Neighbourhood);
-    Record({a}, "2026-03-01T01:00:00");
-    // As many sweeps again as are kept, written straight into the file: a scan every 15 minutes for a day.
+    Record({a, b}, "2026-03-01T01:00:00");
+    // As many stopped sweeps again as are kept, written straight into the file as another program might: a scan
+    // every 15 minutes for a day. They are all the change rules may read; b, seen only before them, is not absent.
     Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
         "INSERT INTO scans(network, mode, started, ended, stopped) "
-        "SELECT 1, 0, strftime('%Y-%m-%dT%H:%M:%S', '2026-03-02', '+' || (i * 15) || ' minutes'), '', 0 FROM n");
+        "SELECT 1, 0, strftime('%Y-%m-%dT%H:%M:%S', '2026-03-02', '+' || (i * 15) || ' minutes'), '', 1 FROM n");
     Sql("INSERT INTO scan_devices SELECT id, 1, '192.168.1.10', 'alfa', 1 FROM scans WHERE mode = 0 AND ended = ''");
     static_assert(known::KnownDevices::ScansKept == 100);
     const auto last = Record({a}, "2026-03-03T02:00:00");
     EXPECT_EQ(last.Error, StoreError::None);
     EXPECT_EQ(last.Changes->Since, "2026-03-03T01:00:00");  // the latest of those written
+    EXPECT_EQ(Told(last), std::vector<std::string>{});
     EXPECT_EQ(One("SELECT count(*) FROM scans WHERE mode = 0"), "100");
     EXPECT_EQ(One("SELECT min(started) FROM scans WHERE mode = 0"), "2026-03-02T00:30:00");
     EXPECT_EQ(One("SELECT count(*) FROM scans WHERE mode = 1"), "1");  // the other mode's are counted apart
@@ -341,7 +347,7 @@ TEST_F(Store, AFileANewerProgramWroteIsLeftAlone)
         EXPECT_EQ(remembered.Problem,
                   "La memoria de equipos es de una versión más nueva de Vindra: se deja como está y no se ha usado");
         EXPECT_EQ(known::ListNetworks(Folder()).Error, StoreError::Newer);
-        EXPECT_EQ(Bytes(File()), before) << version;
+        EXPECT_TRUE(Bytes(File()) == before) << version;
         std::filesystem::remove(File());
     }
 }
@@ -364,6 +370,109 @@ TEST_F(Store, ADamagedFileIsMovedAsideUnderAFreeNameAndANewOneStarted)
     EXPECT_FALSE(std::filesystem::exists(File().string() + "-journal"));  // its journal is not played into the new one
     // The new one works from here on.
     EXPECT_FALSE(Record({{"00-00-00-00-00-01", "192.168.1.1", "", 0}}, "2026-03-14T11:00:00").MovedAside);
+}
+
+// The leftmost leaf page of an index: its first entries, which a scan of devices recorded later never reads.
+std::uint32_t LeftmostLeaf(const std::string& file, std::uint32_t page)
+{
+    const std::string bytes = Bytes(file);
+    const auto at = [&](std::size_t offset, int size) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < size; ++i)
+            value = value << 8 | static_cast<unsigned char>(bytes.at(offset + static_cast<std::size_t>(i)));
+        return value;
+    };
+    const std::size_t pageSize = at(16, 2) == 1 ? 65536 : at(16, 2);
+    for (;;) {
+        const std::size_t start = (page - 1) * pageSize;
+        const std::size_t header = start + (page == 1 ? 100 : 0);
+        if (bytes.at(header) != 0x02)  // not an interior index page: a leaf
+            return page;
+        page = at(start + at(header + 12, 2), 4);  // the first cell's left child
+    }
+}
+
+TEST_F(Store, AFileThatIsNotExactlyOursOrIsDamagedIsMovedAsideForTheUser)
+{
+    const Sighting printer{"00-1A-2B-00-00-20", "192.168.1.20", "impresora", 1};
+    struct Case {
+        const char* What;
+        std::string Craft;
+    };
+    const std::vector<Case> cases = {
+        {"a column of its own", "ALTER TABLE devices ADD COLUMN note TEXT"},
+        {"our tables under version 0", "PRAGMA user_version = 0"},
+        {"a name of 1 MiB in the printer's past",
+         "UPDATE sightings SET name = '" + std::string(1024 * 1024, 'n') + "' WHERE address = '192.168.1.20'"},
+        {"a damaged page this scan does not read", ""},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(Folder());
+        // Another network's 2,000 devices first, then the printer: its rows come last in every table and index.
+        std::vector<Sighting> many;
+        for (int i = 0; i < 2000; ++i) {
+            char mac[18];
+            std::snprintf(mac, sizeof mac, "02-00-00-00-%02X-%02X", i >> 8, i & 0xff);
+            many.push_back({mac, "10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1), "equipo", 1});
+        }
+        Record(many, "2026-03-14T09:00:00", {"10.0.0.0/16", "10.0.0.1"});
+        Record({printer}, "2026-03-14T10:00:00");
+        if (!c.Craft.empty()) {
+            Sql(c.Craft.c_str());
+        } else {
+            const auto leaf = LeftmostLeaf(File().string(),
+                                           std::stoul(One("SELECT rootpage FROM sqlite_schema WHERE name = 'sightings_by_time'")));
+            std::fstream out(File(), std::ios::in | std::ios::out | std::ios::binary);
+            out.seekp(static_cast<std::streamoff>(leaf - 1) * 4096 + 8);
+            out << std::string(64, '\x5A');
+        }
+        const std::string crafted = Bytes(File());
+
+        const auto remembered = Record({printer}, "2026-03-14T11:00:00");
+        EXPECT_TRUE(remembered.MovedAside) << c.What;
+        EXPECT_EQ(remembered.Problem, "La memoria de equipos estaba dañada: se apartó como equipos.sqlite.corrupto y "
+                                      "se empezó una nueva")
+            << c.What;
+        ASSERT_TRUE(remembered.Memories) << c.What;
+        EXPECT_EQ((*remembered.Memories)[0].LastSeen, "") << c.What;  // a new memory
+        EXPECT_TRUE(Bytes(File().string() + known::CorruptSuffix) == crafted) << c.What;
+    }
+}
+
+TEST_F(Store, AFileLargerThanTheCapIsNeitherReadNorMoved)
+{
+    Memories({{"00-00-00-00-00-01", "192.168.1.1", "", 0}}, "2026-03-14T10:00:00");
+    const std::string before = Bytes(File());
+    const auto remembered = known::RememberScan(Folder(), Office,
+                                                {ScanMode::Sweep, "2026-03-14T11:00:00", "2026-03-14T11:00:00", false},
+                                                {{"00-00-00-00-00-01", "192.168.1.1", "", 0}},
+                                                static_cast<std::int64_t>(before.size()) - 4096);
+    EXPECT_EQ(remembered.Error, StoreError::Full);
+    EXPECT_FALSE(remembered.MovedAside);
+    EXPECT_TRUE(Bytes(File()) == before);
+}
+
+TEST_F(Store, AScanWaitsForAnotherProgramsWriteAndIsRecordedAfterIt)
+{
+    Memories({{"00-00-00-00-00-01", "192.168.1.1", "", 0}}, "2026-03-14T10:00:00");
+    // Another window in the middle of its own scan's write: it holds the file for writing a while longer.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().string().c_str(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 10000);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE networks SET scans = scans + 1", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::thread finishing([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    });
+    const auto remembered = Record({{"00-00-00-00-00-02", "192.168.1.2", "", 0}}, "2026-03-14T11:00:00");
+    finishing.join();
+    sqlite3_close(other);
+    EXPECT_EQ(remembered.Error, StoreError::None);
+    EXPECT_EQ(remembered.Problem, "");
+    ASSERT_TRUE(remembered.Memories);
+    EXPECT_TRUE((*remembered.Memories)[0].New);
+    EXPECT_EQ(One("SELECT scans FROM networks"), "3");  // both writes, one after the other
 }
 
 TEST_F(Store, AFileWithTablesOfAnotherShapeCountsAsDamaged)

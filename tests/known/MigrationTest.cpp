@@ -138,7 +138,7 @@ TEST_F(Migration, AnUpgradeThatCannotFinishLeavesTheFileAsItWas)
                                           static_cast<std::int64_t>(original.size()));
     EXPECT_EQ(full.Error, StoreError::Full);
     EXPECT_FALSE(full.MovedAside);
-    EXPECT_EQ(Bytes(File()), original);
+    EXPECT_TRUE(Bytes(File()) == original);
     EXPECT_FALSE(std::filesystem::exists(File().string() + "-journal"));
     // With room, the same file upgrades.
     EXPECT_EQ(known::ListNetworks(Folder()).Value->size(), 2u);
@@ -158,7 +158,7 @@ TEST_F(Migration, AVersion1FileWithAnythingOfItsOwnIsNotOurs)
     EXPECT_EQ(networks.Error, StoreError::None);
     ASSERT_TRUE(networks.Value);
     EXPECT_TRUE(networks.Value->empty());
-    EXPECT_EQ(Bytes(File().string() + known::CorruptSuffix), crafted);
+    EXPECT_TRUE(Bytes(File().string() + known::CorruptSuffix) == crafted);
 }
 
 }  // namespace

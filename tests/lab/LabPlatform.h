@@ -1,25 +1,7 @@
-// The real platform for drivers that run the window in a lab: nobody is there to close a message box or look at an
-// opened file, so each is printed instead.
+// The Linux platform of the lab's window drivers (PrintingPlatform); tests/winlab has the Windows one.
 #pragma once
 
-#include <cstdio>
-
 #include "platform/linux/LinuxPlatform.h"
+#include "tests/lab/PrintingPlatform.h"
 
-class LabPlatform : public platform::sys::LinuxPlatform {
-public:
-    void ShowMessage(QWidget*, const QString& text, const QString& title) override
-    {
-        QString oneLine = text;
-        oneLine.replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n"));
-        std::printf("MESSAGE %s|%s\n", title.toUtf8().constData(), oneLine.toUtf8().constData());
-        std::fflush(stdout);
-    }
-
-    bool OpenDocument(const QString& path, const QString&) override
-    {
-        std::printf("OPEN %s\n", path.toUtf8().constData());
-        std::fflush(stdout);
-        return true;
-    }
-};
+using LabPlatform = PrintingPlatform<platform::sys::LinuxPlatform>;

@@ -23,14 +23,14 @@ SWEEP_LIMIT_MS = 200000
 
 def run_window(lab, scanner, *args, user=None, limit_ms=SWEEP_LIMIT_MS):
     """One sweep through the real window: its rows, the indexes of the rows in bold, its messages, the scan button's
-    hovers before the press, its TIME fields, exit code and error output."""
+    hovers before the press, its TIME fields, exit code, error output and every line it printed."""
     # A copy that nobody can reach, wherever the build folder is.
     program = os.path.join(lab.copy_for_anyone(BIN, "labwindow"), "labwindow")
     argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", program,
             "--mode", "ap", "--limit-ms", str(limit_ms), *args]
     result = lab.run(scanner, argv, user=user, timeout=limit_ms / 1000 + 30)
     out = {"rows": [], "bold": [], "messages": [], "tips": [], "times": {}, "code": result.returncode,
-           "stderr": result.stderr}
+           "stderr": result.stderr, "lines": result.stdout.splitlines()}
     for line in result.stdout.splitlines():
         kind, _, rest = line.partition(" ")
         if kind == "ROW":

@@ -14,6 +14,7 @@
 #include "platform/net/InetAddr.h"
 #include "probes/modIP.h"
 #include "probes/modMac.h"
+#include "tests/lab/NeighbourLines.h"
 #include "tests/lab/RecordingPlatform.h"
 
 namespace {
@@ -113,35 +114,9 @@ int Browse(RecordingPlatform& os, const Args&)
     return 0;
 }
 
-const char* SourceName(platform::NameSource source)
-{
-    switch (source) {
-    case platform::NameSource::DnsSdBrowse:
-        return "dnssd";
-    case platform::NameSource::WsDiscovery:
-        return "wsd";
-    default:
-        return "other";
-    }
-}
-
-// The enumeration as the window uses it: each name, where it came from, and what the platform then resolves it to
-// (the window's next step), as "host=name|source|address" lines.
 int Neighbours(RecordingPlatform& os, const Args&)
 {
-    const double started = os.MonotonicMs();
-    const auto buffer = os.EnumerateServers();
-    const double elapsed = os.MonotonicMs() - started;
-    std::printf("result=%u\ncount=%u\nms=%.0f\n", buffer->Result, buffer->EntriesRead, elapsed);
-    for (const auto& record : buffer->Records) {
-        const std::string name = record.Name ? QString::fromUtf16(record.Name).toStdString() : std::string();
-        const auto address = record.Entry ? os.ResolveServer(*record.Entry) : os.ResolveName(name);
-        std::string dotted;
-        if (address && address->size() == 4)
-            for (std::size_t i = 0; i < 4; ++i)
-                dotted += (i ? "." : "") + std::to_string((*address)[i]);
-        std::printf("host=%s|%s|%s\n", name.c_str(), SourceName(record.Source), dotted.c_str());
-    }
+    PrintNeighbours(os);
     return 0;
 }
 

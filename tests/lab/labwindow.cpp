@@ -1,6 +1,7 @@
 // Drives the real window on the real platform inside a lab namespace: one scan, then its rows and timings on stdout,
 // with --scroll every list scrolled in turn and what each row tells on hover, and with --report a press of the
-// report button, which writes the report to $HOME.
+// report button, which writes the report to $HOME; with the options of DeviceSteps.h own names and the window of known
+// devices.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,7 +22,9 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include "tests/lab/LabPlatform.h"
+// LabPlatform.h of the folder whose build makes this driver: tests/lab for Linux, tests/winlab for Windows.
+#include "LabPlatform.h"
+#include "tests/lab/DeviceSteps.h"
 #include "window/principal.h"
 
 namespace {
@@ -33,7 +36,7 @@ public:
                            int timeoutMs) override
     {
         const auto started = std::chrono::steady_clock::now();
-        const auto replies = LinuxPlatform::SendEcho(destination, requestData, reply, timeoutMs);
+        const auto replies = LabPlatform::SendEcho(destination, requestData, reply, timeoutMs);
         Spent(destination, started);
         if (replies)
             m_answered.insert(destination);
@@ -43,7 +46,7 @@ public:
     std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac, std::uint32_t& length) override
     {
         const auto started = std::chrono::steady_clock::now();
-        const auto result = LinuxPlatform::SendArp(destination, mac, length);
+        const auto result = LabPlatform::SendArp(destination, mac, length);
         Spent(destination, started);
         return result;
     }
@@ -51,7 +54,7 @@ public:
     std::string ReverseName(std::uint32_t address, platform::NameSource& source) override
     {
         const auto started = std::chrono::steady_clock::now();
-        std::string name = LinuxPlatform::ReverseName(address, source);
+        std::string name = LabPlatform::ReverseName(address, source);
         Spent(address, started);
         return name;
     }
@@ -89,6 +92,7 @@ struct Options {
     qint64 LimitMs = 240000;
     bool Scroll = false;   // --scroll: after the rows, scroll each list and print every list's top row
     bool Report = false;
+    DeviceSteps Devices;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -98,6 +102,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (arg == "--report") {
             options.Report = true;
+            continue;
+        }
+        if (TakeDeviceOption(arg, value, options.Devices)) {
+            ++i;
             continue;
         }
         if (arg == "--mode" && value && (std::strcmp(value, "ap") == 0 || std::strcmp(value, "pc") == 0))
@@ -192,7 +200,8 @@ int main(int argc, char** argv)
     clock.start();
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s [--mode ap|pc] [--stop-after-ms N] [--limit-ms N] [--scroll] [--report]\n",
+        std::fprintf(stderr, "usage: %s [--mode ap|pc] [--stop-after-ms N] [--limit-ms N] [--scroll] [--report] "
+                     "[--own-name ADDRESS=TEXT] [--known-devices FILE] [--shots DIR]\n",
                      argv[0]);
         return 2;
     }
@@ -252,6 +261,10 @@ int main(int argc, char** argv)
                 ScrollEachList(window);
             if (options.Report)
                 window.cmdCopiar->click();
+            if (options.Devices.Any() && !RunDeviceSteps(window, options.Devices)) {
+                app.exit(4);
+                return;
+            }
             app.exit(0);
         } else if (clock.elapsed() > options.LimitMs) {
             // The scan may be suspended deep inside a pause; leaving at once is the only sure way out.

@@ -7,6 +7,7 @@
 
 #include "namerules/VisibleName.h"
 
+using namerules::BlankEndsShown;
 using namerules::IsHiddenInName;
 using namerules::VisibleName;
 using namerules::VisibleName16;
@@ -50,6 +51,9 @@ const Case Cases[] = {
     {"and after an emoji presentation selector (eye in speech bubble)",
      "\xF0\x9F\x91\x81\xEF\xB8\x8F\xE2\x80\x8D\xF0\x9F\x97\xA8", "\xF0\x9F\x91\x81\xEF\xB8\x8F\xE2\x80\x8D\xF0\x9F\x97\xA8"},
     {"joiner at an emoji's edge", "\xF0\x9F\x91\xA9\xE2\x80\x8D", "\xF0\x9F\x91\xA9" + R},
+    // Only between two pictographs: "👩" ZWJ "a" draws as "👩a" and would hide the joiner.
+    {"joiner between a pictograph and a letter", "\xF0\x9F\x91\xA9\xE2\x80\x8D" "a", "\xF0\x9F\x91\xA9" + R + "a"},
+    {"joiner between a letter and a pictograph", "a\xE2\x80\x8D\xF0\x9F\x92\xBB", "a" + R + "\xF0\x9F\x92\xBB"},
     {"zero-width non-joiner between Devanagari letters kept", "\xE0\xA4\x95\xE2\x80\x8C\xE0\xA4\xB7",
      "\xE0\xA4\x95\xE2\x80\x8C\xE0\xA4\xB7"},
     {"U+2065, unassigned but default-ignorable", "\xE2\x81\xA5", R},
@@ -88,6 +92,13 @@ const Case Cases[] = {
     {"empty", "", ""},
 };
 
+// A UTF-16 name given and as it is shown.
+struct Utf16Case {
+    const char* what;
+    std::u16string given;
+    std::u16string shown;
+};
+
 }  // namespace
 
 TEST(VisibleName, ReplacesEveryHiddenCharacterAndInvalidSequenceOneForOne)
@@ -102,11 +113,6 @@ TEST(VisibleName, ReplacesEveryHiddenCharacterAndInvalidSequenceOneForOne)
 
 TEST(VisibleName, Utf16TextFollowsTheSameRule)
 {
-    struct Utf16Case {
-        const char* what;
-        std::u16string given;
-        std::u16string shown;
-    };
     const Utf16Case cases[] = {
         {"plain", u"ALMACEN", u"ALMACEN"},
         {"controls and separators", u"a\r\nb\u0085c\u2028d\u2029", u"a\uFFFD\uFFFDb\uFFFDc\uFFFDd\uFFFD"},
@@ -119,6 +125,23 @@ TEST(VisibleName, Utf16TextFollowsTheSameRule)
     };
     for (const auto& c : cases)
         EXPECT_EQ(VisibleName(std::u16string_view(c.given)), c.shown) << c.what;
+}
+
+TEST(BlankEndsShown, EachBlankAtEitherEndIsDrawnAsTheSignForOne)
+{
+    const Utf16Case cases[] = {
+        {"no blank", u"alpha-ws", u"alpha-ws"},
+        {"a no-break space after", u"alpha-ws\u00A0", u"alpha-ws\u2423"},
+        {"en and ideographic spaces after, one sign each", u"alpha-ws\u2002\u3000", u"alpha-ws\u2423\u2423"},
+        {"a no-break space before", u"\u00A0alpha-ws", u"\u2423alpha-ws"},
+        {"plain spaces on both ends", u"  gamma ", u"\u2423\u2423gamma\u2423"},
+        {"blanks inside stay", u"sala\u00A0de  reuniones", u"sala\u00A0de  reuniones"},
+        {"a replacement at the end is no blank", u"alpha-ws\uFFFD", u"alpha-ws\uFFFD"},
+        {"a character outside the BMP at the end", u"pc\U0001F5A5 ", u"pc\U0001F5A5\u2423"},
+        {"empty", u"", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BlankEndsShown(c.given), c.shown) << c.what;
 }
 
 TEST(VisibleName, HiddenCharactersAreTheControlsSeparatorsFormatAndDefaultIgnorableCharacters)

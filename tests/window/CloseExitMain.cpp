@@ -50,6 +50,11 @@ public:
         return Network.NeighbourMac(address);
     }
     std::unique_ptr<platform::ServerBuffer> EnumerateServers() override { return Network.EnumerateServers(); }
+    QString SaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                         const QString& filter) override
+    {
+        return Network.SaveFileName(parent, title, suggested, filter);
+    }
     std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) override
     {
         return Network.ResolveServer(entry);

@@ -1,16 +1,17 @@
 // The memory of known devices as the window shows it: devices new to a network in bold in the three lists, their
 // past on the hover, and a store that fails in any way changing nothing the user sees.
-#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <QFont>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
-#include "WindowTest.h"
+#include "MemoryWindowTest.h"
 #include "known/Remember.h"
+#include "window/MemoryLines.h"
+#include "window/RowDetails.h"
 
 namespace {
 
@@ -29,37 +30,8 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-class Memory : public WindowTest {
+class Memory : public MemoryWindowTest {
 protected:
-    Memory()
-    {
-        ChooseSweep();
-        os.DataFolderPath = Folder();
-        os.Route = platform::LanGateway{Address(7), Address(1), std::array<std::uint8_t, 6>{0, 0x1A, 0x2B, 0, 0, 1}};
-    }
-
-    QString Folder() const { return dir.path() + QStringLiteral("/vindra"); }
-    std::filesystem::path File() const
-    {
-        return std::filesystem::path(Folder().toStdString()) / known::StoreFileName;
-    }
-    static std::uint32_t Address(std::uint8_t last)
-    {
-        const std::uint8_t bytes[4] = {192, 168, 1, last};
-        std::uint32_t address = 0;
-        std::memcpy(&address, bytes, 4);
-        return address;
-    }
-
-    // A whole sweep an hour after the last one, started from a resting window.
-    void Scan()
-    {
-        os.NowMs += 3600 * 1000;
-        if (!ShowsSearchFace())
-            Press();  // the display of the last scan is not ticking here: this press only ends it
-        Press();
-    }
-
     bool Bold(int row, QListWidget* list) const { return list->item(row)->font().bold(); }
     std::vector<bool> BoldRows() const
     {
@@ -86,7 +58,6 @@ protected:
     }
     std::string HoverOf(int row) { return window->RowDetailsOf(row).toStdString(); }
 
-    QTemporaryDir dir;
 };
 
 TEST_F(Memory, TheFirstScanOfANetworkMarksNothingAndANewMacOnTheNextIsBoldInAllThreeLists)
@@ -340,6 +311,32 @@ TEST_F(Memory, RowsWithoutAMacAreKnownByNetworkAndAddress)
     EXPECT_EQ(BoldRows(), (std::vector<bool>{false, true}));
 }
 
+// The memory's file may have been written by someone else: whatever length its texts have, the hover shows each
+// cut, and a stored name reads as a row's does.
+TEST(MemoryLines, EachStoredTextIsShownCutAndAsARowsNameReads)
+{
+    const std::string huge(1 << 20, 'x');
+    const QString cut = QString(MaxHoverName - 1, u'x') + QChar(0x2026);
+    struct Case {
+        const char* what;
+        known::Memory memory;
+        QString lines;
+    };
+    const Case cases[] = {
+        {"a name of a million bytes", {.FirstSeen = "2026-03-14T11:00:00", .Before = {{"192.168.1.20", huge}}},
+         QStringLiteral(u"Visto por primera vez: 14/03/2026 11:00\nAntes: 192.168.1.20 «") + cut + u'»'},
+        {"an address of a million bytes", {.FirstSeen = "2026-03-14T11:00:00", .Before = {{huge, ""}}},
+         QStringLiteral(u"Visto por primera vez: 14/03/2026 11:00\nAntes: ") + cut},
+        {"times that are no times", {.FirstSeen = huge, .LastSeen = "x\ny"},
+         QStringLiteral(u"Visto por primera vez: ") + cut + QStringLiteral(u"\nVisto por última vez: x\uFFFDy")},
+        {"a blank after an earlier name",
+         {.FirstSeen = "2026-03-14T11:00:00", .Before = {{"192.168.1.20", "impresora\xC2\xA0"}}},
+         QStringLiteral(u"Visto por primera vez: 14/03/2026 11:00\nAntes: 192.168.1.20 «impresora\u2423»")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MemoryLines(c.memory), c.lines) << c.what;
+}
+
 TEST_F(Memory, WithoutADataFolderNothingIsKept)
 {
     os.DataFolderPath.clear();
@@ -349,13 +346,32 @@ TEST_F(Memory, WithoutADataFolderNothingIsKept)
     EXPECT_TRUE(os.CallsStartingWith("default route").empty());  // not even the route is read
 }
 
-// A store that fails in each way: the window shows exactly what it shows without one.
-enum class Failure { NoFolder, Locked, Full, NotADatabase, Damaged };
+// A store that fails in each way, or that someone else made: the window shows exactly what it shows without one or,
+// where the file is moved aside for the user, with a new one; one log line tells each.
+enum class Failure {
+    NoFolder,
+    Locked,
+    Full,
+    NotADatabase,
+    Damaged,
+    EndlessTrigger,
+    FillingTrigger,
+    ViewForTable,
+    HugeName,
+    FolderAtAsideName
+};
 
 void PrintTo(Failure failure, std::ostream* out)
 {
-    const char* names[] = {"NoFolder", "Locked", "Full", "NotADatabase", "Damaged"};
+    const char* names[] = {"NoFolder",       "Locked",       "Full",     "NotADatabase", "Damaged",
+                           "EndlessTrigger", "FillingTrigger", "ViewForTable", "HugeName", "FolderAtAsideName"};
     *out << names[static_cast<int>(failure)];
+}
+
+std::string Bytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class FailingStore : public Memory, public ::testing::WithParamInterface<Failure> {
@@ -372,31 +388,52 @@ protected:
                                         {known::ScanMode::Sweep, when, when, false}, rows)
                         .Memories);
     }
+    // The store written, then changed as someone else would change it.
+    void Craft(const std::string& sql)
+    {
+        WriteStore();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(File().string().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
     static void Overwrite(const std::filesystem::path& file, std::streamoff at, std::size_t size)
     {
         std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
         out.seekp(at);
         out << std::string(size, '\x5A');
     }
+    // Two scans: the router, then the router and the laptop.
+    std::vector<Seen> TwoScans()
+    {
+        std::vector<Seen> seen;
+        Host(Net + "1", Router);
+        Scan();
+        seen.push_back(Look());
+        Host(Net + "30", Laptop, "portatil");
+        Scan();
+        seen.push_back(Look());
+        os.Echoes.erase(Net + "30");
+        return seen;
+    }
 };
 
-TEST_P(FailingStore, ChangesNothingTheUserSees)
+TEST_P(FailingStore, ChangesNothingTheUserSeesAndSaysWhy)
 {
-    // What the user sees without any store.
-    std::vector<Seen> expected;
+    const auto start = os.NowMs;
     os.DataFolderPath.clear();
-    Host(Net + "1", Router);
-    Scan();
-    expected.push_back(Look());
-    Host(Net + "30", Laptop, "portatil");
-    Scan();
-    expected.push_back(Look());
-    os.Echoes.erase(Net + "30");
+    const std::vector<Seen> withoutStore = TwoScans();
+    // What a new memory shows, at the same times: where a file was moved aside, a new one starts.
+    os.NowMs = start;
+    os.DataFolderPath = dir.path() + QStringLiteral("/new");
+    const std::vector<Seen> withNewStore = TwoScans();
+    os.NowMs = start;
     const auto messageCount = os.Messages.size();
 
     os.DataFolderPath = Folder();
     std::filesystem::create_directories(Folder().toStdString());
     sqlite3* holder = nullptr;
+    std::string aside = "equipos.sqlite.corrupto";
     switch (GetParam()) {
     case Failure::NoFolder:
         // A file where the folder should be: nothing can be made there.
@@ -416,28 +453,45 @@ TEST_P(FailingStore, ChangesNothingTheUserSees)
         WriteStore();
         Overwrite(File(), 4096, 4096);  // the whole of the second page
         break;
+    case Failure::EndlessTrigger:
+        Craft("CREATE TRIGGER endless AFTER INSERT ON sightings BEGIN "
+              "SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c); "
+              "END");
+        break;
+    case Failure::FillingTrigger:
+        Craft("CREATE TABLE filler(x); CREATE TRIGGER filling AFTER INSERT ON sightings BEGIN "
+              "INSERT INTO filler SELECT randomblob(1000) FROM "
+              "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100000) SELECT x FROM c); END");
+        break;
+    case Failure::ViewForTable:
+        Craft("DROP TABLE own_names; CREATE VIEW own_names(mac, name) AS SELECT mac, 'x' FROM devices");
+        break;
+    case Failure::HugeName:
+        // The router's past holds a name of 1 MiB.
+        Craft("UPDATE devices SET mac = '00-1A-2B-00-00-01' WHERE id = 1; "
+              "UPDATE sightings SET name = '" + std::string(1024 * 1024, 'n') + "' WHERE device = 1");
+        break;
+    case Failure::FolderAtAsideName:
+        std::ofstream(File()) << std::string(8192, 'x');
+        std::filesystem::create_directories(File().string() + ".corrupto");
+        aside = "equipos.sqlite.corrupto-2";
+        break;
     }
+    const std::string crafted = Bytes(File());
 
     const auto logged = os.Logged.size();
-    Scan();
-    const Seen first = Look();
-    Host(Net + "30", Laptop, "portatil");
-    Scan();
-    const Seen second = Look();
+    const std::vector<Seen> seen = TwoScans();
     if (holder) {
         sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(holder);
     }
 
     EXPECT_EQ(os.Messages.size(), messageCount);
-    EXPECT_EQ(first.Rows, expected[0].Rows);
-    EXPECT_EQ(second.Rows, expected[1].Rows);
-    EXPECT_EQ(first.Bold, expected[0].Bold);
-    const bool corrupt = GetParam() == Failure::NotADatabase || GetParam() == Failure::Damaged;
-    if (!corrupt) {
-        EXPECT_EQ(second.Bold, expected[1].Bold);
-        EXPECT_EQ(first.Hovers, expected[0].Hovers);
-        EXPECT_EQ(second.Hovers, expected[1].Hovers);
+    const std::vector<std::string> log(os.Logged.begin() + static_cast<std::ptrdiff_t>(logged), os.Logged.end());
+    const bool movedAside = GetParam() != Failure::NoFolder && GetParam() != Failure::Locked &&
+                            GetParam() != Failure::Full;
+    if (!movedAside) {
+        EXPECT_EQ(seen, withoutStore);
         // Never off silently: one line for each scan the memory missed.
         const std::string why = GetParam() == Failure::NoFolder
                                     ? "No se pudo abrir la memoria de equipos: no se ha usado esta vez"
@@ -445,21 +499,19 @@ TEST_P(FailingStore, ChangesNothingTheUserSees)
                                     ? "La memoria de equipos estaba ocupada por otro programa: no se ha usado esta vez"
                                     : "La memoria de equipos está llena (el disco o su tamaño máximo): no se ha usado "
                                       "esta vez";
-        EXPECT_EQ(std::vector<std::string>(os.Logged.begin() + static_cast<std::ptrdiff_t>(logged), os.Logged.end()),
-                  (std::vector<std::string>{why, why}));
+        EXPECT_EQ(log, (std::vector<std::string>{why, why}));
         return;
     }
-    // The damaged file is put aside with one line in the log, and a new memory starts with this scan.
-    ASSERT_EQ(os.Logged.size(), logged + 1);
-    EXPECT_EQ(os.Logged.back(), "La memoria de equipos estaba dañada: se apartó como equipos.sqlite.corrupto y se "
-                                "empezó una nueva");
-    EXPECT_TRUE(std::filesystem::exists(File().string() + ".corrupto"));
-    EXPECT_NE(HoverOf(0).find("Visto por primera vez"), std::string::npos);
-    EXPECT_EQ(second.Bold, (std::vector<bool>{false, true}));  // the new memory's baseline was the first scan
+    // The file is put aside for the user with one line in the log, and a new memory starts with this scan.
+    EXPECT_EQ(seen, withNewStore);
+    EXPECT_EQ(log, std::vector<std::string>{"La memoria de equipos estaba dañada: se apartó como " + aside +
+                                            " y se empezó una nueva"});
+    EXPECT_TRUE(Bytes(File().parent_path() / aside) == crafted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Memory, FailingStore,
                          ::testing::Values(Failure::NoFolder, Failure::Locked, Failure::Full, Failure::NotADatabase,
-                                           Failure::Damaged));
+                                           Failure::Damaged, Failure::EndlessTrigger, Failure::FillingTrigger,
+                                           Failure::ViewForTable, Failure::HugeName, Failure::FolderAtAsideName));
 
 }  // namespace

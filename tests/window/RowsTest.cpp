@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QScreen>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -14,6 +16,8 @@
 #include <QWheelEvent>
 
 #include "WindowTest.h"
+#include "window/LookAlikes.h"
+#include "window/RowDetails.h"
 
 namespace {
 
@@ -296,6 +300,88 @@ TEST_F(Hovering, RowsWhoseNamesReadAlikeSaySoOnEachOfThem)
     // The line stands after the row's own facts.
     EXPECT_TRUE(window->RowDetailsOf(0).startsWith(QStringLiteral("Nombre: alpha-ws\n")));
 }
+
+// "alpha-ws" with a no-break, en or ideographic space after it, or a no-break space before it, reads as
+// "alpha-ws": the list draws each blank at an end as "␣" and the real row's hover names every such twin. The rows
+// keep the names as given (the memory and the resolution use them).
+TEST_F(Hovering, ABlankAtEitherEndIsDrawnAndThePaddedTwinIsNamed)
+{
+    const QString names[] = {QStringLiteral("alpha-ws"), QStringLiteral(u"alpha-ws\u00A0"),
+                             QStringLiteral(u"alpha-ws\u2002"), QStringLiteral(u"alpha-ws\u3000"),
+                             QStringLiteral(u"\u00A0alpha-ws"), QStringLiteral("alpha ws")};
+    int last = 4;
+    for (const QString& name : names)
+        AddRow(name, QStringLiteral("198.18.0.%1").arg(++last), QString());
+    const auto* cells = qobject_cast<const QStyledItemDelegate*>(window->ListMACH->itemDelegate());
+    ASSERT_NE(cells, nullptr);
+    QStringList drawn, kept;
+    for (int row = 0; row < window->ListMACH->count(); ++row) {
+        drawn << cells->displayText(window->ListMACH->item(row)->data(Qt::DisplayRole), QLocale());
+        kept << window->ListMACH->item(row)->text();
+    }
+    EXPECT_EQ(drawn, (QStringList{QStringLiteral("alpha-ws"), QStringLiteral(u"alpha-ws\u2423"),
+                                  QStringLiteral(u"alpha-ws\u2423"), QStringLiteral(u"alpha-ws\u2423"),
+                                  QStringLiteral(u"\u2423alpha-ws"), QStringLiteral("alpha ws")}));
+    EXPECT_EQ(kept, QStringList(std::begin(names), std::end(names)));
+    EXPECT_TRUE(window->RowDetailsOf(0).endsWith(QStringLiteral(u"\nSe confunde con 198.18.0.6 «alpha-ws\u2423»\n"
+                                                                u"Se confunde con 198.18.0.7 «alpha-ws\u2423»\n"
+                                                                u"Se confunde con 198.18.0.8 «alpha-ws\u2423»\n"
+                                                                u"Se confunde con 198.18.0.9 «\u2423alpha-ws»")))
+        << window->RowDetailsOf(0).toStdString();
+    EXPECT_TRUE(window->RowDetailsOf(1).startsWith(QStringLiteral(u"Nombre: alpha-ws\u2423\n")));
+}
+
+// Many rows whose names read alike, or a name of any length, make a hover of a few short lines: five look-alikes
+// named, "y N más" for the rest, every name cut.
+struct BoundCase {
+    const char* Label;
+    int Twins;          // rows besides the hovered one whose names read like its name
+    int NameLength;     // of every name
+    QStringList Tail;   // the hover's last lines, a name shown only as cut ("…") or not
+};
+
+void PrintTo(const BoundCase& c, std::ostream* out)
+{
+    *out << c.Label;
+}
+
+class HoverBound : public ResultRows, public ::testing::WithParamInterface<BoundCase> {};
+
+TEST_P(HoverBound, NamesAFewLookAlikesAndCountsTheRest)
+{
+    const BoundCase& c = GetParam();
+    const QString name(c.NameLength, u'o');
+    QString twin = name;
+    twin[0] = u'\u043E';  // Cyrillic "о"
+    AddRow(name, QStringLiteral("198.18.0.1"), QString());
+    for (int k = 0; k < c.Twins; ++k)
+        AddRow(twin, QStringLiteral("198.18.%1.%2").arg(1 + k / 250).arg(1 + k % 250), QString());
+
+    const QStringList lines = window->RowDetailsOf(0).split(u'\n');
+    // Name, address, MAC and source, then the look-alikes.
+    ASSERT_EQ(lines.size(), 4 + c.Tail.size());
+    EXPECT_LE(lines[0].size(), QStringLiteral("Nombre: ").size() + MaxHoverName);
+    QStringList tail = lines.mid(4);
+    static const QRegularExpression named(QStringLiteral(u"^Se confunde con 198\\.18\\.[0-9.]+ «[oо]+(…?)»$"));
+    for (QString& line : tail)
+        line.replace(named, QStringLiteral(u"Se confunde con «\\1»"));
+    EXPECT_EQ(tail, c.Tail);
+}
+
+const QString Named = QStringLiteral(u"Se confunde con «»");
+const QString Cut = QStringLiteral(u"Se confunde con «…»");
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HoverBound,
+    ::testing::Values(BoundCase{"oneLookAlike", 1, 8, {Named}},
+                      BoundCase{"fiveAllNamed", 5, 8, {Named, Named, Named, Named, Named}},
+                      BoundCase{"sixAreFiveAndOneMore", 6, 8,
+                                {Named, Named, Named, Named, Named, QStringLiteral(u"y 1 más")}},
+                      BoundCase{"aThousandShareOneSkeleton", 1000, 8,
+                                {Named, Named, Named, Named, Named, QStringLiteral(u"y 995 más")}},
+                      BoundCase{"namesAtTheLimitKeptWhole", 2, MaxHoverName, {Named, Named}},
+                      BoundCase{"longNamesCut", 7, 100000, {Cut, Cut, Cut, Cut, Cut, QStringLiteral(u"y 2 más")}}),
+    [](const auto& info) { return std::string(info.param.Label); });
 
 TEST_F(Hovering, AWholeLongNameShowsAndMarkupInItStaysText)
 {

@@ -43,30 +43,42 @@ INK_LUMINANCE = 110
 BOLD_STROKE = 1.67
 
 
-def list_rows(driver, frame):
-    """The text rows of the address list in a dump of the window, top to bottom, as (ink pixels, mean stroke)."""
-    left, top = driver.twips_point(LIST_IP[:2])
-    right, bottom = driver.twips_point(LIST_IP[2:])
+def ink_bands(frame, left, top, right, bottom):
+    """The text lines inside a box of a dump, top to bottom, as [first y, last y, ink pixels, ink runs]: the rows
+    of pixels with ink, grouped where they touch."""
     bands, current = [], None
-    for y in range(top + BORDER_PX, bottom - BORDER_PX):
+    for y in range(top, bottom):
         ink = runs = 0
         inside = False
-        for x in range(left + BORDER_PX, right - BORDER_PX):
+        for x in range(left, right):
             r, g, b = xwd_pixel(frame, x, y)
             dark = 0.299 * r + 0.587 * g + 0.114 * b < INK_LUMINANCE
             ink += dark
             runs += dark and not inside
             inside = dark
         if ink:
-            current = current or [0, 0]
-            current[0] += ink
-            current[1] += runs
+            current = current or [y, y, 0, 0]
+            current[1] = y
+            current[2] += ink
+            current[3] += runs
         elif current:
             bands.append(current)
             current = None
     if current:
         bands.append(current)
-    return [(ink, ink / runs) for ink, runs in bands]
+    return bands
+
+
+def list_bands(driver, frame, box=LIST_IP):
+    """The text rows of a list (the address list unless another box in twips is given) in a dump of the window."""
+    left, top = driver.twips_point(box[:2])
+    right, bottom = driver.twips_point(box[2:])
+    return ink_bands(frame, left + BORDER_PX, top + BORDER_PX, right - BORDER_PX, bottom - BORDER_PX)
+
+
+def list_rows(driver, frame):
+    """The text rows of the address list in a dump of the window, top to bottom, as (ink pixels, mean stroke)."""
+    return [(ink, ink / runs) for _, _, ink, runs in list_bands(driver, frame)]
 
 
 def bold_rows(rows):

@@ -1,0 +1,428 @@
+#include "window/KnownDevicesWindow.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "outputs/ReportFile.h"
+#include "probes/VisibleText.h"
+#include "window/MemoryLines.h"
+#include "window/KnownDevicesCsv.h"
+#include "window/KnownDevicesModel.h"
+#include "window/OwnName.h"
+
+namespace {
+
+const QString MessageTitle = QStringLiteral("   Vindra");
+const QString SettingsGroup = QStringLiteral("EquiposConocidos");
+
+QString FromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// How the selector names a network: its /24 and its gateway, which tell two offices on one subnet apart.
+QString NetworkText(const known::KnownNetwork& network)
+{
+    const QString subnet = probes::VisibleText(FromUtf8(network.Subnet));
+    const QString gateway = probes::VisibleText(FromUtf8(network.Gateway));
+    QString text = gateway.isEmpty() ? QStringLiteral("%1, sin puerta de enlace").arg(subnet)
+                                     : QStringLiteral("%1, puerta de enlace %2").arg(subnet, gateway);
+    if (!network.LastScan.empty())
+        text += QStringLiteral(" (último escaneo %1)").arg(ShownTime(network.LastScan));
+    return text;
+}
+
+// The device as a question names it: its own name, else its name, else its address, else its MAC.
+QString DeviceText(const KnownDevicesModel& model, int row)
+{
+    for (int column : {KnownDevicesModel::OwnName, KnownDevicesModel::Name, KnownDevicesModel::Address,
+                       KnownDevicesModel::Mac}) {
+        const QString text = model.Text(row, column);
+        if (!text.isEmpty())
+            return text;
+    }
+    return QStringLiteral("sin nombre");
+}
+
+QPushButton* Button(const QString& text, const QString& accessibleName, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    // Enter in the table edits an own name and in the filter does nothing: no button is pressed by it.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setAccessibleName(accessibleName);
+    return button;
+}
+
+}  // namespace
+
+KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers* makers, QWidget* parent)
+    : QDialog(parent), m_os(os), m_book(os)
+{
+    setWindowTitle(QStringLiteral("Equipos conocidos"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(false);
+    setSizeGripEnabled(true);
+
+    Networks = new QComboBox(this);
+    Networks->setAccessibleName(QStringLiteral("Red"));
+    // Wide enough for a subnet and its gateway; a longer entry is cut, and whole in the open list.
+    Networks->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Networks->setMinimumContentsLength(40);
+    auto* networkLabel = new QLabel(QStringLiteral("&Red:"), this);
+    networkLabel->setBuddy(Networks);
+
+    Filter = new QLineEdit(this);
+    Filter->setAccessibleName(QStringLiteral("Filtrar"));
+    Filter->setPlaceholderText(QStringLiteral("texto de cualquier columna"));
+    Filter->setClearButtonEnabled(true);
+    auto* filterLabel = new QLabel(QStringLiteral("&Filtrar:"), this);
+    filterLabel->setBuddy(Filter);
+
+    Model = new KnownDevicesModel(
+        makers, [this](const std::string& mac, const QString& ownName) { return SaveOwnName(mac, ownName); }, this);
+    Proxy = new KnownDevicesProxy(Model, this);
+
+    Table = new QTableView(this);
+    Table->setAccessibleName(QStringLiteral("Equipos conocidos"));
+    Table->setModel(Proxy);
+    Table->setSortingEnabled(true);
+    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    Table->setWordWrap(false);
+    // Tab goes on to the next control, as everywhere else in the window; the arrows move between cells.
+    Table->setTabKeyNavigation(false);
+    Table->setAlternatingRowColors(true);
+    Table->verticalHeader()->hide();
+    // One height for every row: nothing is measured per row, whatever the count.
+    Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 6);
+    Table->horizontalHeader()->setSectionsMovable(false);
+    Table->horizontalHeader()->setHighlightSections(false);
+    Table->installEventFilter(this);
+
+    Status = new QLabel(this);
+    Status->setTextFormat(Qt::PlainText);
+    // A long reason wraps rather than widening the window.
+    Status->setWordWrap(true);
+    Status->setAccessibleName(QStringLiteral("Estado"));
+
+    Exportar = Button(QStringLiteral("&Exportar…"), QStringLiteral("Exportar"), this);
+    Olvidar = Button(QStringLiteral("&Olvidar"), QStringLiteral("Olvidar"), this);
+    Cerrar = Button(QStringLiteral("&Cerrar"), QStringLiteral("Cerrar"), this);
+
+    auto* top = new QGridLayout;
+    top->addWidget(networkLabel, 0, 0);
+    top->addWidget(Networks, 0, 1);
+    top->addWidget(filterLabel, 0, 2);
+    top->addWidget(Filter, 0, 3);
+    top->setColumnStretch(1, 3);
+    top->setColumnStretch(3, 2);
+    Filter->setMinimumWidth(Filter->fontMetrics().averageCharWidth() * 16);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Status, 1);
+    bottom->addWidget(Exportar);
+    bottom->addWidget(Olvidar);
+    bottom->addWidget(Cerrar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Table, 1);
+    layout->addLayout(bottom);
+
+    setTabOrder(Networks, Filter);
+    setTabOrder(Filter, Table);
+    setTabOrder(Table, Exportar);
+    setTabOrder(Exportar, Olvidar);
+    setTabOrder(Olvidar, Cerrar);
+
+    connect(Networks, &QComboBox::activated, this, &KnownDevicesWindow::ShowNetwork);
+    connect(Filter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        Proxy->SetFilterText(text);
+        m_done.clear();
+        ShowStatus();
+    });
+    connect(Table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ShowStatus(); });
+    connect(Proxy, &QAbstractItemModel::modelReset, this, [this] { ShowStatus(); });
+    connect(Exportar, &QPushButton::clicked, this, &KnownDevicesWindow::Export);
+    connect(Olvidar, &QPushButton::clicked, this, &KnownDevicesWindow::Forget);
+    connect(Cerrar, &QPushButton::clicked, this, &QDialog::close);
+
+    // Widths that fit what each column holds, from the font's own measure: nothing is measured per row.
+    const QFontMetrics cells(Table->font());
+    const QFontMetrics headers(Table->horizontalHeader()->font());
+    const QString samples[] = {QStringLiteral("impresora de recepción"), QStringLiteral("portatil-contabilidad"),
+                               QStringLiteral("255.255.255.255"),        QStringLiteral("00-00-00-00-00-00"),
+                               QStringLiteral("Hewlett Packard"),        QStringLiteral("00/00/0000 00:00"),
+                               QStringLiteral("00/00/0000 00:00"),       QStringLiteral("sin eco"),
+                               QStringLiteral("00000")};
+    const int padding = cells.averageCharWidth() * 2;
+    int width = 0;
+    for (int column = 0; column < KnownDevicesModel::ColumnCount; ++column) {
+        const int header =
+            headers.horizontalAdvance(Model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+        // The header also holds the sort mark.
+        const int size = std::max(cells.horizontalAdvance(samples[column]), header + headers.height()) + padding;
+        Table->setColumnWidth(column, size);
+        width += size;
+    }
+    Table->sortByColumn(KnownDevicesModel::Address, Qt::AscendingOrder);
+    // Every column in view where the screen has room for them; never wider or taller than the screen.
+    const QRect screen = this->screen()->availableGeometry();
+    resize(std::min(width + 4 * padding, screen.width() * 9 / 10),
+           std::min(Table->verticalHeader()->defaultSectionSize() * 22, screen.height() * 8 / 10));
+    RestoreSettings();
+    ShowStatus();
+}
+
+KnownDevicesWindow::~KnownDevicesWindow() = default;
+
+QString KnownDevicesWindow::SettingsFile() const
+{
+    return m_book.Kept() ? QDir(m_book.Folder()).filePath(QString::fromLatin1(SettingsFileName)) : QString();
+}
+
+void KnownDevicesWindow::RestoreSettings()
+{
+    const QString file = SettingsFile();
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return;
+    QSettings settings(file, QSettings::IniFormat);
+    settings.beginGroup(SettingsGroup);
+    // Each kept only as Qt wrote it: a damaged value leaves the window as it starts without one.
+    restoreGeometry(settings.value(QStringLiteral("geometria")).toByteArray());
+    QHeaderView* header = Table->horizontalHeader();
+    if (header->restoreState(settings.value(QStringLiteral("columnas")).toByteArray()))
+        Table->sortByColumn(header->sortIndicatorSection(), header->sortIndicatorOrder());
+}
+
+void KnownDevicesWindow::SaveSettings()
+{
+    const QString file = SettingsFile();
+    if (file.isEmpty())
+        return;
+    QDir().mkpath(m_book.Folder());
+    QSettings settings(file, QSettings::IniFormat);
+    settings.beginGroup(SettingsGroup);
+    settings.setValue(QStringLiteral("geometria"), saveGeometry());
+    settings.setValue(QStringLiteral("columnas"), Table->horizontalHeader()->saveState());
+}
+
+void KnownDevicesWindow::Open(const std::optional<known::Network>& network)
+{
+    Load(network);
+    show();
+    raise();
+    activateWindow();
+    Table->setFocus();
+}
+
+void KnownDevicesWindow::Load(const std::optional<known::Network>& network)
+{
+    m_networks.clear();
+    m_trouble.clear();
+    m_done.clear();
+    if (m_book.Kept()) {
+        auto read = m_book.Networks();
+        if (read.Value)
+            m_networks = std::move(*read.Value);
+        m_trouble = DeviceBook::Trouble(read);
+    }
+    // The memory lists the most recently scanned network first: the one shown unless the last scan's is known.
+    int chosen = m_networks.empty() ? -1 : 0;
+    for (std::size_t i = 0; network && i < m_networks.size(); ++i)
+        if (m_networks[i].Subnet == network->Subnet && m_networks[i].Gateway == network->Gateway)
+            chosen = static_cast<int>(i);
+    Networks->clear();
+    for (const auto& known : m_networks)
+        Networks->addItem(NetworkText(known));
+    Networks->setCurrentIndex(chosen);
+    ShowNetwork(chosen);
+}
+
+void KnownDevicesWindow::Reload()
+{
+    const int shown = Networks->currentIndex();
+    std::optional<known::Network> network;
+    if (shown >= 0 && static_cast<std::size_t>(shown) < m_networks.size())
+        network = known::Network{m_networks[static_cast<std::size_t>(shown)].Subnet,
+                                 m_networks[static_cast<std::size_t>(shown)].Gateway};
+    Load(network);
+}
+
+void KnownDevicesWindow::ShowNetwork(int index)
+{
+    m_done.clear();
+    if (index < 0 || static_cast<std::size_t>(index) >= m_networks.size()) {
+        Model->SetDevices({});
+        ShowStatus();
+        return;
+    }
+    auto read = m_book.Devices(m_networks[static_cast<std::size_t>(index)].Id);
+    // A note of an earlier visit stays until this one says something of its own.
+    if (const QString trouble = DeviceBook::Trouble(read); !trouble.isEmpty() || read.Value)
+        m_trouble = trouble;
+    Model->SetDevices(read.Value ? std::move(*read.Value) : std::vector<known::KnownDevice>{});
+    // The first row is where F2 and the arrows start; nothing is chosen yet, so "Olvidar" waits for a choice.
+    if (Proxy->rowCount() > 0)
+        Table->selectionModel()->setCurrentIndex(Proxy->index(0, KnownDevicesModel::OwnName),
+                                                 QItemSelectionModel::NoUpdate);
+    ShowStatus();
+}
+
+void KnownDevicesWindow::ShowStatus()
+{
+    const int shown = Proxy->rowCount();
+    const int all = Model->rowCount();
+    QString text;
+    if (!m_book.Kept())
+        text = DeviceBook::NoMemoryKept();
+    else if (!m_trouble.isEmpty())
+        text = m_trouble;
+    else if (m_networks.empty())
+        text = QStringLiteral("La memoria aún no conoce ninguna red: los equipos aparecen aquí después de un escaneo.");
+    else if (shown == all)
+        text = all == 1 ? QStringLiteral("1 equipo conocido en esta red.")
+                        : QStringLiteral("%1 equipos conocidos en esta red.").arg(all);
+    else
+        text = QStringLiteral("Se ven %1 de %2 equipos.").arg(shown).arg(all);
+    if (!m_done.isEmpty())
+        text += u' ' + m_done;
+    Status->setText(text);
+    Exportar->setEnabled(shown > 0);
+    Olvidar->setEnabled(Table->selectionModel()->hasSelection());
+}
+
+bool KnownDevicesWindow::SaveOwnName(const std::string& mac, const QString& ownName)
+{
+    const known::Visit visit = m_book.SetOwnName(mac, ownName.toStdString());
+    if (visit.Error != known::StoreError::None) {
+        Tell(QStringLiteral("No se guardó el nombre propio. ") + DeviceBook::Trouble(visit));
+        return false;
+    }
+    // Kept, but in a new memory: the user learns that the old one was put aside.
+    if (visit.MovedAside)
+        Tell(DeviceBook::Trouble(visit));
+    emit OwnNameChanged(mac, ownName.toStdString());
+    return true;
+}
+
+void KnownDevicesWindow::OwnNameSet(const std::string& mac, const std::string& ownName)
+{
+    Model->SetOwnNameOf(mac, ownName);
+}
+
+void KnownDevicesWindow::Tell(const QString& text)
+{
+    m_os.ShowMessage(this, text, MessageTitle);
+}
+
+void KnownDevicesWindow::Export()
+{
+    const int shown = Proxy->rowCount();
+    if (shown == 0)
+        return;
+    const QString suggested = QDir(m_os.ReportFolder()).filePath(QStringLiteral("equipos-conocidos.csv"));
+    const QString file = m_os.SaveFileName(this, QStringLiteral("Exportar equipos conocidos"), suggested,
+                                           QStringLiteral("Valores separados (*.csv)"));
+    if (file.isEmpty())
+        return;
+    std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(shown));
+    for (int row = 0; row < shown; ++row)
+        rows.push_back(Proxy->mapToSource(Proxy->index(row, 0)).row());
+    // Written whole or not at all, as the report is: an earlier file at that place stays until the new one is whole.
+    const QString failure = WriteReportFile(file, KnownDevicesCsv(*Model, rows));
+    if (!failure.isEmpty()) {
+        Tell(QStringLiteral("No se pudo exportar a %1: %2.").arg(QDir::toNativeSeparators(file), failure));
+        return;
+    }
+    m_done = shown == 1 ? QStringLiteral("1 equipo exportado a %1.").arg(QDir::toNativeSeparators(file))
+                        : QStringLiteral("%1 equipos exportados a %2.").arg(shown).arg(QDir::toNativeSeparators(file));
+    ShowStatus();
+}
+
+void KnownDevicesWindow::Forget()
+{
+    std::vector<std::int64_t> ids;
+    std::vector<std::string> macs;
+    int first = -1;
+    for (const QModelIndex& chosen : Table->selectionModel()->selectedRows()) {
+        const int row = Proxy->mapToSource(chosen).row();
+        first = first < 0 ? row : first;
+        ids.push_back(Model->Device(row).Id);
+        if (!Model->Device(row).Mac.empty())
+            macs.push_back(Model->Device(row).Mac);
+    }
+    if (ids.empty())
+        return;
+    const QString question =
+        ids.size() == 1
+            ? QStringLiteral("¿Olvidar el equipo «%1»? Vindra borrará de su memoria todo lo que sabe de él en todas "
+                             "las redes, también su nombre propio; si vuelve a aparecer, será un equipo nuevo.")
+                  .arg(DeviceText(*Model, first))
+            : QStringLiteral("¿Olvidar los %1 equipos elegidos? Vindra borrará de su memoria todo lo que sabe de "
+                             "ellos en todas las redes, también sus nombres propios; si vuelven a aparecer, serán "
+                             "equipos nuevos.")
+                  .arg(ids.size());
+    if (!m_os.Ask(this, question, QStringLiteral("Olvidar equipos"), QStringLiteral("Olvidar"),
+                  QStringLiteral("Cancelar")))
+        return;
+    const known::Visit visit = m_book.Forget(ids);
+    if (visit.Error != known::StoreError::None || visit.MovedAside) {
+        Tell((visit.Error != known::StoreError::None ? QStringLiteral("No se olvidó ningún equipo. ") : QString()) +
+             DeviceBook::Trouble(visit));
+        if (visit.Error != known::StoreError::None)
+            return;
+    }
+    Reload();
+    emit DevicesForgotten(macs);
+}
+
+bool KnownDevicesWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Table && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+        const QModelIndex current = Table->currentIndex();
+        // F2 or Enter edits the own name, whichever cell of the row is current.
+        if (plain && (key->key() == Qt::Key_F2 || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            if (current.isValid())
+                Table->edit(current.siblingAtColumn(KnownDevicesModel::OwnName));
+            return true;
+        }
+        if (plain && key->key() == Qt::Key_Delete) {
+            Forget();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void KnownDevicesWindow::hideEvent(QHideEvent* event)
+{
+    SaveSettings();
+    // Closed, not only hidden with the main window: the listing is let go, and read anew at the next opening.
+    if (!event->spontaneous()) {
+        Model->SetDevices({});
+        m_networks.clear();
+        Networks->clear();
+    }
+    QDialog::hideEvent(event);
+}
