@@ -1,5 +1,7 @@
 // The command line end to end on the fake platform, console and clock: two sweeps with hosts joining, leaving and
 // moving between them, a Ctrl-C in the middle, the refusal to send echoes, no network, and wrong arguments.
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -85,6 +87,20 @@ TEST_F(ScanRunTest, TheSecondSweepTellsExactlyTheChangesStagedSinceTheFirst)
             EXPECT_EQ(row["eco"], QJsonValue(false));
         }
     EXPECT_TRUE(silentListed);
+}
+
+// The neighbourhood scan sends the gateway no echo of its own; where the neighbour table lacks the gateway's MAC, the
+// network it walked costs one echo to the gateway, found once for the outputs and the memory alike.
+TEST_F(ScanRunTest, TheNeighbourhoodAsksTheGatewayForItsMacOnce)
+{
+    os.Route->GatewayMac.reset();
+    os.Arp.erase("198.18.0.1");
+    os.Servers = {u"impresora"};
+    os.ForwardNames["impresora"] = {198, 18, 0, 23};
+    ASSERT_EQ(Run({"--vecindario", "--salida", Path("vecindario.json")}), 0) << console.Error.toStdString();
+    EXPECT_EQ(std::count(os.Calls.begin(), os.Calls.end(), "echo 198.18.0.1"), 1);
+    EXPECT_EQ(Json("vecindario.json")["red"].toObject()["puerta_de_enlace"], QJsonValue("198.18.0.1"));
+    EXPECT_TRUE(QDir(os.DataFolderPath).exists(QStringLiteral("equipos.sqlite")));
 }
 
 // Ctrl-C stops the sweep as the stop button does: the rows found so far are written, and the scan is recorded

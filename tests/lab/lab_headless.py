@@ -147,7 +147,8 @@ def main():
             folder = lab.copy_for_anyone(BIN, "vindra", "vindra-ventana", "labwindow")
             hook = os.path.join(folder, "aviso")
             with open(hook, "w") as script:
-                script.write(f'#!/bin/sh\nprintf "%s\\n" "$#" "$@" > {out}/aviso-argumentos\n'
+                # Appends: a second run would leave a second line.
+                script.write(f'#!/bin/sh\nprintf "%s\\n" "$#" "$@" >> {out}/aviso-argumentos\n'
                              f'cp "$1" {out}/aviso.json\n')
             os.chmod(hook, 0o755)
 
@@ -197,7 +198,8 @@ def main():
                     hook_args = file.read().splitlines()
                 with open(f"{out}/aviso.json", encoding="utf-8") as file:
                     hook_json = json.load(file)
-                if hook_args[0] != "1" or not hook_args[1].endswith(".json") or hostile in hook_args[1]:
+                if (len(hook_args) != 2 or hook_args[0] != "1" or not hook_args[1].endswith(".json")
+                        or hostile in hook_args[1]):
                     failures.append(f"--al-cambiar got {hook_args}")
                 if hook_json["cambios"] != two["cambios"]:
                     failures.append(f"--al-cambiar's file holds {hook_json['cambios']}")
