@@ -24,8 +24,12 @@ int OpenWindowProgram(char**)
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessW(win::AsWide(program), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &started)) {
+    // The window outlives this program: it must hold none of its standard streams, or a caller reading them (a
+    // script, `vindra > file` in a pipe) would wait until the window closes. No handle is inherited, and the
+    // window program is started detached from this console, which Windows does for a window program anyway and wine
+    // needs told: without it wine hands the console program's streams to the window.
+    if (!::CreateProcessW(win::AsWide(program), command.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                          nullptr, &startup, &started)) {
         MakeSystemConsole()->WriteError(QStringLiteral("No he podido abrir la ventana de Vindra (") +
                                         QString::fromStdU16String(program) + QStringLiteral(").\n"));
         return 2;
