@@ -213,12 +213,15 @@ def guess_log(folder, host):
 
 def _crowd(lab, host, folder, real):
     sources = _forged_sources(lab, CROWD_SOURCES)
+    lab.point_at(host, sources)
     _forge_mdns(lab, host, folder, {"sources": sources,
                                     "names": [_targets([f"!{i:05d}"], None) for i in range(len(sources))]})
 
 
 def _cap(lab, host, folder, real):
-    _forge_mdns(lab, host, folder, {"sources": _forged_sources(lab, CAP_SOURCES)})
+    sources = _forged_sources(lab, CAP_SOURCES)
+    lab.point_at(host, sources)
+    _forge_mdns(lab, host, folder, {"sources": sources})
 
 
 def _lookalikes(lab, host, folder, real):

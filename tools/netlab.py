@@ -74,6 +74,16 @@ def _cmd(argv, check=True, input_text=None):
     return result
 
 
+def _private_queue(ns, ifname):
+    """Gives the veth end ifname in ns a receive queue of its own.
+
+    A veth hands what it receives to the machine's per-CPU backlog (net.core.netdev_max_backlog packets, shared by
+    every namespace) unless its receiving end polls a ring of its own, which it does with GRO on and the sender's TSO
+    off. Without it a lab that floods its LAN (the attackers, the raw echo flood) filled the backlog and another lab
+    running beside it lost its echo replies and answers: the labs were one network as far as that queue went."""
+    _cmd(["ip", "netns", "exec", ns, "ethtool", "-K", ifname, "gro", "on", "tso", "off"])
+
+
 def _list_namespaces():
     result = _ip("netns", "list", check=False)
     return [line.split()[0] for line in result.stdout.splitlines() if line.strip()]
@@ -293,6 +303,8 @@ class Lab:
         if mac:
             _ip("-n", ns, "link", "set", ifname, "address", mac.lower())
         _ip("-n", ns, "addr", "add", f"{address}/{self.prefix_len}", "dev", ifname)
+        for where, name in ((self.switch, port), (ns, ifname)):
+            _private_queue(where, name)
         _ip("-n", ns, "link", "set", ifname, "up")
 
     def add_tunnel(self, host, address, prefix_len=24, ifname="tun0"):
@@ -323,6 +335,22 @@ class Lab:
 
     def host(self, name):
         return self.hosts[name]
+
+    def point_at(self, host, addresses):
+        """Every other host of the lab (those there now) reaches addresses at host's hardware address, by permanent
+        neighbour entries: for a host that sends from addresses nobody holds (a forger's sources).
+
+        Without them what the others send back there, above all the port-unreachable errors their kernels answer
+        forged datagrams with, waits on an ARP request nobody answers, a few seconds each. ICMP errors wait in the
+        kernel's ICMP socket, which every namespace of the machine shares: a forger's flood filled it, and echo
+        replies failed (IcmpOutErrors) in every other lab running beside it. Sent to the forger they leave at once
+        and end there (it forwards nothing)."""
+        owner = self._host(host)
+        commands = "".join(f"neigh replace {address} lladdr {owner.mac} nud permanent dev eth0\n"
+                           for address in addresses)
+        for other in self.hosts.values():
+            if other is not owner:
+                _cmd(["ip", "-n", other.ns, "-batch", "-"], input_text=commands)
 
     def sysctl(self, host, key, value):
         _cmd(["ip", "netns", "exec", self.ns(host), "sysctl", "-q", "-w", f"{key}={value}"])

@@ -1,5 +1,6 @@
 // The wait loop ends on the first message that is ours, an error about our request, or the deadline; everything
-// else a socket hands over (other pings, stale replies, our own request looped back) is read and dropped.
+// else a socket hands over (other pings, stale replies, our own request looped back) is read and dropped. What the
+// socket held when the deadline passed is still read.
 #include "platform/linux/EchoExchange.h"
 
 #include <algorithm>
@@ -18,6 +19,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kIcmpHeader = 8;
+
+// Past its deadline the wait still reads what the socket already holds, this many messages at most: a reply that
+// came in time but found this process not running (a loaded machine) is a reply, and a stream of other messages
+// (spoofed replies to a ping socket's identifier) cannot hold the probe.
+constexpr int kLateLooks = 16;
 
 // The echo status a local socket error stands for.
 std::uint32_t StatusOfErrno(int error)
@@ -89,7 +95,11 @@ std::uint32_t ExchangeEcho(EchoSocket& socket, const EchoRequest& request, EchoR
         reply.Status = StatusOfErrno(error);
         return 0;
     }
-    for (;;) {
+    for (int lateLooks = 0;;) {
+        if (Clock::now() >= deadline && ++lateLooks > kLateLooks) {
+            reply.Status = EchoTimedOut;
+            return 0;
+        }
         EchoVerdict verdict;
         switch (socket.Wait(deadline)) {
         case EchoSocket::Ready::Deadline:

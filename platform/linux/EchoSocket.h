@@ -34,7 +34,8 @@ public:
     virtual Kind Type() const = 0;
     // 0, or the errno of a send that failed.
     virtual int Send(std::uint32_t destination, const std::vector<std::uint8_t>& message) = 0;
-    // Blocks until there is something to read or the deadline has passed.
+    // What there is to read now; when nothing, blocks until something comes or the deadline has passed. Past the
+    // deadline it still says what is already there.
     virtual Ready Wait(std::chrono::steady_clock::time_point deadline) = 0;
     // The next message; nullopt with error set to an errno when there is none (EAGAIN: nothing after all).
     virtual std::optional<EchoArrival> Receive(int& error) = 0;

@@ -151,7 +151,7 @@ int IcmpSocket::Send(std::uint32_t destination, const std::vector<std::uint8_t>&
 EchoSocket::Ready IcmpSocket::Wait(Clock::time_point deadline)
 {
     Ready ready = Ready::Deadline;
-    net::WaitUntil(deadline, [&](int milliseconds) {
+    const auto look = [&](int milliseconds) {
         pollfd watch{m_socket.Get(), POLLIN, 0};
         const int polled = ::poll(&watch, 1, milliseconds);
         if (polled == 0 || (polled < 0 && errno == EINTR))
@@ -165,7 +165,12 @@ EchoSocket::Ready IcmpSocket::Wait(Clock::time_point deadline)
         else
             ready = Ready::Failed;
         return ready == Ready::Failed ? net::WaitResult::Failed : net::WaitResult::Ready;
-    });
+    };
+    // First what is there already, without waiting: a process not scheduled for a while (a loaded machine) may come
+    // back past the deadline with the reply queued since long before it, and the wait alone would not look.
+    if (look(0) != net::WaitResult::Deadline)
+        return ready;
+    net::WaitUntil(deadline, look);
     return ready;
 }
 

@@ -163,6 +163,22 @@ TEST(EchoExchange, WaitsPastWhatIsNotOursForTheReply)
     EXPECT_EQ(std::string(reply.Data.data(), 8), "EchoThis");
 }
 
+// Past the deadline (here from the start) the wait reads what the socket still holds, the reply among it, but a
+// stream of other messages ends it after a few looks.
+TEST(EchoExchange, PastTheDeadlineWhatWasQueuedIsReadAndNoMore)
+{
+    const auto r = Request();
+    const auto other = PingMessage(Icmp(0, 0, 0x9999, r.Sequence, r.Data), Other);
+    for (const std::size_t others : {std::size_t{0}, std::size_t{3}, std::size_t{100}}) {
+        std::deque<Event> script(others, other);
+        script.push_back(PingReply(r));
+        ScriptedSocket socket(EchoSocket::Kind::Ping, script);
+        EchoReplyBuffer reply{};
+        const auto replies = ExchangeEcho(socket, r, reply, 0);
+        EXPECT_EQ(Result(replies, reply), others < 100 ? 0 : Silence(platform::EchoTimedOut)) << others;
+    }
+}
+
 TEST(EchoExchange, FailuresBecomeEchoStatuses)
 {
     const auto r = Request();

@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QtWidgets/qtwidgets-config.h>
+#if QT_CONFIG(filedialog)
 #include <QFileDialog>
+#endif
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,6 +147,7 @@ bool ExportKnownDevices(principal& window, const DeviceSteps& steps)
     Print("KNOWNSTATUS", known->Status->text());
     Shoot(steps, known, "known-devices.png");
 
+#if QT_CONFIG(filedialog)
     // The file dialog runs its own loop inside the press: it is answered from a timer, as a user types the name.
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
@@ -166,6 +170,9 @@ bool ExportKnownDevices(principal& window, const DeviceSteps& steps)
     answer.start(50);
     QTest::mouseClick(known->Exportar, Qt::LeftButton);
     answer.stop();
+#else
+    // A toolkit built without its own file dialog saves through the system's, which no step of ours can answer.
+#endif
     Print("EXPORTED", known->Status->text());
     known->close();
     return true;

@@ -22,8 +22,9 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-// LabPlatform.h of the folder whose build makes this driver: tests/lab for Linux, tests/winlab for Windows.
-#include "LabPlatform.h"
+// LabPlatform.h of the folder whose build makes this driver: tests/lab for Linux, tests/winlab for Windows. Found
+// through the include path alone: a quoted name would find tests/lab's first, beside this file, on either OS.
+#include <LabPlatform.h>
 #include "tests/lab/DeviceSteps.h"
 #include "window/principal.h"
 

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -97,6 +98,23 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"outOfBuffers", ENOBUFS, std::nullopt, std::nullopt, platform::EchoGeneralFailure},
         OpenCase{"outOfMemory", ENOMEM, std::nullopt, std::nullopt, platform::EchoGeneralFailure}),
     [](const auto& info) { return std::string(info.param.Label); });
+
+// A process that was not running for a while comes back to its wait past the deadline: what the socket holds by
+// then, the reply that came in time among it, is still looked at, without waiting; an empty socket says the
+// deadline has passed at once. An eventfd stands for the socket: readable while its count is not zero.
+TEST(IcmpSocketWait, PastTheDeadlineSaysWhatIsAlreadyThere)
+{
+    for (const std::uint64_t count : {1, 0}) {
+        std::uint32_t failure = 0;
+        const auto socket = IcmpSocket::Open(failure, [&](int, int, int) {
+            return ::eventfd(static_cast<unsigned>(count), EFD_CLOEXEC);
+        });
+        ASSERT_NE(socket, nullptr);
+        const auto passed = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+        const auto expected = count ? EchoSocket::Ready::Message : EchoSocket::Ready::Deadline;
+        EXPECT_EQ(socket->Wait(passed), expected) << count;
+    }
+}
 
 // The filter runs the same on any socket; a datagram socket pair stands for the raw socket, each datagram one IP
 // packet as the raw socket would receive it.

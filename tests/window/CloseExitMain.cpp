@@ -87,11 +87,18 @@ int main(int argc, char** argv)
     QElapsedTimer sinceClose;
     std::size_t echoesAtClose = 0;
     QTimer::singleShot(0, &window, [&] { window.cmdMac->click(); });
-    QTimer::singleShot(300, &window, [&] {
+    // Closed once the sweep is under way, its first two echoes sent: not at a fixed time after the start, which on a
+    // loaded machine (tests running side by side) came before the first echo.
+    QTimer underWay;
+    QObject::connect(&underWay, &QTimer::timeout, &window, [&] {
+        if (os.Network.CallsStartingWith("echo ").size() < 2)
+            return;
+        underWay.stop();
         echoesAtClose = os.Network.CallsStartingWith("echo ").size();
         sinceClose.start();
         window.close();
     });
+    underWay.start(5);
     // Should the program hang, this ends it with a failure instead of waiting for the test's time limit.
     QTimer::singleShot(20000, [] { std::fprintf(stderr, "the application did not end\n"), std::_Exit(1); });
 
