@@ -18,6 +18,7 @@ import os
 import shutil
 import signal
 import socket
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -34,15 +35,25 @@ FOLDER = r"C:\vindra"
 SWEEP_SECONDS = 240
 
 
-def batch(session, name, lines):
-    """Writes a batch file into the program's folder, CR LF, and runs it with cmd.exe: (its output, status)."""
+def batch(session, name, lines, leaves_a_window=False):
+    """Writes a batch file into the program's folder, CR LF, and runs it with cmd.exe: (its output, status).
+    leaves_a_window: the batch starts a program that outlives it; wine's loader gives every process it starts its
+    own standard error (wine's messages) whatever Windows handles the program has, so that one is not read here,
+    or reading it would last as long as the window."""
     path = os.path.join(session.prefix, "drive_c", "vindra", name)
     with open(path, "w", newline="\r\n") as file:
         file.write("@echo off\ncd /d " + FOLDER + "\n" + "\n".join(lines) + "\necho ESTADO=%ERRORLEVEL%\n")
-    result = session.wine("cmd", "/c", FOLDER + "\\" + name, timeout=SWEEP_SECONDS, encoding="utf-8")
-    say(f"{name}: {result.stdout.strip()} {result.stderr.strip()[-300:]}")
-    status = [line for line in result.stdout.splitlines() if line.startswith("ESTADO=")]
-    return result.stdout, int(status[-1][len("ESTADO="):]) if status else None
+    if leaves_a_window:
+        process = session.lab.popen(session.scanner, ["wine", "cmd", "/c", FOLDER + "\\" + name], env=session.env,
+                                    stdout=subprocess.PIPE)
+        stdout = process.communicate(timeout=SWEEP_SECONDS)[0].decode("utf-8", errors="replace")
+        stderr = ""
+    else:
+        result = session.wine("cmd", "/c", FOLDER + "\\" + name, timeout=SWEEP_SECONDS, encoding="utf-8")
+        stdout, stderr = result.stdout, result.stderr
+    say(f"{name}: {stdout.strip()} {stderr.strip()[-300:]}")
+    status = [line for line in stdout.splitlines() if line.startswith("ESTADO=")]
+    return stdout, int(status[-1][len("ESTADO="):]) if status else None
 
 
 def command_line_lab(built, failures):
@@ -105,7 +116,8 @@ def command_line_lab(built, failures):
             if status != 0 or not os.path.exists(os.path.join(folder, "tarea.json")):
                 failures.append(f"vindra.exe did not scan without a window: status {status}: {output}")
             before = {pid for pid, _, _ in session.processes()}
-            output, status = batch(session, "ventana.cmd", ["vindra"])
+            # The window program holds none of the console program's streams: cmd.exe's output ends at once.
+            output, status = batch(session, "ventana.cmd", ["vindra"], leaves_a_window=True)
             window = new_process(session, before, lambda command: command.lower().endswith("vindra.exe"))
             if status != 0 or window is None:
                 failures.append(f"a plain vindra did not start the window program: status {status}, {window}")
