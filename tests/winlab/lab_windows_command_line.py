@@ -56,6 +56,15 @@ def batch(session, name, lines, leaves_a_window=False):
     return stdout, int(status[-1][len("ESTADO="):]) if status else None
 
 
+def maps_image(pid, name):
+    """Whether the process runs the program file name of the session's program folder."""
+    try:
+        with open(f"/proc/{pid}/maps") as maps:
+            return any(line.rstrip().lower().endswith("/drive_c/vindra/" + name) for line in maps)
+    except OSError:
+        return False
+
+
 def command_line_lab(built, failures):
     with lab_folder("vindra-wincli-") as (_, shots), Lab(subnet=SUBNET) as lab:
         router = lab.add_host("router", ip=1, mac="02:00:00:00:48:01")
@@ -118,7 +127,11 @@ def command_line_lab(built, failures):
             before = {pid for pid, _, _ in session.processes()}
             # The window program holds none of the console program's streams: cmd.exe's output ends at once.
             output, status = batch(session, "ventana.cmd", ["vindra"], leaves_a_window=True)
-            window = new_process(session, before, lambda command: command.lower().endswith("vindra.exe"))
+            # The window program gets the command line as typed ("vindra"); what it runs is vindra.exe's image.
+            window = new_process(session, before, lambda command: command.split()[:1] == ["vindra"] or
+                                 command.lower().endswith("vindra.exe"))
+            if window is not None and not maps_image(window[0], "vindra.exe"):
+                window = None
             if status != 0 or window is None:
                 failures.append(f"a plain vindra did not start the window program: status {status}, {window}")
             else:
