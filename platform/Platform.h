@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/ServerBuffer.h"
 #include "platform/Ticker.h"
 
+class QObject;
 class QWidget;
 
 namespace platform {
@@ -122,6 +124,10 @@ public:
     // Handles the window's events for at most maxMs, returning earlier when the wait may be over.
     virtual void WaitForEvents(double maxMs) = 0;
     virtual std::unique_ptr<Ticker> CreateTicker() = 0;
+    // Runs work on a thread of its own, then done on this one while context lives: done never runs once context is
+    // destroyed. work may touch no widget and call nothing of this platform. Before the program ends it waits for
+    // work still running, so a file being written is written whole.
+    virtual void RunAside(QObject* context, std::function<void()> work, std::function<void()> done) = 0;
 
     // Desktop.
     // Hands a file to the program the desktop associates with its type; false when no program took it.

@@ -30,9 +30,31 @@ std::vector<known::Sighting> SightingsOf(const std::vector<FoundHost>& hosts)
     return rows;
 }
 
-std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
-                                              std::int64_t maxBytes, int busyWaitMs,
-                                              std::optional<known::Network>* walked)
+namespace {
+
+MemoryEntry EntryWith(const QString& folder, const known::Network& network, const ScanResult& result)
+{
+    MemoryEntry entry;
+    entry.Folder = std::filesystem::path(folder.toStdU16String());
+    entry.Network = network;
+    entry.Facts.Mode = result.Mode;
+    entry.Facts.Started = result.Started.toString(Qt::ISODate).toStdString();
+    entry.Facts.Ended = result.Ended.toString(Qt::ISODate).toStdString();
+    entry.Facts.Stopped = result.Stopped;
+    entry.Rows = SightingsOf(result.Hosts);
+    return entry;
+}
+
+std::optional<known::Remembered> Logged(platform::Platform& os, known::Remembered remembered)
+{
+    if (!remembered.Problem.empty())
+        os.LogError(remembered.Problem);
+    return remembered;
+}
+
+}  // namespace
+
+std::optional<MemoryEntry> EntryOf(platform::Platform& os, const ScanResult& result)
 {
     const QString folder = os.DataFolder();
     if (folder.isEmpty())
@@ -43,9 +65,24 @@ std::optional<known::Remembered> RememberScan(platform::Platform& os, const Scan
     const std::optional<ScanNetwork> network = WalkedNetwork(os, result);
     if (!network)
         return std::nullopt;
+    return EntryWith(folder, network->Network, result);
+}
+
+known::Remembered Remember(const MemoryEntry& entry, std::int64_t maxBytes, int busyWaitMs)
+{
+    return known::RememberScan(entry.Folder, entry.Network, entry.Facts, entry.Rows, maxBytes, busyWaitMs);
+}
+
+std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
+                                              std::int64_t maxBytes, int busyWaitMs,
+                                              std::optional<known::Network>* walked)
+{
+    const std::optional<MemoryEntry> entry = EntryOf(os, result);
+    if (!entry)
+        return std::nullopt;
     if (walked)
-        *walked = network->Network;
-    return RememberScan(os, result, *network, maxBytes, busyWaitMs);
+        *walked = entry->Network;
+    return Logged(os, Remember(*entry, maxBytes, busyWaitMs));
 }
 
 std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
@@ -54,18 +91,7 @@ std::optional<known::Remembered> RememberScan(platform::Platform& os, const Scan
     const QString folder = os.DataFolder();
     if (folder.isEmpty() || result.Hosts.empty())
         return std::nullopt;
-    const std::vector<known::Sighting> rows = SightingsOf(result.Hosts);
-
-    known::ScanFacts facts;
-    facts.Mode = result.Mode;
-    facts.Started = result.Started.toString(Qt::ISODate).toStdString();
-    facts.Ended = result.Ended.toString(Qt::ISODate).toStdString();
-    facts.Stopped = result.Stopped;
-    known::Remembered remembered = known::RememberScan(std::filesystem::path(folder.toStdU16String()), walked.Network,
-                                                       facts, rows, maxBytes, busyWaitMs);
-    if (!remembered.Problem.empty())
-        os.LogError(remembered.Problem);
-    return remembered;
+    return Logged(os, Remember(EntryWith(folder, walked.Network, result), maxBytes, busyWaitMs));
 }
 
 }  // namespace scan

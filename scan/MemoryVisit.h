@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,10 +24,28 @@ std::string MacKey(const QString& macText);
 // The hosts as the memory records them: a name only where a service gave one ("Router/AP" stands for none).
 std::vector<known::Sighting> SightingsOf(const std::vector<FoundHost>& hosts);
 
-// Records the scan in the memory in the user's data folder, keyed by the network it walked (WalkedNetwork), with
-// one Memory per host of the result, in its order, and what changed since the network's previous scan in the same
-// mode. nullopt when nothing was visited: no data folder, no host found, or no network walked. Whatever kept the memory from its work (a damaged store moved aside, a
-// file held too long) goes to the system log. walked, when given, is set to the network the scan is recorded under.
+// What the memory is told of one scan, and where.
+struct MemoryEntry {
+    std::filesystem::path Folder;  // the user's data folder
+    known::Network Network;        // the network the scan walked
+    known::ScanFacts Facts;
+    std::vector<known::Sighting> Rows;  // one per host of the result, in its order
+};
+
+// The entry for result: the platform's answers (the data folder, the network walked) on the caller's thread. nullopt
+// when there is nothing to record: no data folder, no host found, or no network walked.
+std::optional<MemoryEntry> EntryOf(platform::Platform& os, const ScanResult& result);
+
+// The visit to the store alone, on any thread: it may wait for another program's write (busyWaitMs) and check the
+// whole file.
+known::Remembered Remember(const MemoryEntry& entry, std::int64_t maxBytes = known::KnownDevices::DefaultMaxBytes,
+                           int busyWaitMs = known::KnownDevices::BusyWaitMs);
+
+// EntryOf and Remember on the caller's thread, for a driver with nothing else to do meanwhile: records the scan in
+// the memory in the user's data folder, keyed by the network it walked (WalkedNetwork), with one Memory per host of
+// the result, in its order, and what changed since the network's previous scan in the same mode. nullopt when
+// nothing was visited. Whatever kept the memory from its work (a damaged store moved aside, a file held too long)
+// goes to the system log. walked, when given, is set to the network the scan is recorded under.
 std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
                                               std::int64_t maxBytes = known::KnownDevices::DefaultMaxBytes,
                                               int busyWaitMs = known::KnownDevices::BusyWaitMs,

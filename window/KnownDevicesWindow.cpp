@@ -173,18 +173,32 @@ KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers*
                                QStringLiteral("00/00/0000 00:00"),       QStringLiteral("sin eco"),
                                QStringLiteral("00000")};
     const int padding = cells.averageCharWidth() * 2;
+    int sizes[KnownDevicesModel::ColumnCount];
+    int least[KnownDevicesModel::ColumnCount];
     int width = 0;
     for (int column = 0; column < KnownDevicesModel::ColumnCount; ++column) {
         const int header =
             headers.horizontalAdvance(Model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
         // The header also holds the sort mark.
-        const int size = std::max(cells.horizontalAdvance(samples[column]), header + headers.height()) + padding;
-        Table->setColumnWidth(column, size);
-        width += size;
+        least[column] = header + headers.height() + padding;
+        sizes[column] = std::max(cells.horizontalAdvance(samples[column]) + padding, least[column]);
+        width += sizes[column];
     }
-    Table->sortByColumn(KnownDevicesModel::Address, Qt::AscendingOrder);
-    // Every column in view where the screen has room for them; never wider or taller than the screen.
+    // Every column in view where the screen has room for them; never wider or taller than the screen. Where a
+    // screen's fonts are wide for its size, the two name columns give up room first, down to their captions: a
+    // long name is cut with an ellipsis and whole on its hover, while an address or a time cut would be wrong.
     const QRect screen = this->screen()->availableGeometry();
+    const int room = screen.width() * 9 / 10 - 4 * padding;
+    for (const int column : {KnownDevicesModel::Name, KnownDevicesModel::OwnName}) {
+        const int give = std::min(width - room, sizes[column] - least[column]);
+        if (give > 0) {
+            sizes[column] -= give;
+            width -= give;
+        }
+    }
+    for (int column = 0; column < KnownDevicesModel::ColumnCount; ++column)
+        Table->setColumnWidth(column, sizes[column]);
+    Table->sortByColumn(KnownDevicesModel::Address, Qt::AscendingOrder);
     resize(std::min(width + 4 * padding, screen.width() * 9 / 10),
            std::min(Table->verticalHeader()->defaultSectionSize() * 22, screen.height() * 8 / 10));
     RestoreSettings();

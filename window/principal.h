@@ -12,6 +12,7 @@
 #include <QMargins>
 
 #include "known/KnownDevices.h"
+#include "known/Remember.h"
 #include "platform/Platform.h"
 #include "probes/modIP.h"
 #include "scan/ScanResult.h"
@@ -122,6 +123,7 @@ private:
     void TellOfEchoRefusal();              // principalScan.cpp
     // principalMemory.cpp: after a scan ends, either way; rows holds where each host the run found was listed.
     void RememberScan(const scan::ScanResult& result, const std::vector<ListedRow>& rows);
+    void ShowMemories(const known::Remembered& remembered, const std::vector<ListedRow>& rows);
     void WireRowMenu();                    // principalMenu.cpp
     bool ShowRowMenu(QListWidget* list, QContextMenuEvent* event);  // principalMenu.cpp
     // principalMenu.cpp: the hover's own name of every row of that MAC, and the known-devices window's row.

@@ -1,7 +1,8 @@
-// The memory of known devices after each scan: the engine's one visit to the store records what the scan found;
-// the window marks in bold the devices new to this network and keeps each row's past for its hover. Nothing else of
-// the window depends on it: whatever the store does, the lists, the report and the messages stay as they are.
+// The memory of known devices after each scan: the engine's visit to the store records what the scan found; the
+// window marks in bold the devices new to this network and keeps each row's past for its hover. Nothing else of the
+// window depends on it: whatever the store does, the lists, the report and the messages stay as they are.
 #include <algorithm>
+#include <memory>
 
 #include <QFont>
 #include <QListWidget>
@@ -12,15 +13,34 @@
 #include "window/OwnName.h"
 #include "window/principal.h"
 
+// The store may wait up to its busy wait for another window's write and checks the whole file, seconds for a full
+// one: the visit runs aside, the window alive meanwhile, and its answer comes back to the window's thread.
 void principal::RememberScan(const scan::ScanResult& result, const std::vector<ListedRow>& rows)
 {
     if (m_closed)
         return;
-    const std::optional<known::Remembered> remembered =
-        scan::RememberScan(m_os, result, KnownDevicesMaxBytes, KnownDevicesBusyWaitMs, &m_lastNetwork);
-    if (!remembered || !remembered->Memories)
+    std::optional<scan::MemoryEntry> entry = scan::EntryOf(m_os, result);
+    if (!entry)
         return;
-    const std::vector<known::Memory>& memories = *remembered->Memories;
+    m_lastNetwork = entry->Network;
+    auto remembered = std::make_shared<known::Remembered>();
+    m_os.RunAside(
+        this,
+        [remembered, entry = std::move(*entry), maxBytes = KnownDevicesMaxBytes, wait = KnownDevicesBusyWaitMs] {
+            *remembered = scan::Remember(entry, maxBytes, wait);
+        },
+        [this, remembered, rows] { ShowMemories(*remembered, rows); });
+}
+
+// Only the rows of the scan that asked, still listed: a scan started since has cleared them, and a closed window
+// shows nothing more.
+void principal::ShowMemories(const known::Remembered& remembered, const std::vector<ListedRow>& rows)
+{
+    if (!remembered.Problem.empty())
+        m_os.LogError(remembered.Problem);
+    if (m_closed || !remembered.Memories)
+        return;
+    const std::vector<known::Memory>& memories = *remembered.Memories;
 
     QFont bold;
     bold.setBold(true);  // only the weight: the lists' own font gives the rest

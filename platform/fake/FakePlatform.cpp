@@ -2,16 +2,46 @@
 #include "platform/fake/FakePlatform.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
 
 #include "platform/net/InetAddr.h"
 #include "platform/fake/FakeTicker.h"
 
 namespace platform {
 
+struct FakePlatform::AsideWork {
+    QPointer<QObject> Context;
+    std::function<void()> Work;
+    std::function<void()> Done;
+};
+
 FakePlatform::FakePlatform() = default;
 FakePlatform::~FakePlatform() = default;
+
+void FakePlatform::RunAside(QObject* context, std::function<void()> work, std::function<void()> done)
+{
+    m_aside.push_back({context, std::move(work), std::move(done)});
+    if (!KeepAsideWork)
+        RunAsideWork();
+}
+
+void FakePlatform::RunAsideWork()
+{
+    std::vector<AsideWork> kept;
+    kept.swap(m_aside);
+    for (AsideWork& aside : kept) {
+        // On a thread of its own, as the program runs it, though the caller waits for it.
+        const std::unique_ptr<QThread> worker(QThread::create(std::move(aside.Work)));
+        worker->start();
+        worker->wait();
+        if (aside.Context)
+            aside.Done();
+    }
+}
 
 void FakePlatform::AddHost(const std::string& dotted, std::vector<std::uint8_t> mac, const std::string& reverseName,
                            NameSource source)

@@ -91,6 +91,12 @@ public:
     std::vector<SaveChoice> SaveChoices;  // what SaveFileName offered
     QString ChosenFile;                   // what SaveFileName answers; empty: the user cancelled
 
+    // Work handed to RunAside runs at once (on a thread of its own, waited for), its done right after, unless the
+    // test keeps it for later.
+    bool KeepAsideWork = false;
+    // Runs the work kept so far, in order, each done after it while its context lives.
+    void RunAsideWork();
+
     // --- fake clock ---
     double NowMs = 0;
     // Runs fn the first time events are handled at or after ms.
@@ -119,6 +125,7 @@ public:
     double MonotonicMs() override;
     void WaitForEvents(double maxMs) override;
     std::unique_ptr<Ticker> CreateTicker() override;
+    void RunAside(QObject* context, std::function<void()> work, std::function<void()> done) override;
     bool OpenDocument(const QString& path, const QString& workingFolder) override;
     void ShowMessage(QWidget* parent, const QString& text, const QString& title) override;
     bool Ask(QWidget* parent, const QString& text, const QString& title, const QString& yes,
@@ -141,6 +148,8 @@ private:
     void RunUntil(double target);
 
     std::multimap<double, std::function<void()>> m_scheduled;
+    struct AsideWork;
+    std::vector<AsideWork> m_aside;
     std::set<FakeTicker*> m_tickers;
 };
 

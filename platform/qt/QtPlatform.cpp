@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 #include "platform/qt/Desktop.h"
@@ -14,6 +15,12 @@ namespace platform::qt {
 QtPlatform::QtPlatform()
 {
     m_monotonic.start();
+    m_aside.setMaxThreadCount(1);
+}
+
+QtPlatform::~QtPlatform()
+{
+    m_aside.waitForDone();
 }
 
 std::string QtPlatform::Environment(const std::string& name)
@@ -40,6 +47,28 @@ void QtPlatform::WaitForEvents(double maxMs)
     QEventLoop loop;
     QTimer::singleShot(static_cast<int>(maxMs + 0.999), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void QtPlatform::RunAside(QObject* context, std::function<void()> work, std::function<void()> done)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        work();
+        done();
+        return;
+    }
+    // The guard is made here, on context's own thread, and only read there again, when done is due.
+    m_aside.start(
+        [application, guard = QPointer<QObject>(context), work = std::move(work), done = std::move(done)] {
+            work();
+            QMetaObject::invokeMethod(
+                application,
+                [guard, done] {
+                    if (guard)
+                        done();
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 std::unique_ptr<Ticker> QtPlatform::CreateTicker()

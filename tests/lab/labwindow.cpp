@@ -33,6 +33,17 @@ namespace {
 // Adds up the time spent probing answering and silent addresses, for the benchmark.
 class TimingPlatform : public LabPlatform {
 public:
+    // The memory's visit runs aside: the rows are read once its answer has come back to the window.
+    void RunAside(QObject* context, std::function<void()> work, std::function<void()> done) override
+    {
+        ++m_aside;
+        LabPlatform::RunAside(context, std::move(work), [this, done = std::move(done)] {
+            done();
+            --m_aside;
+        });
+    }
+    bool AsideDone() const { return m_aside == 0; }
+
     std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData, platform::EchoReplyBuffer& reply,
                            int timeoutMs) override
     {
@@ -85,6 +96,7 @@ private:
 
     std::map<std::uint32_t, double> m_spentMs;
     std::set<std::uint32_t> m_answered;
+    int m_aside = 0;  // visits handed aside whose answer has not come back yet
 };
 
 struct Options {
@@ -255,7 +267,7 @@ int main(int argc, char** argv)
     // The display is over once the scan has returned and the timer has switched itself off after its last tick.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &window, [&] {
-        if (scanReturned && !window.TimerShow->Enabled()) {
+        if (scanReturned && !window.TimerShow->Enabled() && os.AsideDone()) {
             watch.stop();
             PrintRows(window);
             if (options.Scroll)

@@ -1,5 +1,6 @@
 // The memory of known devices as the window shows it: devices new to a network in bold in the three lists, their
 // past on the hover, and a store that fails in any way changing nothing the user sees.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 
 #include "MemoryWindowTest.h"
 #include "known/Remember.h"
+#include "platform/net/InetAddr.h"
 #include "window/MemoryLines.h"
 #include "window/RowDetails.h"
 
@@ -154,6 +156,34 @@ TEST_F(Memory, WithoutAGatewayMacTheGatewaysAddressOrItsRowKeysTheNetwork)
     EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false, true}));
 }
 
+// A neighbourhood scan is keyed by the LAN adapter of the default route, not by where its names resolve: the first
+// ones here are hosts behind a VPN, as many as the LAN's.
+TEST_F(Memory, ANeighbourhoodScanIsKeyedByTheLanWhereverItsFirstNamesResolve)
+{
+    window->opc_pc->setChecked(true);
+    const auto browse = [this](const char* name, const std::string& dotted, std::vector<std::uint8_t> mac) {
+        os.Servers.push_back(std::u16string(name, name + std::strlen(name)));
+        const std::uint32_t address = platform::net::InetAddr(dotted);
+        std::vector<std::uint8_t> bytes(4);
+        std::memcpy(bytes.data(), &address, 4);
+        os.ForwardNames[name] = bytes;
+        Host(dotted, std::move(mac), name);
+    };
+    browse("vpn-a", "10.8.0.5", {0x02, 0, 0, 0, 0x08, 0x05});
+    browse("vpn-b", "10.8.0.6", {0x02, 0, 0, 0, 0x08, 0x06});
+    browse("impresora", Net + "20", Printer);
+    Scan();
+    browse("portatil", Net + "30", Laptop);
+    Scan();
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false, false, true}));
+
+    const auto networks = known::ListNetworks(Folder().toStdString());
+    ASSERT_TRUE(networks.Value);
+    ASSERT_EQ(networks.Value->size(), 1u);
+    EXPECT_EQ(networks.Value->front().Subnet, "192.168.1.0/24");
+    EXPECT_EQ(networks.Value->front().Gateway, "00-1A-2B-00-00-01");
+}
+
 TEST_F(Memory, ADeviceOnlyANestedScanListedIsToldByThatScanAlone)
 {
     Host(Net + "1", Router);
@@ -296,6 +326,44 @@ INSTANTIATE_TEST_SUITE_P(
                       IdentityCase{"NeighbourhoodGatewayListed", false, GatewayMac::GatewayListed, 1},
                       IdentityCase{"NeighbourhoodMacCannotBeHad", false, GatewayMac::CannotBeHad, 1}),
     [](const auto& info) { return std::string(info.param.Label); });
+
+// The store answers from a thread of its own, maybe seconds later: the answer marks the rows of the scan that asked,
+// and nothing once another scan has cleared them or the window has closed.
+TEST_F(Memory, TheStoresLateAnswerMarksOnlyTheRowsOfTheScanThatAsked)
+{
+    Host(Net + "1", Router);
+    Scan();  // the baseline
+    os.KeepAsideWork = true;
+
+    Host(Net + "30", Laptop, "portatil");
+    Scan();
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false}));  // not answered yet
+    os.RunAsideWork();
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, true}));
+
+    // The printer joins; the next scan starts before the store has answered the one that found it first.
+    Host(Net + "40", Printer, "impresora");
+    Scan();
+    Scan();
+    os.RunAsideWork();
+    ASSERT_EQ(Rows(window->ListIP), (std::vector<std::string>{Net + "1", Net + "30", Net + "40"}));
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false, false}));
+    // Its own answer: the printer was seen by the scan before.
+    EXPECT_NE(HoverOf(2).find("Visto por última vez"), std::string::npos) << HoverOf(2);
+    // Both scans were recorded, however late.
+    const auto networks = known::ListNetworks(Folder().toStdString());
+    ASSERT_TRUE(networks.Value);
+    ASSERT_EQ(networks.Value->size(), 1u);
+    EXPECT_EQ(networks.Value->front().Scans, 4);
+
+    // Closed before the answer: the scan is recorded, the rows untouched.
+    Host(Net + "50", {0x00, 0x1A, 0x2B, 0x00, 0x00, 0x50});
+    Scan();
+    window->close();
+    os.RunAsideWork();
+    EXPECT_EQ(BoldRows(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(known::ListNetworks(Folder().toStdString()).Value->front().Scans, 5);
+}
 
 TEST_F(Memory, RowsWithoutAMacAreKnownByNetworkAndAddress)
 {
