@@ -1,4 +1,5 @@
-# What the Windows build hands to users and administrators, each made for one version from one executable:
+# What the Windows build hands to users and administrators, each made for one version from its two programs (the
+# window program vindra.exe and the console program vindra.com beside it):
 #   vindra-setup.exe     the installer, made by makensis (NSIS) from vindra.nsi, per machine or per user
 #   vindra.msi           the MSI for deployment, made by wixl (msitools) from vindra.wxs, per machine
 #   vindra-portable.zip  the program's folder, Vindra\, to unpack and run anywhere
@@ -49,24 +50,28 @@ get_property(VINDRA_HELP_PAGE_NAMES GLOBAL PROPERTY VINDRA_HELP_PAGES)
 string(SUBSTRING ${CPACK_PACKAGE_VENDOR} 0 1 VINDRA_VENDOR_INITIAL)
 string(TOLOWER ${VINDRA_VENDOR_INITIAL} VINDRA_VENDOR_INITIAL)
 
-# The packages of VERSION made from the executable of PROGRAM into FOLDER; TARGET names the target that makes them.
-# With a CERTIFICATE (a .pfx) and its PASSWORD_FILE ("-" for none), the executable, the uninstaller, the installer
-# and the MSI are signed (tools/windows-sign); with an empty one nothing is.
-function(vindra_windows_packages target program version folder certificate password_file)
+# The packages of VERSION made from the executables of PROGRAM (the window program) and CONSOLE (the console
+# program) into FOLDER; TARGET names the target that makes them. With a CERTIFICATE (a .pfx) and its PASSWORD_FILE
+# ("-" for none), both executables, the uninstaller, the installer and the MSI are signed (tools/windows-sign); with
+# an empty one nothing is.
+function(vindra_windows_packages target program console version folder certificate password_file)
   vindra_version4(${version} version4)
   set(setup ${folder}/vindra-setup.exe)
   set(stage ${folder}/setup)
   set(stripped ${stage}/vindra.exe)
+  set(stripped_console ${stage}/vindra.com)
   set(msi ${folder}/vindra.msi)
   set(sign_define)
   set(sign_depends)
   set(sign_stripped)
+  set(sign_stripped_console)
   set(sign_msi)
   if(certificate)
     set(sign_tool ${CMAKE_SOURCE_DIR}/tools/windows-sign ${certificate} ${password_file})
     set(sign_define "-DSIGN=\"${CMAKE_SOURCE_DIR}/tools/windows-sign\" \"${certificate}\" \"${password_file}\"")
     set(sign_depends ${certificate} ${CMAKE_SOURCE_DIR}/tools/windows-sign)
     set(sign_stripped COMMAND ${sign_tool} ${stripped})
+    set(sign_stripped_console COMMAND ${sign_tool} ${stripped_console})
     set(sign_msi COMMAND ${sign_tool} ${msi})
   endif()
   set(files_list ${folder}/installer-files.nsh)
@@ -80,11 +85,19 @@ function(vindra_windows_packages target program version folder certificate passw
     DEPENDS ${program} ${sign_depends}
     COMMENT "Stripping vindra.exe ${version} for the packages"
     VERBATIM)
+  add_custom_command(
+    OUTPUT ${stripped_console}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
+    COMMAND ${CMAKE_STRIP} -o ${stripped_console} $<TARGET_FILE:${console}>
+    ${sign_stripped_console}
+    DEPENDS ${console} ${sign_depends}
+    COMMENT "Stripping vindra.com ${version} for the packages"
+    VERBATIM)
 
   # One list of what goes into the installation folder, so the uninstaller removes exactly what the installer put
-  # there: the executable, the CHM where the build makes one (window/help), every help page, the registry files.
+  # there: the two programs, the CHM where the build makes one (window/help), every help page, the registry files.
   # The installer's two macros, the portable layout and the MSI's components are all written from it.
-  set(top_files ${stripped})
+  set(top_files ${stripped} ${stripped_console})
   if(TARGET help_file)
     list(APPEND top_files ${CMAKE_BINARY_DIR}/bin/vindra.chm)
   endif()
@@ -232,24 +245,29 @@ ${remove_lines}${folder_lines}")
   endif()
 
   add_custom_target(${target} ALL DEPENDS ${outputs})
-  add_dependencies(${target} ${program} help_files ieee_data)
+  add_dependencies(${target} ${program} ${console} help_files ieee_data)
 endfunction()
 
 # Unsigned unless a certificate is named (tools/windows --sign CERT.pfx).
 set(VINDRA_SIGN_CERTIFICATE "" CACHE FILEPATH "A .pfx certificate to sign the Windows packages with")
 set(VINDRA_SIGN_PASSWORD_FILE "-" CACHE FILEPATH "The file with the certificate's password (- for none)")
-vindra_windows_packages(installer vindra ${PROJECT_VERSION} ${CMAKE_BINARY_DIR} "${VINDRA_SIGN_CERTIFICATE}"
-                        "${VINDRA_SIGN_PASSWORD_FILE}")
+vindra_windows_packages(installer vindra vindra_console ${PROJECT_VERSION} ${CMAKE_BINARY_DIR}
+                        "${VINDRA_SIGN_CERTIFICATE}" "${VINDRA_SIGN_PASSWORD_FILE}")
 
 if(BUILD_TESTING)
   # The next version: the same program, linked again with the next minor version in its resources.
   math(EXPR next_minor "${PROJECT_VERSION_MINOR} + 1")
   set(VINDRA_NEXT_VERSION ${PROJECT_VERSION_MAJOR}.${next_minor})
   add_executable(vindra_next main.cpp)
-  target_link_libraries(vindra_next PRIVATE app window platform_system Qt6::Widgets)
+  target_link_libraries(vindra_next PRIVATE app app_command_line window platform_system Qt6::Widgets)
   set_target_properties(vindra_next PROPERTIES WIN32_EXECUTABLE ON OUTPUT_NAME vindra
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/next/bin)
   vindra_resources(vindra_next ${VINDRA_NEXT_VERSION})
+  add_executable(vindra_console_next ConsoleMain.cpp)
+  target_link_libraries(vindra_console_next PRIVATE app_command_line platform_system_console)
+  set_target_properties(vindra_console_next PROPERTIES OUTPUT_NAME vindra SUFFIX .com
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/next/bin)
+  vindra_resources(vindra_console_next ${VINDRA_NEXT_VERSION} vindra.com)
   # Signed with a throwaway self-signed certificate made here, so the tests see every signed file and install
   # signed packages over unsigned ones.
   set(throwaway ${CMAKE_BINARY_DIR}/next/certificate)
@@ -264,6 +282,7 @@ if(BUILD_TESTING)
             -out ${throwaway}/prueba.pfx -passout file:${throwaway}/password
     COMMENT "Making a throwaway code-signing certificate for the tests"
     VERBATIM)
-  vindra_windows_packages(next_packages vindra_next ${VINDRA_NEXT_VERSION} ${CMAKE_BINARY_DIR}/next
+  vindra_windows_packages(next_packages vindra_next vindra_console_next ${VINDRA_NEXT_VERSION}
+                          ${CMAKE_BINARY_DIR}/next
                           ${throwaway}/prueba.pfx ${throwaway}/password)
 endif()

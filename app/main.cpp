@@ -1,6 +1,8 @@
-// Starts the program: the real platform and the one window.
+// Starts the window program: the real platform and the one window; with arguments, a scan without a window (how a
+// scheduled task runs it on Windows, where this program opens no console).
 #include <QApplication>
 
+#include "app/CommandLine.h"
 #include "app/SpanishQtTexts.h"
 #include "platform/FontRenderer.h"
 #include "platform/RuntimeFolder.h"
@@ -9,6 +11,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (argc > 1)
+        return RunWithoutWindow(argc, argv);
     platform::ProvideRuntimeFolder();
     platform::ChooseFontRenderer();
     QApplication app(argc, argv);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "window/CardMakers.h"
+#include "makers/CardMakers.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <QTableView>
 
 #include "known/Remember.h"
+#include "makers/CardMakers.h"
 #include "platform/fake/FakePlatform.h"
-#include "window/CardMakers.h"
 #include "window/KnownDevicesModel.h"
 #include "window/KnownDevicesWindow.h"
 

@@ -1,10 +1,8 @@
-// The network neighbourhood's machine names, appended to a list box.
+// The network neighbourhood's machine names, handed one by one to whoever keeps them.
 #include "probes/modServer.h"
 
 #include <algorithm>
 #include <string>
-
-#include <QListWidget>
 
 #include "probes/VisibleText.h"
 
@@ -32,39 +30,6 @@ std::int32_t ListNeighbourhood(platform::Platform& os, const std::function<void(
         }
     }
     return static_cast<std::int32_t>(buffer->EntriesRead);
-}
-
-std::int32_t ListNeighbourhood(platform::Platform& os, QListWidget& list)
-{
-    return ListNeighbourhood(os, [&list](const ServerRow& row) { list.addItem(RowItem(row)); });
-}
-
-QListWidgetItem* RowItem(const ServerRow& row)
-{
-    auto* item = new QListWidgetItem(row.Name);
-    item->setData(NameSourceRole, static_cast<int>(row.Source));
-    if (row.Entry)
-        item->setData(EntryRole, QVariant::fromValue(*row.Entry));
-    return item;
-}
-
-ServerRow RowOf(const QListWidgetItem& item)
-{
-    return {item.text(), NameSourceOf(item, platform::NameSource::DnsSdBrowse), EntryOf(item)};
-}
-
-platform::NameSource NameSourceOf(const QListWidgetItem& row, platform::NameSource otherwise)
-{
-    const QVariant source = row.data(NameSourceRole);
-    return source.isValid() ? static_cast<platform::NameSource>(source.toInt()) : otherwise;
-}
-
-std::optional<std::uint32_t> EntryOf(const QListWidgetItem& row)
-{
-    const QVariant entry = row.data(EntryRole);
-    if (!entry.isValid())
-        return std::nullopt;
-    return entry.value<std::uint32_t>();
 }
 
 QString WideTextAt(const char16_t* pointer)

@@ -30,6 +30,30 @@ std::vector<known::Sighting> SightingsOf(const std::vector<FoundHost>& hosts)
     return rows;
 }
 
+namespace {
+
+MemoryEntry EntryWith(const QString& folder, const known::Network& network, const ScanResult& result)
+{
+    MemoryEntry entry;
+    entry.Folder = std::filesystem::path(folder.toStdU16String());
+    entry.Network = network;
+    entry.Facts.Mode = result.Mode;
+    entry.Facts.Started = result.Started.toString(Qt::ISODate).toStdString();
+    entry.Facts.Ended = result.Ended.toString(Qt::ISODate).toStdString();
+    entry.Facts.Stopped = result.Stopped;
+    entry.Rows = SightingsOf(result.Hosts);
+    return entry;
+}
+
+std::optional<known::Remembered> Logged(platform::Platform& os, known::Remembered remembered)
+{
+    if (!remembered.Problem.empty())
+        os.LogError(remembered.Problem);
+    return remembered;
+}
+
+}  // namespace
+
 std::optional<MemoryEntry> EntryOf(platform::Platform& os, const ScanResult& result)
 {
     const QString folder = os.DataFolder();
@@ -41,15 +65,7 @@ std::optional<MemoryEntry> EntryOf(platform::Platform& os, const ScanResult& res
     const std::optional<ScanNetwork> network = WalkedNetwork(os, result);
     if (!network)
         return std::nullopt;
-    MemoryEntry entry;
-    entry.Folder = std::filesystem::path(folder.toStdU16String());
-    entry.Network = network->Network;
-    entry.Facts.Mode = result.Mode;
-    entry.Facts.Started = result.Started.toString(Qt::ISODate).toStdString();
-    entry.Facts.Ended = result.Ended.toString(Qt::ISODate).toStdString();
-    entry.Facts.Stopped = result.Stopped;
-    entry.Rows = SightingsOf(result.Hosts);
-    return entry;
+    return EntryWith(folder, network->Network, result);
 }
 
 known::Remembered Remember(const MemoryEntry& entry, std::int64_t maxBytes, int busyWaitMs)
@@ -66,10 +82,16 @@ std::optional<known::Remembered> RememberScan(platform::Platform& os, const Scan
         return std::nullopt;
     if (walked)
         *walked = entry->Network;
-    known::Remembered remembered = Remember(*entry, maxBytes, busyWaitMs);
-    if (!remembered.Problem.empty())
-        os.LogError(remembered.Problem);
-    return remembered;
+    return Logged(os, Remember(*entry, maxBytes, busyWaitMs));
+}
+
+std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
+                                              const ScanNetwork& walked, std::int64_t maxBytes, int busyWaitMs)
+{
+    const QString folder = os.DataFolder();
+    if (folder.isEmpty() || result.Hosts.empty())
+        return std::nullopt;
+    return Logged(os, Remember(EntryWith(folder, walked.Network, result), maxBytes, busyWaitMs));
 }
 
 }  // namespace scan

@@ -13,6 +13,7 @@
 #include "known/KnownDevices.h"
 #include "known/Remember.h"
 #include "platform/Platform.h"
+#include "scan/ScanNetwork.h"
 #include "scan/ScanResult.h"
 
 namespace scan {
@@ -49,5 +50,11 @@ std::optional<known::Remembered> RememberScan(platform::Platform& os, const Scan
                                               std::int64_t maxBytes = known::KnownDevices::DefaultMaxBytes,
                                               int busyWaitMs = known::KnownDevices::BusyWaitMs,
                                               std::optional<known::Network>* walked = nullptr);
+
+// The same for a caller that has already found the network result walked (and shows it): finding it again could
+// send the gateway a second echo.
+std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
+                                              const ScanNetwork& walked, std::int64_t maxBytes,
+                                              int busyWaitMs = known::KnownDevices::BusyWaitMs);
 
 }  // namespace scan

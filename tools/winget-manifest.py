@@ -64,7 +64,9 @@ def main():
     files = {
         f"{identifier}.yaml": head("version") + f"DefaultLocale: {LOCALE}\nManifestType: version\n",
         f"{identifier}.installer.yaml": head("installer") +
-        "MinimumOSVersion: 10.0.0.0\nInstallers:\n" + "".join(installers) + "ManifestType: installer\n",
+        # vindra.com beside vindra.exe answers `vindra` on the command line.
+        "MinimumOSVersion: 10.0.0.0\nCommands:\n  - vindra\nInstallers:\n" + "".join(installers) +
+        "ManifestType: installer\n",
         f"{identifier}.locale.{LOCALE}.yaml": head("defaultLocale") +
         f"PackageLocale: {LOCALE}\nPublisher: {quoted(publisher)}\n"
         f"PublisherUrl: https://www.quessel.example/vindra\nPackageName: Vindra\n"

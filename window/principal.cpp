@@ -9,7 +9,7 @@
 #include <QWindow>
 
 #include "lnrc/lnrc.h"
-#include "window/CardMakers.h"
+#include "makers/CardMakers.h"
 #include "window/KnownDevicesWindow.h"
 
 principal::principal(platform::Platform& os, QWidget* parent) : QDialog(parent), m_os(os)

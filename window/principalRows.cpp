@@ -8,7 +8,7 @@
 #include <QToolTip>
 
 #include "probes/modServer.h"
-#include "window/CardMakers.h"
+#include "makers/CardMakers.h"
 #include "window/MemoryLines.h"
 #include "window/LookAlikes.h"
 #include "window/NameCells.h"

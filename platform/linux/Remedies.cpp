@@ -10,9 +10,9 @@ QString LinuxAdvice(AdviceTopic topic, const QString& programFolder)
     case AdviceTopic::EchoRefused:
         return QStringLiteral("Permita los sockets de ping a su grupo:\r\n"
                               "    sudo sysctl net.ipv4.ping_group_range=\"0 2147483647\"\r\n\r\n"
-                              "o dé al programa el permiso de sockets raw:\r\n"
+                              "o dé a los dos programas el permiso de sockets raw:\r\n"
                               "    sudo setcap cap_net_raw+ep ") +
-               programFolder + QStringLiteral("/vindra");
+               programFolder + QStringLiteral("/vindra ") + programFolder + QStringLiteral("/vindra-ventana");
     case AdviceTopic::OpenReport:
         return QStringLiteral("Para que se abra desde aquí, instale el paquete xdg-utils y un editor de textos.");
     case AdviceTopic::OpenHelp:

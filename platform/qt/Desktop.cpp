@@ -1,4 +1,5 @@
-// QDesktopServices hands the file to the desktop's launcher; an OS room with a launcher that reports more overrides it.
+// The window program's desktop: QDesktopServices hands the file to the desktop's launcher (an OS room with a
+// launcher that reports more overrides it) and a modal box shows a message.
 #include "platform/qt/Desktop.h"
 
 #include <QDesktopServices>

@@ -160,9 +160,9 @@ def files_below(folder):
 
 
 def expected_files():
-    """The program's files as the build leaves them beside it (the CHM where it makes one, every help page),
-    and the uninstaller."""
-    files = {"vindra.exe", UNINSTALLER} | {"ayuda\\" + page for page in files_below(os.path.join(BIN_DIR, "ayuda"))}
+    """The program's files as the build leaves them beside it (the console program, the CHM where it makes one,
+    every help page), and the uninstaller."""
+    files = {"vindra.exe", "vindra.com", UNINSTALLER} | {"ayuda\\" + page for page in files_below(os.path.join(BIN_DIR, "ayuda"))}
     files |= {"ieee-data\\" + name for name in files_below(os.path.join(BIN_DIR, "ieee-data"))}
     if os.path.isfile(os.path.join(BIN_DIR, "vindra.chm")):
         files.add("vindra.chm")

@@ -48,9 +48,9 @@ def verify(path, certificate):
 
 
 def layout_files():
-    """The program's folder as the build leaves it: the executable, the CHM where it makes one, the help pages and
-    the registry files."""
-    names = {"vindra.exe"}
+    """The program's folder as the build leaves it: the window and the console program, the CHM where it makes one,
+    the help pages and the registry files."""
+    names = {"vindra.exe", "vindra.com"}
     for sub in ("ayuda", "ieee-data"):
         names |= {f"{sub}/{name}" for name in os.listdir(os.path.join(BUILD, "bin", sub))}
     if os.path.isfile(os.path.join(BUILD, "bin", "vindra.chm")):
@@ -89,11 +89,14 @@ class PortableZip(unittest.TestCase):
                 with open(os.path.join(SOURCE, "app", "portable.txt"), "rb") as marker:
                     self.assertEqual(archive.read(MARKER), marker.read())
                 names.remove(MARKER)
-                program = archive.read("Vindra/vindra.exe")
-                with open(os.path.join(folder, "setup", "vindra.exe"), "rb") as stripped:
-                    self.assertEqual(program, stripped.read(), "the zip's vindra.exe is not the packages'")
-                self.assertEqual(pe.version_info(program)["strings"]["0c0a04b0"]["ProductVersion"], version)
-                for name in names - {"Vindra/vindra.exe"}:
+                for executable in ("vindra.exe", "vindra.com"):
+                    program = archive.read("Vindra/" + executable)
+                    with open(os.path.join(folder, "setup", executable), "rb") as stripped:
+                        self.assertEqual(program, stripped.read(), f"the zip's {executable} is not the packages'")
+                    strings = pe.version_info(program)["strings"]["0c0a04b0"]
+                    self.assertEqual(strings["ProductVersion"], version, executable)
+                    self.assertEqual(strings["OriginalFilename"], executable)
+                for name in names - {"Vindra/vindra.exe", "Vindra/vindra.com"}:
                     with open(os.path.join(BUILD, "bin", name[len("Vindra/"):]), "rb") as built:
                         self.assertEqual(archive.read(name), built.read(), name)
 
@@ -147,6 +150,8 @@ class Winget(unittest.TestCase):
             self.assertEqual(manifest["ManifestVersion"], "1.6.0", name)
             kinds.add(manifest["ManifestType"])
         self.assertEqual(kinds, {"version", "installer", "defaultLocale"})
+        # The console program answers `vindra` in cmd.exe and PowerShell.
+        self.assertEqual(manifests[f"{identifier}.installer.yaml"]["Commands"], ["vindra"])
         self.assertEqual(manifests[f"{identifier}.yaml"]["DefaultLocale"], "es-ES")
         locale = manifests[f"{identifier}.locale.es-ES.yaml"]
         for field in ("Publisher", "PackageName", "License", "ShortDescription"):
@@ -178,7 +183,7 @@ class Signatures(unittest.TestCase):
     def test_signed_with_a_certificate_and_unsigned_without(self):
         certificate = os.path.join(BUILD, "next", "certificate", "prueba.pem")
         for version, folder, signed in builds():
-            for name in ("setup/vindra.exe", "vindra-setup.exe", "vindra.msi"):
+            for name in ("setup/vindra.exe", "setup/vindra.com", "vindra-setup.exe", "vindra.msi"):
                 with self.subTest(f"{version} {name}"):
                     result = verify(os.path.join(folder, name), certificate)
                     if signed:

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "window/CardMakers.h"
+#include "makers/CardMakers.h"
 
 namespace {
 

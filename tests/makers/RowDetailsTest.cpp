@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "window/CardMakers.h"
+#include "makers/CardMakers.h"
 #include "window/RowDetails.h"
 
 using platform::NameSource;

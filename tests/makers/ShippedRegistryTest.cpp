@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/SystemPlatform.h"
-#include "window/CardMakers.h"
+#include "makers/CardMakers.h"
 
 TEST(ShippedRegistry, TheProgramsOwnCopyNamesTheMakers)
 {

@@ -9,13 +9,13 @@
 using platform::AdviceTopic;
 using platform::sys::LinuxAdvice;
 
-TEST(LinuxAdvice, EchoRefusalGivesBothCommandsForThisProgram)
+TEST(LinuxAdvice, EchoRefusalGivesBothCommandsForBothPrograms)
 {
     EXPECT_EQ(LinuxAdvice(AdviceTopic::EchoRefused, QStringLiteral("/opt/vindra")),
               QStringLiteral("Permita los sockets de ping a su grupo:\r\n"
                              "    sudo sysctl net.ipv4.ping_group_range=\"0 2147483647\"\r\n\r\n"
-                             "o dé al programa el permiso de sockets raw:\r\n"
-                             "    sudo setcap cap_net_raw+ep /opt/vindra/vindra"));
+                             "o dé a los dos programas el permiso de sockets raw:\r\n"
+                             "    sudo setcap cap_net_raw+ep /opt/vindra/vindra /opt/vindra/vindra-ventana"));
 }
 
 TEST(LinuxAdvice, OpeningNamesThePackagesThatOpenFiles)

@@ -1,6 +1,6 @@
 // The registry files are CSV with quoted fields that may hold commas, doubled quotes and line breaks, so a real
 // CSV reader splits them; only the first three fields of a row are kept.
-#include "window/CardMakers.h"
+#include "makers/CardMakers.h"
 
 #include <algorithm>
 #include <filesystem>

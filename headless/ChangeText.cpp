@@ -1,0 +1,89 @@
+#include "headless/ChangeText.h"
+
+#include <array>
+#include <string_view>
+
+#include <QDateTime>
+#include <QStringList>
+
+#include "namerules/VisibleName.h"
+
+namespace headless {
+
+namespace {
+
+struct Kind {
+    const QString& Text;  // the change's own text, as the JSON document has it
+    QString One, Many;    // in the summary
+};
+
+const std::array<Kind, 5>& Kinds()
+{
+    static const std::array<Kind, 5> kinds{{
+        {outputs::ChangeNew, QStringLiteral("nuevo"), QStringLiteral("nuevos")},
+        {outputs::ChangeReturned, QStringLiteral("vuelve"), QStringLiteral("vuelven")},
+        {outputs::ChangeAbsent, QStringLiteral("ausente"), QStringLiteral("ausentes")},
+        {outputs::ChangeAddress, QStringLiteral("cambia de dirección"), QStringLiteral("cambian de dirección")},
+        {outputs::ChangeName, QStringLiteral("cambia de nombre"), QStringLiteral("cambian de nombre")},
+    }};
+    return kinds;
+}
+
+QString Visible(const QString& text)
+{
+    const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+    return QString::fromStdU16String(namerules::VisibleName(view));
+}
+
+// "tablet «Tableta de Ana» 192.168.1.64 AA-BB-CC-00-11-22 (antes 192.168.1.60)"
+QString Line(const outputs::ChangeRow& change)
+{
+    QStringList parts;
+    if (!change.Name.isEmpty())
+        parts << Visible(change.Name);
+    if (!change.OwnName.isEmpty())
+        parts << QStringLiteral("«") + Visible(change.OwnName) + QStringLiteral("»");
+    if (!change.Address.isEmpty())
+        parts << change.Address;
+    if (!change.Mac.isEmpty())
+        parts << change.Mac;
+    QString line = QStringLiteral("  ") + change.Kind + QStringLiteral(": ") + parts.join(u' ');
+    if (change.Kind == outputs::ChangeAddress)
+        line += QStringLiteral(" (antes ") + change.Before + QLatin1Char(')');
+    else if (change.Kind == outputs::ChangeName)
+        line += QStringLiteral(" (antes «") + Visible(change.Before) + QStringLiteral("»)");
+    return line + QLatin1Char('\n');
+}
+
+}  // namespace
+
+QString ShownTime(const QString& iso)
+{
+    const QDateTime time = QDateTime::fromString(iso, Qt::ISODate);
+    return time.isValid() ? time.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")) : iso;
+}
+
+QString ChangeText(const outputs::ChangeList& changes)
+{
+    if (changes.Since.isEmpty())
+        return QStringLiteral("Primera búsqueda en esta red de este modo: todavía no hay con qué comparar.\n");
+    QStringList counts;
+    QString lines;
+    for (const Kind& kind : Kinds()) {
+        qsizetype count = 0;
+        for (const outputs::ChangeRow& change : changes.List)
+            if (change.Kind == kind.Text) {
+                ++count;
+                lines += Line(change);
+            }
+        if (count > 0)
+            counts << QString::number(count) + QLatin1Char(' ') + (count == 1 ? kind.One : kind.Many);
+    }
+    const QString since = ShownTime(changes.Since);
+    if (counts.isEmpty())
+        return QStringLiteral("Sin cambios desde el ") + since + QStringLiteral(".\n");
+    return QStringLiteral("Cambios desde el ") + since + QStringLiteral(": ") + counts.join(QStringLiteral(", ")) +
+           QLatin1Char('\n') + lines;
+}
+
+}  // namespace headless

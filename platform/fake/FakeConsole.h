@@ -1,0 +1,49 @@
+// A console whose terminal, stops and programs are scripted by the test.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/Console.h"
+
+namespace platform {
+
+class FakeConsole : public Console {
+public:
+    struct Run {
+        QString Program;
+        QStringList Arguments;
+        int TimeoutMs = 0;
+    };
+
+    // --- scripted ---
+    bool Terminal = false;                 // standard error is a terminal
+    std::function<bool()> InterruptWhen;   // asked by Interrupted(), once interrupts are caught
+    int Status = 130;                      // what InterruptedStatus answers
+    ProgramRun Answer{true, false, 0, false};
+    std::function<void(const Run&)> OnRun;  // runs while the program "runs", its files still there
+
+    // --- what happened ---
+    QString Output;
+    QString Error;
+    bool Catching = false;
+    bool WasFinished = false;
+    std::vector<Run> Runs;
+
+    void WriteOutput(const QString& text) override { Output += text; }
+    void WriteError(const QString& text) override { Error += text; }
+    bool ErrorIsTerminal() override { return Terminal; }
+    void CatchInterrupts() override { Catching = true; }
+    bool Interrupted() override { return Catching && InterruptWhen && InterruptWhen(); }
+    int InterruptedStatus() override { return Status; }
+    void Finished() override { WasFinished = true; }
+    ProgramRun RunProgram(const QString& program, const QStringList& arguments, int timeoutMs) override
+    {
+        Runs.push_back({program, arguments, timeoutMs});
+        if (OnRun)
+            OnRun(Runs.back());
+        return Answer;
+    }
+};
+
+}  // namespace platform

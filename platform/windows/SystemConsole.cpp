@@ -1,0 +1,133 @@
+// The control handler runs on a thread of its own that Windows starts for it: it notes the stop, and for a closing
+// console it holds the process until the rows are written, within the few seconds Windows grants.
+#include "platform/Console.h"
+
+#include <windows.h>
+
+#include <atomic>
+
+#include "platform/qt/ProgramRunner.h"
+
+namespace platform::win {
+
+namespace {
+
+// The console on Windows: wide text where the stream is a console, UTF-8 where it is redirected; Ctrl-C,
+// Ctrl-Break and the console's closing as a stop.
+class SystemConsole : public Console {
+public:
+    void WriteOutput(const QString& text) override;
+    void WriteError(const QString& text) override;
+    bool ErrorIsTerminal() override;
+    void CatchInterrupts() override;
+    bool Interrupted() override;
+    int InterruptedStatus() override;
+    void Finished() override;
+    ProgramRun RunProgram(const QString& program, const QStringList& arguments, int timeoutMs) override;
+};
+
+// Windows ends a process this long after its console began to close; the handler gives the scan a little less.
+constexpr DWORD CloseGraceMs = 4500;
+// What a program ended by Ctrl-C reports (ntstatus.h's STATUS_CONTROL_C_EXIT), as cmd.exe shows it in %ERRORLEVEL%.
+constexpr DWORD ControlCExit = 0xC000013A;
+// A console takes so many UTF-16 units at most in one write on older Windows.
+constexpr qsizetype ConsoleChunk = 8192;
+
+std::atomic<bool> Stopped{false};
+HANDLE FinishedEvent = nullptr;
+
+BOOL WINAPI OnControl(DWORD type)
+{
+    switch (type) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+        // A second press goes to the next handler, the system's, which ends the program.
+        return Stopped.exchange(true) ? FALSE : TRUE;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+        Stopped = true;
+        if (FinishedEvent)
+            ::WaitForSingleObject(FinishedEvent, CloseGraceMs);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void Write(DWORD which, const QString& text)
+{
+    const HANDLE stream = ::GetStdHandle(which);
+    if (!stream || stream == INVALID_HANDLE_VALUE)
+        return;  // a window program started without any: nobody reads it
+    DWORD mode = 0;
+    DWORD written = 0;
+    if (::GetConsoleMode(stream, &mode)) {
+        for (qsizetype at = 0; at < text.size(); at += ConsoleChunk) {
+            const QString part = text.mid(at, ConsoleChunk);
+            ::WriteConsoleW(stream, part.utf16(), static_cast<DWORD>(part.size()), &written, nullptr);
+        }
+        return;
+    }
+    QString lines = text;
+    lines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    const QByteArray bytes = lines.toUtf8();
+    ::WriteFile(stream, bytes.constData(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+}  // namespace
+
+void SystemConsole::WriteOutput(const QString& text)
+{
+    Write(STD_OUTPUT_HANDLE, text);
+}
+
+void SystemConsole::WriteError(const QString& text)
+{
+    Write(STD_ERROR_HANDLE, text);
+}
+
+bool SystemConsole::ErrorIsTerminal()
+{
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+void SystemConsole::CatchInterrupts()
+{
+    if (!FinishedEvent)
+        FinishedEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ::SetConsoleCtrlHandler(&OnControl, TRUE);
+}
+
+bool SystemConsole::Interrupted()
+{
+    return Stopped;
+}
+
+int SystemConsole::InterruptedStatus()
+{
+    return static_cast<int>(ControlCExit);
+}
+
+void SystemConsole::Finished()
+{
+    if (FinishedEvent)
+        ::SetEvent(FinishedEvent);
+}
+
+ProgramRun SystemConsole::RunProgram(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    return qt::RunDirectly(program, arguments, timeoutMs);
+}
+
+}  // namespace platform::win
+
+namespace platform {
+
+std::unique_ptr<Console> MakeSystemConsole()
+{
+    return std::make_unique<win::SystemConsole>();
+}
+
+}  // namespace platform
