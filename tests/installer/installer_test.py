@@ -39,9 +39,13 @@ SESSION_MANAGER_KEY = r"HKLM\System\CurrentControlSet\Control\Session Manager"
 ERROR_SUCCESS_REBOOT_REQUIRED = 3010
 # wine's help viewer opens a CHM within seconds, a busy machine's wine start-up counted.
 VIEWER_SECONDS = 90
+# The display of the screen this test's own session was started with.
+SCREEN_VARIABLE = "VINDRA_INSTALLER_DISPLAY"
 UNINSTALLER = "desinstalar.exe"
 # A hung installer (a dialog in a silent run) fails the case instead of the whole run.
 COMMAND_TIMEOUT = 120
+# How the test's batch file tells the status of what it ran.
+STATUS_MARK = "installer-test-status="
 
 DEFAULT_FOLDER = r"C:\Program Files\Vindra"
 # The one user's folder, %LOCALAPPDATA%\Programs\Vindra, is known once the session is asked for it.
@@ -64,7 +68,7 @@ CASES = [
     ("one user, folder named with /D=", [r"/CurrentUser /D=C:\Vindra de Eva"], "user", r"C:\Vindra de Eva", []),
 ]
 
-SETUP_EXE = BIN_DIR = PUBLISHER = VERSION = NEXT_SETUP_EXE = NEXT_VERSION = NEXT_CERTIFICATE = ""
+SETUP_EXE = BIN_DIR = STRIPPED_DIR = PUBLISHER = VERSION = NEXT_SETUP_EXE = NEXT_VERSION = NEXT_CERTIFICATE = ""
 
 
 def wine_environment():
@@ -86,11 +90,17 @@ def run_command_line(line):
     reads /D= and _?= only unquoted."""
     batch = unix_path(r"C:\installer-test.bat")
     with open(batch, "w", newline="\r\n") as out:
-        out.write("@echo off\n" + line + "\nexit /b %ERRORLEVEL%\n")
+        out.write("@echo off\n" + line + "\necho " + STATUS_MARK + "%ERRORLEVEL%\nexit /b %ERRORLEVEL%\n")
     try:
-        return wine("cmd", "/c", r"C:\installer-test.bat")
+        result = wine("cmd", "/c", r"C:\installer-test.bat")
     finally:
         os.remove(batch)
+    # A process's status reaches Linux cut to its low byte (3010 arrives as 194): the batch's own line has it whole.
+    for output_line in result.stdout.splitlines():
+        if output_line.startswith(STATUS_MARK):
+            result.returncode = int(output_line[len(STATUS_MARK):].strip())
+            result.stdout = result.stdout.replace(output_line, "")
+    return result
 
 
 def unix_path(windows_path):
@@ -376,10 +386,12 @@ class InstallerTest(unittest.TestCase):
         if folder != DEFAULT_FOLDER:
             self.assertFalse(os.path.exists(unix_path(DEFAULT_FOLDER)), "installed into the default folder too")
 
-        # Every file of the build, the help pages and the registry byte for byte (the executable goes in stripped).
+        # Every file of the build, the help pages and the registry byte for byte; the two programs go in stripped, as
+        # the build's setup folder holds them.
         self.assertEqual(files_below(here), expected_files() | set(own_files))
-        for relative in expected_files() - {"vindra.exe", UNINSTALLER}:
-            with open(os.path.join(BIN_DIR, relative.replace("\\", os.sep)), "rb") as built, \
+        for relative in expected_files() - {UNINSTALLER}:
+            source = STRIPPED_DIR if relative in ("vindra.exe", "vindra.com") else BIN_DIR
+            with open(os.path.join(source, relative.replace("\\", os.sep)), "rb") as built, \
                     open(os.path.join(here, relative.replace("\\", os.sep)), "rb") as installed:
                 self.assertEqual(built.read(), installed.read(), relative)
         # The program carries its own icon (app/vindra.rc.in), which Explorer and the shortcut show: the first icon
@@ -451,6 +463,24 @@ class InstallerTest(unittest.TestCase):
         self.assertIsNone(registry_values(UNINSTALL_KEYS[scope]), "the uninstall entry is still there")
 
 
+def run_on_a_screen():
+    """hh.exe, which the uninstalls with the help open leave running, is a window program: wine runs it only with a
+    display, and a session's desktop keeps the display it found first. So as root, outside such a session, this runs
+    the calling script again in a wine session of its own on a screen of its own, as the portable test does, and gives
+    its status; inside it, None."""
+    if os.geteuid() != 0 or os.environ.get(SCREEN_VARIABLE):
+        return None
+    sys.path.insert(0, os.path.join(SOURCE, "tools"))
+    from xscreen import Screen
+    screen = Screen()
+    try:
+        env = {key: value for key, value in os.environ.items() if not key.startswith(("WINE", "VINDRA_WINE", "QT_"))}
+        env.update({"DISPLAY": screen.display, SCREEN_VARIABLE: screen.display})
+        return subprocess.call([WINE_SESSION, "run", sys.executable, *sys.argv], env=env)
+    finally:
+        screen.close()
+
+
 def run_in_session(test_case, skip_reason, before=None):
     """Runs the tests of TEST_CASE in the wine session, whose network namespace keeps wine off the real network:
     without root they skip, telling SKIP_REASON; as root outside a session this script runs again inside a new one.
@@ -468,12 +498,13 @@ def run_in_session(test_case, skip_reason, before=None):
 
 
 def main():
-    global SETUP_EXE, BIN_DIR, PUBLISHER, VERSION, NEXT_SETUP_EXE, NEXT_VERSION, NEXT_CERTIFICATE
+    global SETUP_EXE, BIN_DIR, STRIPPED_DIR, PUBLISHER, VERSION, NEXT_SETUP_EXE, NEXT_VERSION, NEXT_CERTIFICATE
     if len(sys.argv) != 7:
         print(__doc__, file=sys.stderr)
         return 2
     setup, BIN_DIR, PUBLISHER, VERSION, next_setup, NEXT_VERSION = sys.argv[1:]
     SETUP_EXE = windows_path(setup)
+    STRIPPED_DIR = os.path.join(os.path.dirname(os.path.abspath(setup)), "setup")
     NEXT_SETUP_EXE = windows_path(next_setup)
     NEXT_CERTIFICATE = os.path.join(os.path.dirname(os.path.abspath(next_setup)), "certificate", "prueba.pem")
 
@@ -484,6 +515,9 @@ def main():
                 return 1
         return None
 
+    status = run_on_a_screen()
+    if status is not None:
+        return status
     return run_in_session(InstallerTest, "the installer runs under wine in a network namespace of its own, which "
                           "needs root", missing_installer)
 

@@ -94,17 +94,22 @@ class MsiTest(unittest.TestCase):
             self.msiexec("/i", session.windows_path(msi), "/qn")
             viewer = session.HelpOpen(FOLDER)
             try:
-                result = session.wine("msiexec", "/x", code, "/qn")
-                self.assertEqual(result.returncode, session.ERROR_SUCCESS_REBOOT_REQUIRED,
-                                 result.stdout + result.stderr)
+                # Through a batch file, which tells msiexec's status whole. Windows Installer queues a file in use for
+                # the next restart and ends with 3010 (its own doing: the package asks nothing of it); wine's msiexec
+                # leaves the file, queues nothing and ends with 0. Everything else is gone either way.
+                result = session.run_command_line(f"msiexec /x {code} /qn")
+                self.assertIn(result.returncode, (session.ERROR_SUCCESS_REBOOT_REQUIRED, 0),
+                              result.stdout + result.stderr)
                 self.assertEqual(session.files_below(here), {"vindra.chm"})
-                self.assertIn(FOLDER + r"\vindra.chm", session.pending_removals())
                 self.assertEqual(vindra_entries(), {})
+                queued = FOLDER + r"\vindra.chm" in session.pending_removals()
+                self.assertEqual(queued, result.returncode == session.ERROR_SUCCESS_REBOOT_REQUIRED)
             finally:
                 viewer.close()
-            session.simulated_restart()
-            self.assertFalse(os.path.exists(here), "left after the restart: " + str(session.below(here)))
-            self.assertEqual(session.pending_removals(), [])
+            if queued:
+                session.simulated_restart()
+                self.assertFalse(os.path.exists(here), "left after the restart: " + str(session.below(here)))
+                self.assertEqual(session.pending_removals(), [])
         finally:
             session.wine("msiexec", "/x", code, "/qn")
             if os.path.isdir(here):
@@ -118,6 +123,9 @@ def main():
         return 2
     BUILD, VERSION, NEXT_VERSION = sys.argv[1:]
     packages_test.BUILD = BUILD
+    status = session.run_on_a_screen()
+    if status is not None:
+        return status
     return session.run_in_session(MsiTest, "msiexec runs under wine in a network namespace of its own, which needs "
                                   "root")
 
