@@ -265,6 +265,11 @@ def own_names_lab(built, failures):
             point = row_point(driver, frame, hosts.index(printer))
             lines_before = hover_lines(driver, screen, point, "3-hover-before.png")
             name_printer(session, screen, driver, point)
+            # Under wine no tip comes after the dialog closes until the window takes a click (measured: none in 3 s
+            # of rest; Qt's own activation of the window at the dialog's end did not bring it back, a click does): the
+            # row clicked first, as a user choosing it.
+            screen.click(driver.window, point[0], point[1])
+            time.sleep(0.5)
             lines_after = hover_lines(driver, screen, point, "5-hover-named.png")
             say(f"the printer's hover: {lines_before} lines before its own name, {lines_after} after")
             if lines_before < 4 or lines_after != lines_before + 1:
