@@ -52,16 +52,20 @@ INK_LUMINANCE = 110
 BOLD_STROKE = 1.67
 
 
-def ink_bands(frame, left, top, right, bottom):
+def luminance(frame, x, y):
+    r, g, b = xwd_pixel(frame, x, y)
+    return 0.299 * r + 0.587 * g + 0.114 * b
+
+
+def ink_bands(frame, left, top, right, bottom, below=INK_LUMINANCE):
     """The text lines inside a box of a dump, top to bottom, as [first y, last y, ink pixels, ink runs]: the rows
-    of pixels with ink, grouped where they touch."""
+    of pixels with ink (darker than below), grouped where they touch."""
     bands, current = [], None
     for y in range(top, bottom):
         ink = runs = 0
         inside = False
         for x in range(left, right):
-            r, g, b = xwd_pixel(frame, x, y)
-            dark = 0.299 * r + 0.587 * g + 0.114 * b < INK_LUMINANCE
+            dark = luminance(frame, x, y) < below
             ink += dark
             runs += dark and not inside
             inside = dark

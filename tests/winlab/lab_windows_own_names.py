@@ -15,6 +15,7 @@ second after the phone has left (its link down). Then:
 The store lives in the session's %LOCALAPPDATA%\\Vindra, with the window's settings in vindra.ini beside it.
 """
 
+import collections
 import csv
 import io
 import os
@@ -28,8 +29,8 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "lab"))
 from lab_windows_window import (Fault, check_namespaces, lab_folder, run_lab, say,  # noqa: E402
                                 wine_desktop)
-from lab_windows_known_devices import (ink_bands, list_bands, press_and_stop, program_pid,  # noqa: E402
-                                       read_lists, start_program)
+from lab_windows_known_devices import (ink_bands, list_bands, luminance, press_and_stop,  # noqa: E402
+                                       program_pid, read_lists, start_program)
 from netlab import Lab  # noqa: E402
 
 SUBNET = "198.18.75"
@@ -40,6 +41,9 @@ HEADER = ["Nombre", "Dirección IP", "MAC", "Fabricante de la tarjeta", "Origen 
 LIST_MACH = (75, 1200, 75 + 1545, 1200 + 1815)
 HOVER_SECONDS = 2.5
 WINDOW_SECONDS = 20
+# A tip's text is ink where it is this much darker than the tip's own background: the desktop picks the tip's colours
+# (wine draws its text in its grey of 166 on white, Windows black), and either way its lines stand out from the paper.
+TIP_CONTRAST = 60
 
 
 def clipboard(session, driver, text=None):
@@ -106,14 +110,22 @@ def hover_lines(driver, screen, point, shot):
     width, height = screen_size(screen)
     screen.run("xdotool", "mousemove", "--window", window, "2", "2")
     time.sleep(0.5)
-    # A tip opens below the pointer, clear of the row the pointer rests on (which the list may draw as hovered).
-    box = changed_box(before, during, max(0, x - 50), min(height, y + 12), min(width, x + 800), min(height, y + 320))
+    # A tip opens below the pointer, clear of the row the pointer rests on (which the list may draw as hovered), and
+    # as far left as it must to fit the screen when it is wide.
+    box = changed_box(before, during, 0, min(height, y + 12), width, min(height, y + 320))
     if not box:
         return 0
     left, top, right, bottom = box
-    lines = len(ink_bands(during, left + 2, top + 2, right - 1, bottom - 1))
+    paper = tip_paper(during, left + 2, top + 2, right - 1, bottom - 1)
+    lines = len(ink_bands(during, left + 2, top + 2, right - 1, bottom - 1, below=paper - TIP_CONTRAST))
     say(f"{shot}: a tip at {left},{top} to {right},{bottom} with {lines} lines")
     return lines
+
+
+def tip_paper(dump, left, top, right, bottom):
+    """The luminance most of a tip's inside has: its background, around the text."""
+    counts = collections.Counter(round(luminance(dump, x, y)) for y in range(top, bottom) for x in range(left, right))
+    return counts.most_common(1)[0][0]
 
 
 def screen_size(screen):
@@ -124,6 +136,15 @@ def screen_size(screen):
 def right_click(screen, window, point):
     screen.run("xdotool", "mousemove", "--window", window, str(point[0]), str(point[1]), "click", "3")
     time.sleep(0.8)
+
+
+def wait_closed(screen, title):
+    """Waits until no window titled title is shown: what the next step finds is then the window below it."""
+    deadline = time.monotonic() + WINDOW_SECONDS
+    while screen.windows(title):
+        if time.monotonic() > deadline:
+            raise Fault(f"the window {title!r} stayed open")
+        time.sleep(0.2)
 
 
 def wait_window(screen, title):
@@ -144,7 +165,7 @@ def name_printer(session, screen, driver, point):
     time.sleep(0.4)
     driver.shoot("4-own-name-dialog.png", dialog)
     key(screen, dialog, "Return")
-    time.sleep(1.0)
+    wait_closed(screen, "Nombre propio")
 
 
 def dialog_starts_from(session, screen, driver, point):
@@ -161,7 +182,7 @@ def dialog_starts_from(session, screen, driver, point):
     time.sleep(0.4)
     text = clipboard(session, driver)
     key(screen, dialog, "Escape")
-    time.sleep(0.5)
+    wait_closed(screen, "Nombre propio")
     return text
 
 
@@ -185,6 +206,7 @@ def export_known_devices(session, screen, driver, point, path):
     time.sleep(0.5)
     driver.shoot("8-known-devices-exported.png", known)
     key(screen, known, "Escape")
+    wait_closed(screen, "Equipos conocidos")
     return size
 
 
@@ -233,6 +255,9 @@ def own_names_lab(built, failures):
             if len(first) != len(hosts):
                 failures.append(f"baseline: expected {len(hosts)} rows, got {first}")
             subprocess.run(["ip", "-n", phone.ns, "link", "set", "eth0", "down"], check=True)
+            # Gone long since, as between two sweeps minutes apart: the scanner's neighbour table no longer holds it
+            # (the Linux lab does the same), so the echo column tells a device absent from the last scan.
+            subprocess.run(["ip", "-n", scanner.ns, "neigh", "flush", "to", phone.ip], check=True)
             press_and_stop(driver)
             read_lists(driver, "2-phone-gone")
 
@@ -240,6 +265,11 @@ def own_names_lab(built, failures):
             point = row_point(driver, frame, hosts.index(printer))
             lines_before = hover_lines(driver, screen, point, "3-hover-before.png")
             name_printer(session, screen, driver, point)
+            # Under wine no tip comes after the dialog closes until the window takes a click (measured: none in 3 s
+            # of rest; Qt's own activation of the window at the dialog's end did not bring it back, a click does): the
+            # row clicked first, as a user choosing it.
+            screen.click(driver.window, point[0], point[1])
+            time.sleep(0.5)
             lines_after = hover_lines(driver, screen, point, "5-hover-named.png")
             say(f"the printer's hover: {lines_before} lines before its own name, {lines_after} after")
             if lines_before < 4 or lines_after != lines_before + 1:
@@ -275,9 +305,13 @@ def own_names_lab(built, failures):
             driver.shoot("9-known-devices-144dpi.png", known)
             size144 = screen.geometry(known)
             say(f"the known-devices window: {size96} at 96 dpi, {size144} at 144 dpi")
-            if size144[0] < size96[0] * 1.3 or size144[1] < size96[1] * 1.3:
+            # Up to the nine tenths of the screen the window never passes: on this 1024-pixel screen the 96-dpi
+            # window is as wide as that already, so only its height has room to show the growth.
+            room = [side * 9 // 10 for side in screen_size(screen)]
+            if any(size144[i] < min(size96[i] * 1.3, room[i]) for i in (0, 1)):
                 failures.append(f"at 144 dpi the window should grow with the resolution: {size96} then {size144}")
             key(screen, known, "Escape")
+            wait_closed(screen, "Equipos conocidos")
             driver.end_program(vindra)
             set_dpi(session, 96)
             check_namespaces(session, scanner)
