@@ -7,12 +7,16 @@ service wineboot started are inside the scanner's namespace; otherwise it fails 
 
 Then, with xdotool clicks at the controls' places in the window:
   - a sweep ("PC's  y AP's"): every host that answers echo, with its MAC and its name from the scanner's hosts file
-    (one of them UTF-8), the scanner itself included, the host that ignores echo left out; read from the report;
+    (one of them UTF-8), the scanner itself included, the host that ignores echo left out; read from the report.
+    Two hosts have no reverse name anywhere but announce one, as in the Linux reverse-names lab: a Windows-like PC
+    only over WS-Discovery (wsdd, no NetBIOS, no DNS record) and a host only through a DNS-SD service (a scripted
+    responder that answers no reverse question). The sweep names them by the neighbourhood browse it runs beside its
+    first addresses, the Windows platform's sockets and threads under wine; a host nothing names stays "Router/AP";
   - the report: the report file in the prefix's profile folder, CR LF, accents intact, opened with the program wine
     associates with text files; with no such program, the message says where it is;
   - the help: with vindra.chm beside the program a viewer starts; a copy of the program alone gets the message
     about the missing file;
-  - a neighbourhood scan ("PC's  conectadas."): the avahi and wsdd hosts that answer echo, with address and MAC,
+  - a neighbourhood scan ("PC's  conectadas."): the avahi, wsdd and DNS-SD hosts that answer echo, with address and MAC,
     the avahi host's UTF-8 name intact (the browse's names reach the program as the protocol's UTF-8; the sweep's
     hosts-file name goes through wine's GetNameInfoW, which reads the resolver's bytes in the ANSI code page, so that
     one may arrive in wine's reading of it);
@@ -38,7 +42,9 @@ SOURCE = os.environ.get("VINDRA_SOURCE_DIR", os.path.abspath(os.path.join(os.pat
 BIN = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE, "build-windows", "bin"))
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
+sys.path.insert(0, os.path.join(SOURCE, "tests", "lab"))
 from labdaemons import start_avahi, start_wsdd  # noqa: E402
+from lab_reverse_names import start_dnssd_only  # noqa: E402
 from netlab import Lab, require_root  # noqa: E402
 from xscreen import Screen  # noqa: E402
 
@@ -655,12 +661,17 @@ def window_lab(built, failures):
         beta = lab.add_host("beta", ip=4, mac="02:11:22:33:42:04")
         plain = lab.add_host("plain", ip=5, mac="02:11:22:33:42:05")
         quiet = lab.add_host("quiet", ip=6, mac="02:11:22:33:42:06", echo_ignore=True)
+        # Named by the browse alone: no hosts-file entry, no DNS, mDNS reverse or NetBIOS name.
+        wsd = lab.add_host("wsd", ip=7, mac="02:11:22:33:42:07")
+        dnssd = lab.add_host("dnssd", ip=8, mac="02:11:22:33:42:08")
         lab.set_hosts(scanner, {scanner.ip: "scanbox.lab", alpha.ip: "café-ñandú", beta.ip: "beta.lab",
                                 quiet.ip: "quiet.lab"})
         # Started now, so they have announced themselves long before the neighbourhood scan.
         start_avahi(lab, alpha, folder, "alpha-ñandú", publish_workstation=True)
         start_avahi(lab, quiet, folder, "quietbox", publish_workstation=True)
         start_wsdd(lab, beta, "WINBETA", "LABGROUP", 4)
+        start_wsdd(lab, wsd, "PC-CONTABILIDAD", "OFICINA", 7)
+        start_dnssd_only(lab, dnssd, folder, "impresora-sala")
 
         with wine_desktop(lab, scanner, shots) as (session, screen, driver, report):
             vindra = session.start(program)
@@ -674,13 +685,15 @@ def window_lab(built, failures):
             text, encoding = read_report(report, failures, "sweep")
             text = check_names(text, "café-ñandú", failures, "sweep")
             check_report(text, [record("scanbox.lab", scanner), record("café-ñandú", alpha),
-                                record("beta.lab", beta), record("Router/AP", plain)], failures, "sweep")
+                                record("beta.lab", beta), record("Router/AP", plain),
+                                record("PC-CONTABILIDAD", wsd), record("impresora-sala", dnssd)], failures, "sweep")
             associate_text_editor(session, False)
             report_without_editor(session, driver, report, failures, "report without an editor", "4-report-where")
 
             check_help_viewer(session, driver, failures)
 
-            # The neighbourhood: the avahi and wsdd hosts that answer echo; quietbox does not.
+            # The neighbourhood: the avahi, wsdd and DNS-SD hosts that answer echo, in the list's order; quietbox does
+            # not answer echo.
             driver.press("opc_pc")
             driver.press("cmdMac")
             scan_started = time.monotonic()
@@ -696,7 +709,8 @@ def window_lab(built, failures):
             driver.shoot("7-neighbourhood.png")
             report_without_editor(session, driver, report, failures, "neighbourhood report", None)
             text, _ = read_report(report, failures, "neighbourhood")
-            check_report(text, [record("alpha-ñandú", alpha), record("WINBETA", beta)], failures, "neighbourhood")
+            check_report(text, [record("alpha-ñandú", alpha), record("impresora-sala", dnssd),
+                                record("PC-CONTABILIDAD", wsd), record("WINBETA", beta)], failures, "neighbourhood")
 
             driver.end_program(vindra)
             missing_help(session, driver, folder, failures)
