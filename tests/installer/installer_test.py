@@ -463,19 +463,19 @@ class InstallerTest(unittest.TestCase):
         self.assertIsNone(registry_values(UNINSTALL_KEYS[scope]), "the uninstall entry is still there")
 
 
-def run_on_a_screen():
+def run_on_a_screen(variable=SCREEN_VARIABLE):
     """hh.exe, which the uninstalls with the help open leave running, is a window program: wine runs it only with a
-    display, and a session's desktop keeps the display it found first. So as root, outside such a session, this runs
-    the calling script again in a wine session of its own on a screen of its own, as the portable test does, and gives
-    its status; inside it, None."""
-    if os.geteuid() != 0 or os.environ.get(SCREEN_VARIABLE):
+    display, and a session's desktop keeps the display it found first (the portable program's window likewise). So
+    as root, outside such a session, this runs the calling script again in a wine session of its own on a screen of
+    its own, which VARIABLE names inside it, and gives its status; inside it, None."""
+    if os.geteuid() != 0 or os.environ.get(variable):
         return None
     sys.path.insert(0, os.path.join(SOURCE, "tools"))
     from xscreen import Screen
     screen = Screen()
     try:
         env = {key: value for key, value in os.environ.items() if not key.startswith(("WINE", "VINDRA_WINE", "QT_"))}
-        env.update({"DISPLAY": screen.display, SCREEN_VARIABLE: screen.display})
+        env.update({"DISPLAY": screen.display, variable: screen.display})
         return subprocess.call([WINE_SESSION, "run", sys.executable, *sys.argv], env=env)
     finally:
         screen.close()

@@ -23,7 +23,6 @@ import zipfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import installer_test as session  # noqa: E402
-from xscreen import Screen  # noqa: E402
 
 ZIP = ""
 FOLDER = r"C:\Portable"
@@ -108,15 +107,9 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     ZIP = os.path.abspath(sys.argv[1])
-    if os.geteuid() == 0 and not os.environ.get(SCREEN_VARIABLE):
-        screen = Screen()
-        try:
-            env = {key: value for key, value in os.environ.items()
-                   if not key.startswith(("WINE", "VINDRA_WINE", "QT_"))}
-            env.update({"DISPLAY": screen.display, SCREEN_VARIABLE: screen.display})
-            return subprocess.call([session.WINE_SESSION, "run", sys.executable, *sys.argv], env=env)
-        finally:
-            screen.close()
+    status = session.run_on_a_screen(SCREEN_VARIABLE)
+    if status is not None:
+        return status
     return session.run_in_session(PortableTest, "the program runs under wine in a network namespace of its own, which "
                                   "needs root")
 
