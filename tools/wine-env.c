@@ -92,7 +92,9 @@ int wmain(int argc, wchar_t **argv)
     BOOL started = FALSE;
     DWORD error = 0;
     for (int attempt = 0; attempt < 5 && !started; ++attempt) {
-        started = CreateProcessW(program, line, NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process);
+        /* No application name: the line's first word is then looked for as a command line's is (the program's
+           folder, the current one, the system's, PATH), so a program named alone, hh.exe say, starts too. */
+        started = CreateProcessW(NULL, line, NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process);
         if (started)
             break;
         error = GetLastError();
