@@ -211,7 +211,10 @@ class HelpOpen:
             time.sleep(0.5)
 
     def holders(self):
-        """The viewer's processes that hold the help file open (wineserver holds it too, and is no viewer)."""
+        """The viewer's processes that hold the help file open (wineserver holds it too, and is no viewer). An open
+        file is known by its device and inode, not by the path its link in /proc reads: the viewer runs in the mount
+        namespace `ip netns exec` makes, and in a chroot (tools/fresh-check) that path is the machine's, outside it."""
+        help_file = os.stat(self.chm)
         found = []
         for pid in filter(str.isdigit, os.listdir("/proc")):
             try:
@@ -219,7 +222,7 @@ class HelpOpen:
                     if b"hh.exe" not in cmdline.read().lower():
                         continue
                 fds = f"/proc/{pid}/fd"
-                if any(os.path.realpath(os.path.join(fds, fd)) == self.chm for fd in os.listdir(fds)):
+                if any(same_file(os.path.join(fds, fd), help_file) for fd in os.listdir(fds)):
                     found.append(int(pid))
             except OSError:
                 continue
@@ -230,6 +233,15 @@ class HelpOpen:
             os.kill(pid, 9)
         self.viewer.terminate()
         self.viewer.wait(timeout=30)
+
+
+def same_file(path, status):
+    """Whether PATH (followed, as /proc's fd links are, to the open file itself) is the file of STATUS (os.stat)."""
+    try:
+        found = os.stat(path)
+    except OSError:
+        return False
+    return (found.st_dev, found.st_ino) == (status.st_dev, status.st_ino)
 
 
 def simulated_restart():
