@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     // Opened as the menu opens it: made, read, shown, and its first screen drawn.
     const auto opening = std::chrono::steady_clock::now();
     const double openingCpu = CpuMs();
-    KnownDevicesWindow window(os, makers.Empty() ? nullptr : &makers);
+    KnownDevicesWindow window(os, makers.Empty() ? nullptr : &makers, known::KnownDevices::BusyWaitMs);
     window.Open(network);
     window.Table->viewport()->grab();
     const double openMs = Ms(opening);

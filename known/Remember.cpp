@@ -109,48 +109,48 @@ Remembered RememberScan(const std::filesystem::path& folder, const Network& netw
     return out;
 }
 
-Read<std::vector<KnownNetwork>> ListNetworks(const std::filesystem::path& folder)
+Read<std::vector<KnownNetwork>> ListNetworks(const std::filesystem::path& folder, int busyWaitMs)
 {
     Read<std::vector<KnownNetwork>> out;
-    Make(folder, false, KnownDevices::DefaultMaxBytes, KnownDevices::BusyWaitMs, out,
+    Make(folder, false, KnownDevices::DefaultMaxBytes, busyWaitMs, out,
          [&](KnownDevices* store, StoreError& error) {
              out.Value = store ? store->Networks(error) : std::vector<KnownNetwork>{};
          });
     return out;
 }
 
-Read<std::vector<KnownDevice>> ListDevices(const std::filesystem::path& folder, std::int64_t network)
+Read<std::vector<KnownDevice>> ListDevices(const std::filesystem::path& folder, std::int64_t network, int busyWaitMs)
 {
     Read<std::vector<KnownDevice>> out;
-    Make(folder, false, KnownDevices::DefaultMaxBytes, KnownDevices::BusyWaitMs, out,
+    Make(folder, false, KnownDevices::DefaultMaxBytes, busyWaitMs, out,
          [&](KnownDevices* store, StoreError& error) {
              out.Value = store ? store->Devices(network, error) : std::vector<KnownDevice>{};
          });
     return out;
 }
 
-Read<std::string> ReadOwnName(const std::filesystem::path& folder, const std::string& mac)
+Read<std::string> ReadOwnName(const std::filesystem::path& folder, const std::string& mac, int busyWaitMs)
 {
     Read<std::string> out;
-    Make(folder, false, KnownDevices::DefaultMaxBytes, KnownDevices::BusyWaitMs, out,
+    Make(folder, false, KnownDevices::DefaultMaxBytes, busyWaitMs, out,
          [&](KnownDevices* store, StoreError& error) {
              out.Value = store ? store->OwnName(mac, error) : std::string();
          });
     return out;
 }
 
-Visit SetOwnName(const std::filesystem::path& folder, const std::string& mac, const std::string& name)
+Visit SetOwnName(const std::filesystem::path& folder, const std::string& mac, const std::string& name, int busyWaitMs)
 {
     Visit out;
-    Make(folder, true, KnownDevices::DefaultMaxBytes, KnownDevices::BusyWaitMs, out,
+    Make(folder, true, KnownDevices::DefaultMaxBytes, busyWaitMs, out,
          [&](KnownDevices* store, StoreError& error) { store->SetOwnName(mac, name, error); });
     return out;
 }
 
-Visit ForgetDevices(const std::filesystem::path& folder, const std::vector<std::int64_t>& devices)
+Visit ForgetDevices(const std::filesystem::path& folder, const std::vector<std::int64_t>& devices, int busyWaitMs)
 {
     Visit out;
-    Make(folder, false, KnownDevices::DefaultMaxBytes, KnownDevices::BusyWaitMs, out,
+    Make(folder, false, KnownDevices::DefaultMaxBytes, busyWaitMs, out,
          [&](KnownDevices* store, StoreError& error) {
              if (store)
                  store->Forget(devices, error);

@@ -48,16 +48,22 @@ struct Read : Visit {
     std::optional<T> Value;  // nullopt when the memory could not be read
 };
 
+// Each waits up to busyWaitMs for another program writing the memory, as a scan's visit does.
 // The networks known, the most recently scanned first.
-Read<std::vector<KnownNetwork>> ListNetworks(const std::filesystem::path& folder);
+Read<std::vector<KnownNetwork>> ListNetworks(const std::filesystem::path& folder,
+                                             int busyWaitMs = KnownDevices::BusyWaitMs);
 // The devices known on one network (KnownNetwork::Id).
-Read<std::vector<KnownDevice>> ListDevices(const std::filesystem::path& folder, std::int64_t network);
+Read<std::vector<KnownDevice>> ListDevices(const std::filesystem::path& folder, std::int64_t network,
+                                           int busyWaitMs = KnownDevices::BusyWaitMs);
 // The user's own name of a MAC; empty for none.
-Read<std::string> ReadOwnName(const std::filesystem::path& folder, const std::string& mac);
+Read<std::string> ReadOwnName(const std::filesystem::path& folder, const std::string& mac,
+                              int busyWaitMs = KnownDevices::BusyWaitMs);
 // Gives a MAC the user's own name (at most MaxTextBytes), or takes it away with an empty name.
-Visit SetOwnName(const std::filesystem::path& folder, const std::string& mac, const std::string& name);
+Visit SetOwnName(const std::filesystem::path& folder, const std::string& mac, const std::string& name,
+                 int busyWaitMs = KnownDevices::BusyWaitMs);
 // Forgets devices (KnownDevice::Id) on every network, with all they left behind.
-Visit ForgetDevices(const std::filesystem::path& folder, const std::vector<std::int64_t>& devices);
+Visit ForgetDevices(const std::filesystem::path& folder, const std::vector<std::int64_t>& devices,
+                    int busyWaitMs = KnownDevices::BusyWaitMs);
 
 // Renames file to the first free damaged file's name; that name, or nullopt when it could not. (SQLite itself has
 // dealt with a journal beside it when it opened the file: rolled back or, when that journal was unreadable,

@@ -37,7 +37,10 @@ QString ErrorText(known::StoreError error)
 
 }  // namespace
 
-DeviceBook::DeviceBook(platform::Platform& os) : m_os(os), m_folder(os.DataFolder()) {}
+DeviceBook::DeviceBook(platform::Platform& os, int busyWaitMs)
+    : m_os(os), m_folder(os.DataFolder()), m_busyWaitMs(busyWaitMs)
+{
+}
 
 void DeviceBook::Log(const known::Visit& visit) const
 {
@@ -47,35 +50,35 @@ void DeviceBook::Log(const known::Visit& visit) const
 
 known::Read<std::vector<known::KnownNetwork>> DeviceBook::Networks() const
 {
-    auto read = known::ListNetworks(PathOf(m_folder));
+    auto read = known::ListNetworks(PathOf(m_folder), m_busyWaitMs);
     Log(read);
     return read;
 }
 
 known::Read<std::vector<known::KnownDevice>> DeviceBook::Devices(std::int64_t network) const
 {
-    auto read = known::ListDevices(PathOf(m_folder), network);
+    auto read = known::ListDevices(PathOf(m_folder), network, m_busyWaitMs);
     Log(read);
     return read;
 }
 
 known::Read<std::string> DeviceBook::OwnNameOf(const std::string& mac) const
 {
-    auto read = known::ReadOwnName(PathOf(m_folder), mac);
+    auto read = known::ReadOwnName(PathOf(m_folder), mac, m_busyWaitMs);
     Log(read);
     return read;
 }
 
 known::Visit DeviceBook::SetOwnName(const std::string& mac, const std::string& name) const
 {
-    auto visit = known::SetOwnName(PathOf(m_folder), mac, name);
+    auto visit = known::SetOwnName(PathOf(m_folder), mac, name, m_busyWaitMs);
     Log(visit);
     return visit;
 }
 
 known::Visit DeviceBook::Forget(const std::vector<std::int64_t>& devices) const
 {
-    auto visit = known::ForgetDevices(PathOf(m_folder), devices);
+    auto visit = known::ForgetDevices(PathOf(m_folder), devices, m_busyWaitMs);
     Log(visit);
     return visit;
 }

@@ -15,8 +15,9 @@
 
 class DeviceBook {
 public:
-    // The memory in the program's data folder; none is kept when the system gives no such folder.
-    explicit DeviceBook(platform::Platform& os);
+    // The memory in the program's data folder; none is kept when the system gives no such folder. Each visit waits
+    // up to busyWaitMs for another program writing it.
+    explicit DeviceBook(platform::Platform& os, int busyWaitMs = known::KnownDevices::BusyWaitMs);
 
     bool Kept() const { return !m_folder.isEmpty(); }
     QString Folder() const { return m_folder; }
@@ -43,4 +44,5 @@ private:
 
     platform::Platform& m_os;
     QString m_folder;
+    int m_busyWaitMs;
 };

@@ -71,8 +71,9 @@ QPushButton* Button(const QString& text, const QString& accessibleName, QWidget*
 
 }  // namespace
 
-KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers* makers, QWidget* parent)
-    : QDialog(parent), m_os(os), m_book(os)
+KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers* makers, int busyWaitMs,
+                                       QWidget* parent)
+    : QDialog(parent), m_os(os), m_book(os, busyWaitMs)
 {
     setWindowTitle(QStringLiteral("Equipos conocidos"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |

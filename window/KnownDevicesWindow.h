@@ -32,7 +32,8 @@ class KnownDevicesWindow : public QDialog {
 
 public:
     // makers may be null: no maker is named then.
-    KnownDevicesWindow(platform::Platform& os, const CardMakers* makers, QWidget* parent = nullptr);
+    // busyWaitMs: how long each visit to the memory waits for another program writing it.
+    KnownDevicesWindow(platform::Platform& os, const CardMakers* makers, int busyWaitMs, QWidget* parent = nullptr);
     ~KnownDevicesWindow() override;
 
     // Shows the window, raised, on network when the memory knows it, else on the most recently scanned one.

@@ -90,7 +90,8 @@ public:
     static inline const QString HelpButtonTip = QStringLiteral("Abre la ayuda (F1)");
     // The largest the memory of known devices may grow; past it a scan is not remembered.
     std::int64_t KnownDevicesMaxBytes = known::KnownDevices::DefaultMaxBytes;
-    // How long a scan's visit to the memory waits for another program writing it.
+    // How long a visit to the memory (a scan's, the own-name dialog's, the known-devices window's) waits for another
+    // program writing it.
     int KnownDevicesBusyWaitMs = known::KnownDevices::BusyWaitMs;
 
     // The lists' context menu (principalMenu.cpp). "Nombre propio…" for a row: the dialog that gives its device an

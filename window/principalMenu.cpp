@@ -71,7 +71,7 @@ void principal::NameDevice(int row)
     const std::string mac = scan::MacKey(ListMAC->item(row)->text());
     if (mac.empty())
         return;
-    const DeviceBook book(m_os);
+    const DeviceBook book(m_os, KnownDevicesBusyWaitMs);
     if (!book.Kept()) {
         m_os.ShowMessage(this, DeviceBook::NoMemoryKept() + QStringLiteral(" Sin ella no se guardan nombres propios."),
                          MessageTitle);
@@ -93,7 +93,7 @@ void principal::NameDevice(int row)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog, mac] {
         const QString chosen = dialog->OwnName();
-        const known::Visit kept = DeviceBook(m_os).SetOwnName(mac, chosen.toStdString());
+        const known::Visit kept = DeviceBook(m_os, KnownDevicesBusyWaitMs).SetOwnName(mac, chosen.toStdString());
         if (kept.Error != known::StoreError::None) {
             m_os.ShowMessage(this, QStringLiteral("No se guardó el nombre propio. ") + DeviceBook::Trouble(kept),
                              MessageTitle);
@@ -124,7 +124,7 @@ void principal::ShowKnownDevices()
     if (m_closed)
         return;
     if (!KnownDevices) {
-        KnownDevices = new KnownDevicesWindow(m_os, Makers(), this);
+        KnownDevices = new KnownDevicesWindow(m_os, Makers(), KnownDevicesBusyWaitMs, this);
         connect(KnownDevices, &KnownDevicesWindow::OwnNameChanged, this,
                 [this](const std::string& mac, const std::string& ownName) { OwnNameKept(mac, FromUtf8(ownName)); });
         connect(KnownDevices, &KnownDevicesWindow::DevicesForgotten, this,

@@ -223,7 +223,9 @@ protected:
     {
         switch (GetParam()) {
         case Trouble::Locked:
-            // Another program in the middle of its write.
+            // Another program in the middle of its write. The visits' wait for it is real time, and it lets go only
+            // at the end.
+            window->KnownDevicesBusyWaitMs = 20;
             ASSERT_EQ(sqlite3_open(File().string().c_str(), &m_holder), SQLITE_OK);
             ASSERT_EQ(sqlite3_exec(m_holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
             break;
@@ -706,7 +708,7 @@ class KnownDevicesFit : public WindowTest {};
 
 TEST_F(KnownDevicesFit, EveryColumnAndCaptionFitsTheWindowAsItOpens)
 {
-    KnownDevicesWindow known(os, nullptr, window.get());
+    KnownDevicesWindow known(os, nullptr, window->KnownDevicesBusyWaitMs, window.get());
     known.show();
     QApplication::processEvents();
     SCOPED_TRACE(std::to_string(known.logicalDpiX()) + " dpi");
