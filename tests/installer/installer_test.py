@@ -241,7 +241,7 @@ def same_file(path, status):
         found = os.stat(path)
     except OSError:
         return False
-    return (found.st_dev, found.st_ino) == (status.st_dev, status.st_ino)
+    return os.path.samestat(found, status)
 
 
 def simulated_restart():
