@@ -7,13 +7,13 @@
 #include <QScrollBar>
 #include <QToolTip>
 
-#include "probes/modServer.h"
 #include "makers/CardMakers.h"
 #include "window/MemoryLines.h"
 #include "window/LookAlikes.h"
 #include "window/NameCells.h"
 #include "window/OwnName.h"
 #include "window/RowDetails.h"
+#include "window/ServerRows.h"
 #include "window/principal.h"
 
 void principal::KeepListsInStep()
@@ -42,7 +42,7 @@ void principal::AddNameRow(const QString& name, platform::NameSource source)
 {
     auto* row = new QListWidgetItem(name);
     // Kept beside the text only for the hover: the report writes the row's text alone.
-    row->setData(modServer::NameSourceRole, static_cast<int>(source));
+    row->setData(NameSourceRole, static_cast<int>(source));
     ListMACH->addItem(row);
 }
 
@@ -62,7 +62,7 @@ QString principal::RowDetailsOf(int row)
     if (row < 0 || row >= ListMACH->count() || row >= ListIP->count() || row >= ListMAC->count())
         return {};
     const RowFacts facts{ListMACH->item(row)->text(), ListIP->item(row)->text(), ListMAC->item(row)->text(),
-                         modServer::NameSourceOf(*ListMACH->item(row), platform::NameSource::None)};
+                         NameSourceOf(*ListMACH->item(row), platform::NameSource::None)};
     QStringList names, addresses;
     for (int other = 0; other < ListMACH->count() && other < ListIP->count(); ++other) {
         names.append(ListMACH->item(other)->text());

@@ -8,11 +8,11 @@
 #include <QRadioButton>
 
 #include "lnrc/lnrc.h"
-#include "probes/modServer.h"
 #include "scan/Neighbourhood.h"
 #include "scan/Pace.h"
 #include "scan/ScanSink.h"
 #include "scan/Sweep.h"
+#include "window/ServerRows.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ namespace {
 class HiddenNames : public scan::NameList {
 public:
     explicit HiddenNames(QListWidget& list) : m_list(list) {}
-    void Append(const modServer::ServerRow& row) override { m_list.addItem(modServer::RowItem(row)); }
+    void Append(const modServer::ServerRow& row) override { m_list.addItem(RowItem(row)); }
     int Count() const override { return m_list.count(); }
-    modServer::ServerRow At(int row) const override { return modServer::RowOf(*m_list.item(row)); }
+    modServer::ServerRow At(int row) const override { return RowOf(*m_list.item(row)); }
 
 private:
     QListWidget& m_list;

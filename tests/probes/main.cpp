@@ -1,5 +1,5 @@
-// The neighbourhood list is a real list box, which needs an application object.
-#include <QApplication>
+// The probes run on Qt Core alone, as the command line runs them.
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,8 @@
 int main(int argc, char** argv)
 {
     platform::ExitNonZeroOnCrash();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::ProvideRuntimeFolder();  // ctest lists these tests first: no warning in its output
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

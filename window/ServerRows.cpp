@@ -1,17 +1,13 @@
-// The network neighbourhood's machine names kept in a list box's rows, as the window keeps them: in a file of its
-// own, so a program without widgets that lists the neighbourhood links no widget code.
+#include "window/ServerRows.h"
+
 #include <QListWidget>
-
-#include "probes/modServer.h"
-
-namespace modServer {
 
 std::int32_t ListNeighbourhood(platform::Platform& os, QListWidget& list)
 {
-    return ListNeighbourhood(os, [&list](const ServerRow& row) { list.addItem(RowItem(row)); });
+    return modServer::ListNeighbourhood(os, [&list](const modServer::ServerRow& row) { list.addItem(RowItem(row)); });
 }
 
-QListWidgetItem* RowItem(const ServerRow& row)
+QListWidgetItem* RowItem(const modServer::ServerRow& row)
 {
     auto* item = new QListWidgetItem(row.Name);
     item->setData(NameSourceRole, static_cast<int>(row.Source));
@@ -20,7 +16,7 @@ QListWidgetItem* RowItem(const ServerRow& row)
     return item;
 }
 
-ServerRow RowOf(const QListWidgetItem& item)
+modServer::ServerRow RowOf(const QListWidgetItem& item)
 {
     return {item.text(), NameSourceOf(item, platform::NameSource::DnsSdBrowse), EntryOf(item)};
 }
@@ -38,5 +34,3 @@ std::optional<std::uint32_t> EntryOf(const QListWidgetItem& row)
         return std::nullopt;
     return entry.value<std::uint32_t>();
 }
-
-}  // namespace modServer
