@@ -1,12 +1,11 @@
 #include "headless/ChangeText.h"
 
 #include <array>
-#include <string_view>
 
 #include <QDateTime>
 #include <QStringList>
 
-#include "namerules/VisibleName.h"
+#include "namerules/VisibleText.h"
 
 namespace headless {
 
@@ -29,20 +28,14 @@ const std::array<Kind, 5>& Kinds()
     return kinds;
 }
 
-QString Visible(const QString& text)
-{
-    const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
-    return QString::fromStdU16String(namerules::VisibleName(view));
-}
-
 // "tablet «Tableta de Ana» 192.168.1.64 AA-BB-CC-00-11-22 (antes 192.168.1.60)"
 QString Line(const outputs::ChangeRow& change)
 {
     QStringList parts;
     if (!change.Name.isEmpty())
-        parts << Visible(change.Name);
+        parts << namerules::VisibleText(change.Name);
     if (!change.OwnName.isEmpty())
-        parts << QStringLiteral("«") + Visible(change.OwnName) + QStringLiteral("»");
+        parts << QStringLiteral("«") + namerules::VisibleText(change.OwnName) + QStringLiteral("»");
     if (!change.Address.isEmpty())
         parts << change.Address;
     if (!change.Mac.isEmpty())
@@ -51,7 +44,7 @@ QString Line(const outputs::ChangeRow& change)
     if (change.Kind == outputs::ChangeAddress)
         line += QStringLiteral(" (antes ") + change.Before + QLatin1Char(')');
     else if (change.Kind == outputs::ChangeName)
-        line += QStringLiteral(" (antes «") + Visible(change.Before) + QStringLiteral("»)");
+        line += QStringLiteral(" (antes «") + namerules::VisibleText(change.Before) + QStringLiteral("»)");
     return line + QLatin1Char('\n');
 }
 

@@ -1,9 +1,7 @@
 // A carriage return and blanks, not terminal escapes: a Windows console reads them without any mode set.
 #include "headless/Progress.h"
 
-#include <string_view>
-
-#include "namerules/VisibleName.h"
+#include "namerules/VisibleText.h"
 
 namespace headless {
 
@@ -14,8 +12,7 @@ constexpr qsizetype LongestWhere = 40;
 
 QString Shown(const QString& where)
 {
-    const std::u16string_view view(reinterpret_cast<const char16_t*>(where.utf16()), static_cast<std::size_t>(where.size()));
-    QString text = QString::fromStdU16String(namerules::VisibleName(view));
+    QString text = namerules::VisibleText(where);
     if (text.size() > LongestWhere) {
         qsizetype cut = LongestWhere - 1;
         if (text[cut - 1].isHighSurrogate())

@@ -2,12 +2,11 @@
 #include "outputs/TableText.h"
 
 #include <array>
-#include <string_view>
 
 #include <QList>
 
 #include "outputs/TerminalWidth.h"
-#include "namerules/VisibleName.h"
+#include "namerules/VisibleText.h"
 
 namespace outputs {
 
@@ -15,12 +14,6 @@ namespace {
 
 constexpr std::size_t Columns = 5;
 constexpr int Unlimited = 1 << 30;
-
-QString Visible(const QString& text)
-{
-    const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
-    return QString::fromStdU16String(namerules::VisibleName(view));
-}
 
 int Width(const QString& text)
 {
@@ -64,7 +57,7 @@ QString TableText(const std::vector<DeviceRow>& rows)
     std::array<int, Columns> widths{};
     for (Line& line : lines)
         for (std::size_t i = 0; i < Columns; ++i) {
-            line[i] = Fit(Visible(line[i]), limits[i]);
+            line[i] = Fit(namerules::VisibleText(line[i]), limits[i]);
             widths[i] = std::max(widths[i], Width(line[i]));
         }
 

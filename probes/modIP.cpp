@@ -2,7 +2,7 @@
 #include "probes/modIP.h"
 
 #include "platform/net/InetAddr.h"
-#include "probes/VisibleText.h"
+#include "namerules/VisibleText.h"
 
 namespace modIP {
 
@@ -158,7 +158,7 @@ QString ResolveAddressName(platform::Platform& os, const QString& address, platf
     if (name.empty())
         return {};
     source = givenBy;
-    return probes::VisibleText(QString::fromUtf8(name));
+    return namerules::VisibleText(QString::fromUtf8(name));
 }
 
 QString AdapterLabel(platform::Platform& os, const QString& address)
@@ -167,7 +167,7 @@ QString AdapterLabel(platform::Platform& os, const QString& address)
     if (value == platform::net::InaddrNone)
         return {};
     // An adapter's friendly name is the user's own text on Windows: shown as names are.
-    return probes::VisibleText(QString::fromUtf8(os.AdapterLabel(value)));
+    return namerules::VisibleText(QString::fromUtf8(os.AdapterLabel(value)));
 }
 
 std::int32_t EchoHost(platform::Platform& os, const QString& address, EchoReply& reply)

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "probes/VisibleText.h"
+#include "namerules/VisibleText.h"
 
 namespace modServer {
 
@@ -39,7 +39,7 @@ QString WideTextAt(const char16_t* pointer)
     const std::size_t length = std::char_traits<char16_t>::length(pointer);
     if (length == 0)
         return {};
-    return probes::VisibleText(QString::fromUtf16(pointer, static_cast<qsizetype>(length)));
+    return namerules::VisibleText(QString::fromUtf16(pointer, static_cast<qsizetype>(length)));
 }
 
 }  // namespace modServer

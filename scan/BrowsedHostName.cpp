@@ -1,6 +1,6 @@
 #include "scan/BrowsedHostName.h"
 
-#include "probes/VisibleText.h"
+#include "namerules/VisibleText.h"
 
 namespace scan {
 
@@ -21,7 +21,7 @@ BrowsedHostName BrowsedNameOf(const std::vector<platform::net::BrowsedName>& nam
     for (const auto& name : names) {
         if (name.Responder != address || name.Address != address || Trust(name) <= bestTrust)
             continue;
-        const QString shown = probes::VisibleText(QString::fromStdU16String(name.Name));
+        const QString shown = namerules::VisibleText(QString::fromStdU16String(name.Name));
         if (shown.isEmpty())
             continue;
         best = {shown, name.Source};

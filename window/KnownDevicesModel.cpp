@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "probes/VisibleText.h"
+#include "namerules/VisibleText.h"
 #include "window/MemoryLines.h"
 #include "window/OwnName.h"
 #include "window/RowDetails.h"
@@ -91,8 +91,8 @@ const KnownDevicesModel::Shown& KnownDevicesModel::ShownOf(int row) const
         const known::KnownDevice& device = Device(row);
         // Names came from the network and addresses through it: shown by the rule the lists follow.
         shown = Shown{ShownOwnName(FromUtf8(device.OwnName)),
-                      probes::VisibleText(FromUtf8(device.Name)),
-                      probes::VisibleText(FromUtf8(device.Address)),
+                      namerules::VisibleText(FromUtf8(device.Name)),
+                      namerules::VisibleText(FromUtf8(device.Address)),
                       CardMakerText(FromUtf8(device.Mac), m_makers),
                       ShownTime(device.FirstSeen),
                       ShownTime(device.LastSeen)};

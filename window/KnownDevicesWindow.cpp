@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 
 #include "outputs/ReportFile.h"
-#include "probes/VisibleText.h"
+#include "namerules/VisibleText.h"
 #include "window/MemoryLines.h"
 #include "window/KnownDevicesCsv.h"
 #include "window/KnownDevicesModel.h"
@@ -38,8 +38,8 @@ QString FromUtf8(const std::string& text)
 // How the selector names a network: its /24 and its gateway, which tell two offices on one subnet apart.
 QString NetworkText(const known::KnownNetwork& network)
 {
-    const QString subnet = probes::VisibleText(FromUtf8(network.Subnet));
-    const QString gateway = probes::VisibleText(FromUtf8(network.Gateway));
+    const QString subnet = namerules::VisibleText(FromUtf8(network.Subnet));
+    const QString gateway = namerules::VisibleText(FromUtf8(network.Gateway));
     QString text = gateway.isEmpty() ? QStringLiteral("%1, sin puerta de enlace").arg(subnet)
                                      : QStringLiteral("%1, puerta de enlace %2").arg(subnet, gateway);
     if (!network.LastScan.empty())

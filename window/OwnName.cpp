@@ -1,6 +1,6 @@
 #include "window/OwnName.h"
 
-#include "probes/VisibleText.h"
+#include "namerules/VisibleText.h"
 
 QString CleanOwnName(const QString& typed)
 {
@@ -16,7 +16,7 @@ QString CleanOwnName(const QString& typed)
 
 QString ShownOwnName(const QString& ownName)
 {
-    return probes::VisibleText(ownName);
+    return namerules::VisibleText(ownName);
 }
 
 QString OwnNameLine(const QString& ownName)

@@ -6,11 +6,13 @@
 #include <QString>
 
 #include "namerules/VisibleName.h"
+#include "namerules/VisibleText.h"
 
 using namerules::BlankEndsShown;
 using namerules::IsHiddenInName;
 using namerules::VisibleName;
 using namerules::VisibleName16;
+using namerules::VisibleText;
 
 namespace {
 
@@ -123,8 +125,11 @@ TEST(VisibleName, Utf16TextFollowsTheSameRule)
         {"high surrogate at the end", std::u16string(u"z") + char16_t(0xD83D), u"z\uFFFD"},
         {"two high surrogates then a low one", std::u16string{0xD83D, 0xD83D, 0xDDA5}, u"\uFFFD\U0001F5A5"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(VisibleName(std::u16string_view(c.given)), c.shown) << c.what;
+        // The same name held as Qt text, as the probes, the window and the outputs hold it.
+        EXPECT_EQ(VisibleText(QString::fromStdU16String(c.given)).toStdU16String(), c.shown) << c.what;
+    }
 }
 
 TEST(BlankEndsShown, EachBlankAtEitherEndIsDrawnAsTheSignForOne)
