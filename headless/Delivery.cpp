@@ -71,7 +71,7 @@ outputs::ScanDocument DocumentOf(const FinishedScan& scan, const CardMakers* mak
     document.Changes = scan.Changes;
     const bool compared = scan.Changes && !scan.Changes->Since.isEmpty();
     for (std::size_t i = 0; i < scan.Hosts.size(); ++i) {
-        const FoundHost& host = scan.Hosts[i];
+        const scan::FoundHost& host = scan.Hosts[i];
         outputs::DeviceRow row;
         row.Name = host.Name;
         row.Address = host.Address;

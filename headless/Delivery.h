@@ -11,21 +11,12 @@
 #include "headless/Arguments.h"
 #include "outputs/ScanDocument.h"
 #include "platform/Console.h"
-#include "platform/NameSource.h"
 #include "platform/Platform.h"
+#include "scan/FoundHost.h"
 
 class CardMakers;
 
 namespace headless {
-
-// A host the scan listed: those that answered the echo, and those present by the neighbour table alone.
-struct FoundHost {
-    QString Name;  // as the window's list shows it ("Router/AP" for a sweep's host without a name)
-    platform::NameSource Source = platform::NameSource::None;
-    QString Address;
-    QString Mac;       // the MAC text, possibly empty
-    bool Echo = true;  // false: present by the neighbour table alone
-};
 
 // What the memory of known devices told of one host.
 struct HostMemory {
@@ -42,7 +33,7 @@ struct FinishedScan {
     QDateTime Started;
     QDateTime Ended;
     bool Stopped = false;
-    std::vector<FoundHost> Hosts;
+    std::vector<scan::FoundHost> Hosts;  // as the scan found them: those that answered, those present without echo
     std::vector<HostMemory> Memories;             // one per host; empty when the memory was left out or failed
     std::optional<outputs::ChangeList> Changes;  // nullopt when the memory was left out or failed
 };

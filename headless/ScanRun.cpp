@@ -149,9 +149,7 @@ int RunScan(const Arguments& arguments, platform::Platform& os, platform::Consol
     finished.Started = result.Started;
     finished.Ended = result.Ended;
     finished.Stopped = result.Stopped;
-    finished.Hosts.reserve(result.Hosts.size());
-    for (const scan::FoundHost& host : result.Hosts)
-        finished.Hosts.push_back({host.Name, host.Source, host.Address, host.Mac, host.Echo});
+    finished.Hosts = result.Hosts;
     // Found once, for the outputs and the memory alike: finding it again could send the gateway a second echo.
     const std::optional<scan::ScanNetwork> walked = scan::WalkedNetwork(os, result);
     if (walked)

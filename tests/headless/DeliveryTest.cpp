@@ -19,7 +19,7 @@
 namespace {
 
 using headless::FinishedScan;
-using headless::FoundHost;
+using scan::FoundHost;
 using headless::HostMemory;
 using platform::NameSource;
 
