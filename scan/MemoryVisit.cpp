@@ -45,6 +45,19 @@ MemoryEntry EntryWith(const QString& folder, const known::Network& network, cons
     return entry;
 }
 
+// The user's data folder for the visit of result; nullopt when there is nothing to record: no data folder, or no
+// host found.
+std::optional<QString> FolderFor(platform::Platform& os, const ScanResult& result)
+{
+    const QString folder = os.DataFolder();
+    if (folder.isEmpty())
+        return std::nullopt;
+    // A scan that found nobody, not even the router, most often found no network: it would tell every device gone.
+    if (result.Hosts.empty())
+        return std::nullopt;
+    return folder;
+}
+
 std::optional<known::Remembered> Logged(platform::Platform& os, known::Remembered remembered)
 {
     if (!remembered.Problem.empty())
@@ -56,16 +69,13 @@ std::optional<known::Remembered> Logged(platform::Platform& os, known::Remembere
 
 std::optional<MemoryEntry> EntryOf(platform::Platform& os, const ScanResult& result)
 {
-    const QString folder = os.DataFolder();
-    if (folder.isEmpty())
-        return std::nullopt;
-    // A scan that found nobody, not even the router, most often found no network: it would tell every device gone.
-    if (result.Hosts.empty())
+    const std::optional<QString> folder = FolderFor(os, result);
+    if (!folder)
         return std::nullopt;
     const std::optional<ScanNetwork> network = WalkedNetwork(os, result);
     if (!network)
         return std::nullopt;
-    return EntryWith(folder, network->Network, result);
+    return EntryWith(*folder, network->Network, result);
 }
 
 known::Remembered Remember(const MemoryEntry& entry, std::int64_t maxBytes, int busyWaitMs)
@@ -74,24 +84,12 @@ known::Remembered Remember(const MemoryEntry& entry, std::int64_t maxBytes, int 
 }
 
 std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
-                                              std::int64_t maxBytes, int busyWaitMs,
-                                              std::optional<known::Network>* walked)
-{
-    const std::optional<MemoryEntry> entry = EntryOf(os, result);
-    if (!entry)
-        return std::nullopt;
-    if (walked)
-        *walked = entry->Network;
-    return Logged(os, Remember(*entry, maxBytes, busyWaitMs));
-}
-
-std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
                                               const ScanNetwork& walked, std::int64_t maxBytes, int busyWaitMs)
 {
-    const QString folder = os.DataFolder();
-    if (folder.isEmpty() || result.Hosts.empty())
+    const std::optional<QString> folder = FolderFor(os, result);
+    if (!folder)
         return std::nullopt;
-    return Logged(os, Remember(EntryWith(folder, walked.Network, result), maxBytes, busyWaitMs));
+    return Logged(os, Remember(EntryWith(*folder, walked.Network, result), maxBytes, busyWaitMs));
 }
 
 }  // namespace scan

@@ -41,18 +41,12 @@ std::optional<MemoryEntry> EntryOf(platform::Platform& os, const ScanResult& res
 known::Remembered Remember(const MemoryEntry& entry, std::int64_t maxBytes = known::KnownDevices::DefaultMaxBytes,
                            int busyWaitMs = known::KnownDevices::BusyWaitMs);
 
-// EntryOf and Remember on the caller's thread, for a driver with nothing else to do meanwhile: records the scan in
-// the memory in the user's data folder, keyed by the network it walked (WalkedNetwork), with one Memory per host of
-// the result, in its order, and what changed since the network's previous scan in the same mode. nullopt when
-// nothing was visited. Whatever kept the memory from its work (a damaged store moved aside, a file held too long)
-// goes to the system log. walked, when given, is set to the network the scan is recorded under.
-std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
-                                              std::int64_t maxBytes = known::KnownDevices::DefaultMaxBytes,
-                                              int busyWaitMs = known::KnownDevices::BusyWaitMs,
-                                              std::optional<known::Network>* walked = nullptr);
-
-// The same for a caller that has already found the network result walked (and shows it): finding it again could
-// send the gateway a second echo.
+// The visit on the caller's thread, for a driver with nothing else to do meanwhile that has already found the
+// network result walked (WalkedNetwork, which it shows too: finding it again could send the gateway a second echo):
+// records the scan in the memory in the user's data folder, keyed by that network, with one Memory per host of the
+// result, in its order, and what changed since the network's previous scan in the same mode. nullopt when nothing
+// was visited: no data folder, or no host found. Whatever kept the memory from its work (a damaged store moved
+// aside, a file held too long) goes to the system log.
 std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
                                               const ScanNetwork& walked, std::int64_t maxBytes,
                                               int busyWaitMs = known::KnownDevices::BusyWaitMs);
