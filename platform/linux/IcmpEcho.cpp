@@ -21,6 +21,14 @@ std::uint16_t NextSequence()
     return sequence++;
 }
 
+// Each identifier is still drawn from the system's randomness, from a source opened once per thread: opened anew for
+// every echo, it showed in a sweep's profile.
+std::uint16_t RandomIdentifier()
+{
+    thread_local std::random_device random;
+    return static_cast<std::uint16_t>(random());
+}
+
 }  // namespace
 
 EchoPath LastEchoPath()
@@ -57,7 +65,7 @@ std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData
     lastPath = socket->Type() == EchoSocket::Kind::Raw ? EchoPath::Raw : EchoPath::Datagram;
     net::EchoRequest request;
     request.Destination = destination;
-    request.Identifier = static_cast<std::uint16_t>(::getpid() ^ std::random_device{}());
+    request.Identifier = static_cast<std::uint16_t>(::getpid() ^ RandomIdentifier());
     request.Sequence = NextSequence();
     request.Data = requestData;
     return ExchangeEcho(*socket, request, reply, timeoutMs);

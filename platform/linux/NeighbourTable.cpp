@@ -88,12 +88,16 @@ std::optional<std::vector<std::uint8_t>> DumpNeighbours()
 
 std::optional<std::array<std::uint8_t, 6>> PresentNeighbour(std::uint32_t address)
 {
+    const auto dump = DumpNeighbours();
+    if (!dump)
+        return std::nullopt;
+    // A sweep asks after every silent address, and nearly all of them have no present entry on any link: the links
+    // (getifaddrs and a look in /sys for each) are read only for an address that has one.
+    if (!FindNeighbourInDump(dump->data(), dump->size(), address, 0, PresentStates))
+        return std::nullopt;
     // Index 0 would take an entry on any link; the same address elsewhere may be another host.
     const auto link = InterfaceForNeighbour(address);
     if (!link || link->Index == 0)
-        return std::nullopt;
-    const auto dump = DumpNeighbours();
-    if (!dump)
         return std::nullopt;
     const auto entry =
         FindNeighbourInDump(dump->data(), dump->size(), address, static_cast<int>(link->Index), PresentStates);
