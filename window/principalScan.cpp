@@ -48,7 +48,9 @@ public:
         if (m_mode != scan::ScanMode::Sweep)
             return;
         w.lblIP->setText(address);
-        w.repaint();  // no paint event is handled until the next pause
+        // At once, as no paint event is handled until the next pause; the label is all that changed, and painting
+        // the whole window 255 times a sweep was a quarter of the sweep's own CPU.
+        w.lblIP->repaint();
     }
 
     // A host's three rows come one after another; the lists show only hosts that answered the echo.
@@ -63,11 +65,11 @@ public:
             w.ListIP->addItem(host.Address);
             w.ListMAC->addItem(host.Mac);
             w.AddNameRow(host.Name, host.Source);
-            w.lblIP->repaint();
+            // At once, as no paint event is handled until the next pause: the three lists are what changed. Each
+            // list drawn again by a repaint of the whole window after its own doubled the cost of every row found.
             w.ListIP->repaint();
             w.ListMAC->repaint();
             w.ListMACH->repaint();
-            w.repaint();
         } else {
             w.AddNameRow(host.Name, host.Source);
             w.ListIP->addItem(host.Address);
