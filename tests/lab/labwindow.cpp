@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -234,7 +235,6 @@ int main(int argc, char** argv)
         std::printf("SWEEPTIP %s\n", window.SweepTip().toUtf8().constData());
     std::fflush(stdout);
 
-    bool scanReturned = false;
     qint64 stopPressedAt = -1;
     qint64 pressedAt = -1;
 
@@ -246,29 +246,15 @@ int main(int argc, char** argv)
                                      static_cast<long long>(clock.elapsed() - pressedAt));
                      });
 
-    // The press runs the whole scan inside it, so it must come from within the running event loop.
-    QTimer::singleShot(0, &window, [&] {
-        if (options.StopAfterMs >= 0)
-            QTimer::singleShot(options.StopAfterMs, &window, [&] {
-                stopPressedAt = clock.elapsed();
-                window.cmdMac->click();
-            });
-        pressedAt = clock.elapsed();
-        window.cmdMac->click();
-        const qint64 returnedAt = clock.elapsed();
-        scanReturned = true;
-        std::printf("TIME scan-ms=%lld\n", static_cast<long long>(returnedAt - pressedAt));
-        if (stopPressedAt >= 0)
-            std::printf("TIME stop-latency-ms=%lld\n", static_cast<long long>(returnedAt - stopPressedAt));
-        os.PrintProbeTimes();
-        std::fflush(stdout);
-    });
-
-    // The display is over once the scan has returned and the timer has switched itself off after its last tick.
+    // The display is over once the scan has returned and the timer has switched itself off after its last tick. The
+    // watch starts only once the scan has returned: woken every 20 ms through the scan's pauses, it would add its own
+    // wake-ups to the program's CPU that the bench reads.
     QTimer watch;
+    QTimer limit;
     QObject::connect(&watch, &QTimer::timeout, &window, [&] {
-        if (scanReturned && !window.TimerShow->Enabled() && os.AsideDone()) {
+        if (!window.TimerShow->Enabled() && os.AsideDone()) {
             watch.stop();
+            limit.stop();
             PrintRows(window);
             if (options.Scroll)
                 ScrollEachList(window);
@@ -279,14 +265,35 @@ int main(int argc, char** argv)
                 return;
             }
             app.exit(0);
-        } else if (clock.elapsed() > options.LimitMs) {
-            // The scan may be suspended deep inside a pause; leaving at once is the only sure way out.
-            std::printf("TIMEOUT after %lld ms\n", static_cast<long long>(clock.elapsed()));
-            PrintRows(window);
-            std::fflush(stdout);
-            std::_Exit(3);
         }
     });
-    watch.start(20);
+    // The scan may be suspended deep inside a pause; leaving at once is the only sure way out.
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &window, [&] {
+        std::printf("TIMEOUT after %lld ms\n", static_cast<long long>(clock.elapsed()));
+        PrintRows(window);
+        std::fflush(stdout);
+        std::_Exit(3);
+    });
+    limit.start(static_cast<int>(std::min<qint64>(options.LimitMs, std::numeric_limits<int>::max())));
+
+    // The press runs the whole scan inside it, so it must come from within the running event loop.
+    QTimer::singleShot(0, &window, [&] {
+        if (options.StopAfterMs >= 0)
+            QTimer::singleShot(options.StopAfterMs, &window, [&] {
+                stopPressedAt = clock.elapsed();
+                window.cmdMac->click();
+            });
+        pressedAt = clock.elapsed();
+        window.cmdMac->click();
+        const qint64 returnedAt = clock.elapsed();
+        std::printf("TIME scan-ms=%lld\n", static_cast<long long>(returnedAt - pressedAt));
+        if (stopPressedAt >= 0)
+            std::printf("TIME stop-latency-ms=%lld\n", static_cast<long long>(returnedAt - stopPressedAt));
+        os.PrintProbeTimes();
+        std::fflush(stdout);
+        watch.start(20);
+    });
+
     return app.exec();
 }
