@@ -2,8 +2,13 @@
 #include <string>
 #include <vector>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
+#include "platform/fake/FakePlatform.h"
+#include "platform/net/InetAddr.h"
 #include "scan/MemoryVisit.h"
 
 namespace {
@@ -53,5 +58,33 @@ INSTANTIATE_TEST_SUITE_P(
         SightingCase{"WithoutEcho", {"Router/AP", NameSource::None, "192.168.1.6", "00-1A-2B-00-00-06", false},
                      {"00-1A-2B-00-00-06", "192.168.1.6", "", 0, false}}),
     [](const auto& info) { return std::string(info.param.Label); });
+
+// A scan that found nobody, not even the router, most often found no network: recorded, it would tell every device
+// of the network gone. Neither the window's visit nor the command line's touches the store for it, and the window's
+// sends the gateway no echo to find the network; the same scan with one host is recorded by both.
+TEST(MemoryVisit, AScanThatFoundNobodyIsNotRecorded)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    platform::FakePlatform os;
+    os.DataFolderPath = home.filePath(QStringLiteral("datos"));
+    // A router whose MAC nothing has told yet: finding the network would ask it with an echo.
+    os.Route = platform::LanGateway{platform::net::InetAddr("192.168.1.7"), platform::net::InetAddr("192.168.1.1"),
+                                    std::nullopt};
+    scan::ScanResult result;
+    result.Local = QStringLiteral("192.168.1.7");
+    const scan::ScanNetwork walked{{"192.168.1.0/24", "00-1A-2B-00-00-01", "192.168.1.1"}, QStringLiteral("Ethernet")};
+
+    EXPECT_FALSE(scan::EntryOf(os, result));
+    EXPECT_FALSE(scan::RememberScan(os, result, walked, known::KnownDevices::DefaultMaxBytes));
+    EXPECT_TRUE(os.CallsStartingWith("echo").empty());
+    EXPECT_FALSE(QDir(os.DataFolderPath).exists());
+
+    result.Hosts.push_back({"nas", NameSource::Netbios, "192.168.1.3", "00-1A-2B-00-00-03", true});
+    const auto remembered = scan::RememberScan(os, result, walked, known::KnownDevices::DefaultMaxBytes);
+    ASSERT_TRUE(remembered);
+    EXPECT_TRUE(remembered->Memories);
+    EXPECT_TRUE(QDir(os.DataFolderPath).exists());
+}
 
 }  // namespace
