@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "platform/ArpAnswer.h"
@@ -69,18 +70,21 @@ std::optional<std::vector<std::uint8_t>> DumpNeighbours()
                  sizeof kernel) < 0)
         return std::nullopt;
     std::vector<std::uint8_t> dump;
-    std::vector<std::uint8_t> chunk(32768);
+    // Left unset: only what recv wrote is read. A sweep dumps the table after each silent address, and clearing the
+    // buffer every time was most of the dump's own work.
+    constexpr std::size_t ChunkBytes = 32768;
+    const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(ChunkBytes);
     for (;;) {
         pollfd watch{socket.Get(), POLLIN, 0};
         if (::poll(&watch, 1, 1000) <= 0)
             return std::nullopt;
-        const ssize_t size = ::recv(socket.Get(), chunk.data(), chunk.size(), 0);
+        const ssize_t size = ::recv(socket.Get(), chunk.get(), ChunkBytes, 0);
         if (size <= 0)
             return std::nullopt;
-        const auto state = ReadDumpChunk(chunk.data(), static_cast<std::size_t>(size));
+        const auto state = ReadDumpChunk(chunk.get(), static_cast<std::size_t>(size));
         if (state == DumpChunk::Failed)
             return std::nullopt;
-        dump.insert(dump.end(), chunk.begin(), chunk.begin() + size);
+        dump.insert(dump.end(), chunk.get(), chunk.get() + size);
         if (state == DumpChunk::Done)
             return dump;
     }
