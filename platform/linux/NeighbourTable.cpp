@@ -86,7 +86,7 @@ std::optional<std::vector<std::uint8_t>> DumpNeighbours()
     }
 }
 
-std::optional<std::array<std::uint8_t, 6>> PresentNeighbour(std::uint32_t address)
+std::optional<NeighbourSighting> PresentNeighbour(std::uint32_t address, double echoAgeMs)
 {
     // Index 0 would take an entry on any link; the same address elsewhere may be another host.
     const auto link = InterfaceForNeighbour(address);
@@ -96,8 +96,10 @@ std::optional<std::array<std::uint8_t, 6>> PresentNeighbour(std::uint32_t addres
     if (!dump)
         return std::nullopt;
     const auto entry =
-        FindNeighbourInDump(dump->data(), dump->size(), address, static_cast<int>(link->Index), PresentStates);
-    return entry ? net::EthernetMac(*entry) : std::nullopt;
+        FindEntryInDump(dump->data(), dump->size(), address, static_cast<int>(link->Index), PresentStates);
+    if (!entry)
+        return std::nullopt;
+    return SightingOf(*entry, echoAgeMs, ::sysconf(_SC_CLK_TCK));
 }
 
 std::uint32_t LookupNeighbour(std::uint32_t destination, std::array<std::uint8_t, 8>& mac, std::uint32_t& length)
