@@ -54,16 +54,23 @@ std::string KeyOf(const Sighting& sighting)
 }
 
 Changes ChangesOf(const std::vector<PastScan>& earlier, const std::vector<Sighting>& now, bool stopped,
-                  const std::set<std::string>& knownBefore)
+                  const std::set<std::string>& knownBefore, int absentAfter)
 {
     Changes changes;
     if (earlier.empty())
         return changes;
     changes.Since = earlier.front().Started;
+    const int grace = std::max(1, absentAfter);
 
-    // What the network held: each device as the latest scan that saw it saw it.
+    // Each device as the latest scan that saw it saw it; how many whole scans since then missed it, and when that
+    // scan ended.
     Devices held;
+    std::map<std::string, int> missed;
+    std::map<std::string, std::string> lastSeen;
+    int whole = 0;
     for (const PastScan& scan : earlier) {
+        if (whole >= grace)
+            break;
         Devices thisScan;
         for (const Sighting& row : scan.Seen)
             thisScan.At(row).Add(row);
@@ -72,9 +79,11 @@ Changes ChangesOf(const std::vector<PastScan>& earlier, const std::vector<Sighti
                 held.Order.push_back(key);
                 held.ByKey[key] = thisScan.ByKey[key];
                 held.Macs[key] = thisScan.Macs[key];
+                missed[key] = whole;
+                lastSeen[key] = scan.Ended;
             }
         if (!scan.Stopped)
-            break;
+            ++whole;
     }
 
     Devices present;
@@ -87,6 +96,7 @@ Changes ChangesOf(const std::vector<PastScan>& earlier, const std::vector<Sighti
         change.Mac = present.Macs[key];
         change.Address = seen.Addresses.front();
         change.Name = seen.FirstName();
+        // Seen by the scans read, it was missed by fewer than grace in a row: back before it was told absent.
         const auto before = held.ByKey.find(key);
         if (before == held.ByKey.end()) {
             change.Kind = knownBefore.count(key) ? ChangeKind::Returned : ChangeKind::New;
@@ -109,7 +119,8 @@ Changes ChangesOf(const std::vector<PastScan>& earlier, const std::vector<Sighti
     if (stopped)
         return changes;
     for (const std::string& key : held.Order) {
-        if (present.ByKey.count(key))
+        // Told once: when this scan is the grace-th whole one in a row to miss it.
+        if (present.ByKey.count(key) || missed[key] + 1 != grace)
             continue;
         const Seen& seen = held.ByKey[key];
         Change change;
@@ -117,6 +128,7 @@ Changes ChangesOf(const std::vector<PastScan>& earlier, const std::vector<Sighti
         change.Mac = held.Macs[key];
         change.Address = seen.Addresses.front();
         change.Name = seen.FirstName();
+        change.LastSeen = lastSeen[key];
         changes.List.push_back(change);
     }
     return changes;

@@ -48,7 +48,7 @@ struct KnownDevices::Statements {
           AddScan(c, "INSERT INTO scans(network, mode, started, ended, stopped) VALUES(?1, ?2, ?3, ?4, ?5)"),
           AddScanDevice(c, "INSERT INTO scan_devices(scan, device, address, name, echo) VALUES(?1, ?2, ?3, ?4, ?5) "
                            "ON CONFLICT DO UPDATE SET echo = max(echo, excluded.echo)"),
-          EarlierScans(c, "SELECT id, started, stopped FROM scans WHERE network = ?1 AND mode = ?2 ORDER BY id DESC "
+          EarlierScans(c, "SELECT id, started, stopped, ended FROM scans WHERE network = ?1 AND mode = ?2 ORDER BY id DESC "
                           "LIMIT ?3"),
           ScanRows(c, "SELECT coalesce(d.mac, ''), s.address, s.name, s.echo FROM scan_devices s "
                       "JOIN devices d ON d.id = s.device WHERE s.scan = ?1"),
@@ -341,16 +341,17 @@ std::optional<KnownDevices::Recorded> KnownDevices::RecordScan(const Network& ne
         recorded.Memories.push_back(std::move(*memory));
     }
 
-    // The scans this one is compared with: back to the latest one that was not stopped.
+    // The scans this one is compared with: back to the AbsentAfter-th one that was not stopped.
     std::vector<PastScan> earlier;
     if (found) {
         std::vector<std::int64_t> ids;
+        int whole = 0;
         // No more than are kept: a file holding more is not read through.
         sql.EarlierScans.Bind(1, networkId).Bind(2, mode).Bind(3, std::int64_t{ScansKept});
         while ((result = sql.EarlierScans.Step()) == SQLITE_ROW) {
             ids.push_back(sql.EarlierScans.Int(0));
-            earlier.push_back({sql.EarlierScans.Text(1), sql.EarlierScans.Int(2) != 0, {}});
-            if (!earlier.back().Stopped)
+            earlier.push_back({sql.EarlierScans.Text(1), sql.EarlierScans.Int(2) != 0, {}, sql.EarlierScans.Text(3)});
+            if (!earlier.back().Stopped && ++whole >= facts.AbsentAfter)
                 break;
         }
         sql.EarlierScans.Reset();
@@ -366,8 +367,15 @@ std::optional<KnownDevices::Recorded> KnownDevices::RecordScan(const Network& ne
                 return fail(result);
         }
     }
-    recorded.Changes = ChangesOf(earlier, rows, facts.Stopped, knownBefore);
+    recorded.Changes = ChangesOf(earlier, rows, facts.Stopped, knownBefore, facts.AbsentAfter);
     for (Change& change : recorded.Changes.List) {
+        // A device back was last seen when its memory says.
+        if (change.Kind == ChangeKind::Returned)
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                if (KeyOf(rows[i]) == (change.Mac.empty() ? "ip:" + change.Address : change.Mac)) {
+                    change.LastSeen = recorded.Memories[i].LastSeen;
+                    break;
+                }
         if (change.Mac.empty())
             continue;
         sql.OwnName.Bind(1, change.Mac);

@@ -34,6 +34,8 @@ struct ChangeRow {
     QString Name;
     QString OwnName;
     QString Before;  // the earlier address or name, for a change of either
+    QString LastSeen{};     // ausente, vuelve: when it was last seen before this scan (ISO 8601); empty: not known
+    qint64 AwaySeconds = -1;  // vuelve: from then to this scan's start; -1: not known
 };
 
 struct ChangeList {

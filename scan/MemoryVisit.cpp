@@ -86,12 +86,15 @@ std::optional<known::Remembered> RememberScan(platform::Platform& os, const Scan
 }
 
 std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
-                                              const ScanNetwork& walked, std::int64_t maxBytes, int busyWaitMs)
+                                              const ScanNetwork& walked, std::int64_t maxBytes, int busyWaitMs,
+                                              int absentAfter)
 {
     const QString folder = os.DataFolder();
     if (folder.isEmpty() || result.Hosts.empty())
         return std::nullopt;
-    return Logged(os, Remember(EntryWith(folder, walked.Network, result), maxBytes, busyWaitMs));
+    MemoryEntry entry = EntryWith(folder, walked.Network, result);
+    entry.Facts.AbsentAfter = absentAfter;
+    return Logged(os, Remember(entry, maxBytes, busyWaitMs));
 }
 
 }  // namespace scan

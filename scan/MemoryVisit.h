@@ -52,9 +52,10 @@ std::optional<known::Remembered> RememberScan(platform::Platform& os, const Scan
                                               std::optional<known::Network>* walked = nullptr);
 
 // The same for a caller that has already found the network result walked (and shows it): finding it again could
-// send the gateway a second echo.
+// send the gateway a second echo. absentAfter: the whole scans in a row that miss a device before it is absent.
 std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
                                               const ScanNetwork& walked, std::int64_t maxBytes,
-                                              int busyWaitMs = known::KnownDevices::BusyWaitMs);
+                                              int busyWaitMs = known::KnownDevices::BusyWaitMs,
+                                              int absentAfter = known::DefaultAbsentAfter);
 
 }  // namespace scan

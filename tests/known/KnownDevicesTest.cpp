@@ -57,7 +57,8 @@ protected:
         static const char* kinds[] = {"nuevo", "vuelve", "ausente", "cambia de dirección", "cambia de nombre"};
         for (const known::Change& change : remembered.Changes->List)
             told.push_back(std::string(kinds[static_cast<int>(change.Kind)]) + " " + change.Address +
-                           (change.OwnName.empty() ? "" : " (" + change.OwnName + ")"));
+                           (change.OwnName.empty() ? "" : " (" + change.OwnName + ")") +
+                           (change.LastSeen.empty() ? "" : " visto " + change.LastSeen));
         return told;
     }
     // One value read from the file as it is.
@@ -182,11 +183,18 @@ TEST_F(Store, AScanIsToldWhatChangedSinceTheNetworksPreviousScanInTheSameMode)
     moved.Address = "192.168.1.21";
     const auto third = Record({quiet, moved, d}, "2026-03-14T12:00:00");
     EXPECT_EQ(third.Changes->Since, "2026-03-14T11:00:00");
-    // d was known from the neighbourhood's scan; c was held since the last whole sweep.
+    // d was known from the neighbourhood's scan; c, held since the last whole sweep, missed one sweep: not gone yet.
     EXPECT_EQ(Told(third), (std::vector<std::string>{"cambia de dirección 192.168.1.21 (impresora)",
-                                                     "vuelve 192.168.1.13", "ausente 192.168.1.12"}));
-    // a, present without echo, was present: the next sweep does not find it back.
-    EXPECT_EQ(Told(Record({a, moved, d}, "2026-03-14T13:00:00")), std::vector<std::string>{});
+                                                     "vuelve 192.168.1.13 visto 2026-03-14T11:30:00"}));
+    // a, present without echo, was present: the next sweep does not find it back. c missed a second whole sweep, the
+    // stopped one between them no miss: gone since the first.
+    EXPECT_EQ(Told(Record({a, moved, d}, "2026-03-14T13:00:00")),
+              std::vector<std::string>{"ausente 192.168.1.12 visto 2026-03-14T10:00:00"});
+    // With a grace of one sweep, told at the first miss.
+    EXPECT_EQ(Told(known::RememberScan(Folder(), Office, {ScanMode::Sweep, "2026-03-14T14:00:00",
+                                                          "2026-03-14T14:00:00", false, 1},
+                                       {a, moved})),
+              std::vector<std::string>{"ausente 192.168.1.13 visto 2026-03-14T13:00:00"});
 }
 
 TEST_F(Store, ScansAreKeptPerNetworkAndModeUpToTheirLimitAndNoMoreAreRead)

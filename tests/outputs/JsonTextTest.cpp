@@ -71,7 +71,11 @@ TEST(JsonBytes, ChangesAreNullWithoutTheMemoryAndAnEmptyListWithoutAnEarlierScan
     scan.Changes = outputs::ChangeList{"2026-12-13T07:45:00",
                                        {{outputs::ChangeAddress, "AA-BB-CC-00-11-22", "192.168.1.42", "portatil", "",
                                          "192.168.1.40"},
-                                        {outputs::ChangeAbsent, "", "192.168.1.77", "", "Cámara", ""}}};
+                                        {outputs::ChangeAbsent, "", "192.168.1.77", "", "Cámara", "",
+                                         "2026-12-13T07:31:00"},
+                                        {outputs::ChangeReturned, "AA-BB-CC-00-11-20", "192.168.1.20", "movil", "",
+                                         "", "2026-12-13T05:40:00", 7500},
+                                        {outputs::ChangeReturned, "", "192.168.1.21", "", "", ""}}};
     const QJsonObject changes = Parsed(outputs::JsonBytes(scan))["cambios"].toObject();
     EXPECT_EQ(changes["desde"], QJsonValue("2026-12-13T07:45:00"));
     EXPECT_EQ(changes["lista"].toArray(),
@@ -79,7 +83,14 @@ TEST(JsonBytes, ChangesAreNullWithoutTheMemoryAndAnEmptyListWithoutAnEarlierScan
                                       {"direccion_ip", "192.168.1.42"}, {"nombre", "portatil"},
                                       {"nombre_propio", ""}, {"antes", "192.168.1.40"}},
                           QJsonObject{{"tipo", "ausente"}, {"mac", ""}, {"direccion_ip", "192.168.1.77"},
-                                      {"nombre", ""}, {"nombre_propio", "Cámara"}, {"antes", ""}}}));
+                                      {"nombre", ""}, {"nombre_propio", "Cámara"}, {"antes", ""},
+                                      {"visto_ultima_vez", "2026-12-13T07:31:00"}},
+                          QJsonObject{{"tipo", "vuelve"}, {"mac", "AA-BB-CC-00-11-20"}, {"direccion_ip", "192.168.1.20"},
+                                      {"nombre", "movil"}, {"nombre_propio", ""}, {"antes", ""},
+                                      {"visto_ultima_vez", "2026-12-13T05:40:00"}, {"segundos_fuera", 7500}},
+                          QJsonObject{{"tipo", "vuelve"}, {"mac", ""}, {"direccion_ip", "192.168.1.21"},
+                                      {"nombre", ""}, {"nombre_propio", ""}, {"antes", ""},
+                                      {"visto_ultima_vez", QJsonValue::Null}, {"segundos_fuera", QJsonValue::Null}}}));
 }
 
 // Every control character, and the two separators some readers split lines at, is written as \uXXXX; characters
