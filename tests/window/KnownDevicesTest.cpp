@@ -443,6 +443,21 @@ TEST_F(KnownDevices, TheWindowListsEveryDeviceOfTheLastScansNetworkAbsentOnesToo
     EXPECT_EQ(Column(known, KnownDevicesModel::InLastScan), (std::vector<std::string>{"con eco", "con eco", "con eco"}));
 }
 
+// A scan that found nobody, not even the router, most often found no network (a cable out): recorded, it would tell
+// every device missed, and a command-line scan after it every device back.
+TEST_F(KnownDevices, AScanThatFoundNobodyIsNotRecorded)
+{
+    Scan();  // 14/03/2026 11:00
+    os.Echoes.clear();
+    Scan();  // 12:00: nobody answers
+    KnownDevicesWindow* known = Open();
+    ASSERT_NE(known, nullptr);
+    EXPECT_EQ(Column(known, KnownDevicesModel::InLastScan), (std::vector<std::string>{"con eco", "con eco", "con eco"}));
+    EXPECT_TRUE(known->Networks->itemText(0).endsWith(QStringLiteral("(último escaneo 14/03/2026 11:00)")))
+        << known->Networks->itemText(0).toStdString();
+    EXPECT_EQ(Column(known, KnownDevicesModel::Scans), (std::vector<std::string>{"1", "1", "1"}));
+}
+
 TEST_F(KnownDevices, TheHeadersSortAndTheFilterBoxNarrowsTheRows)
 {
     Host(Net + "40", Phone, "Telefono");
@@ -470,10 +485,10 @@ TEST_F(KnownDevices, ExportWritesTheRowsShownInTheScansSpreadsheetFile)
 {
     Host(Net + "40", Phone, "=cmd|' /C calc'!A0");  // a name that would be a formula
     Scan();
-    // The phone leaves; the laptop stays but no longer answers the echo: the neighbour table still has it.
+    // The phone leaves; the laptop stays but no longer answers the echo, only the ARP request it makes.
     os.Echoes.erase(Net + "40");
     os.Echoes.erase(Net + "30");
-    os.Neighbours[Net + "30"] = {0x00, 0x1A, 0x2B, 0x00, 0x00, 0x30};
+    os.ArpAnswers[Net + "30"] = {0x00, 0x1A, 0x2B, 0x00, 0x00, 0x30};
     Scan();
     Name(Net + "20", Reception);
     KnownDevicesWindow* known = Open();
