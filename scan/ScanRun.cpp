@@ -18,13 +18,13 @@ QString MacTextOf(platform::Platform& os, const QString& address)
     return macText;
 }
 
-// What the neighbour table holds of address since the echo sent at sentMs.
-std::optional<platform::NeighbourSighting> SightingOf(platform::Platform& os, const QString& address, double sentMs)
+// What the neighbour table holds of address since sinceMs.
+std::optional<platform::NeighbourSighting> SightingOf(platform::Platform& os, const QString& address, double sinceMs)
 {
     const std::uint32_t value = platform::net::InetAddr(address.toStdString());
     if (value == platform::net::InaddrNone)
         return std::nullopt;
-    return os.NeighbourMac(value, sentMs);
+    return os.NeighbourMac(value, sinceMs);
 }
 
 QString MacTextOf(const platform::NeighbourSighting& sighting)
@@ -35,7 +35,7 @@ QString MacTextOf(const platform::NeighbourSighting& sighting)
 
 }  // namespace
 
-ScanRun::ScanRun(const ScanDrive& drive, ScanMode mode) : m_drive(drive)
+ScanRun::ScanRun(const ScanDrive& drive, ScanMode mode) : m_drive(drive), m_startedMs(drive.Os.MonotonicMs())
 {
     m_result.Mode = mode;
     m_result.Started = drive.Os.Now();
@@ -59,7 +59,7 @@ ScanRun::Probe ScanRun::ProbeHost(const QString& address)
     host.EchoSentMs = m_drive.Os.MonotonicMs();
     // An entry that turns reachable across the echo was confirmed after it, also on a stack that keeps no time of
     // confirmation (wine's table, read from /proc/net/arp).
-    const bool heldBefore = SightingOf(m_drive.Os, address, host.EchoSentMs).has_value();
+    const bool heldBefore = SightingOf(m_drive.Os, address, m_startedMs).has_value();
     const std::int32_t status = modIP::EchoHost(m_drive.Os, address, m_drive.EchoReply);
     m_result.Echoed.push_back(address);
     const bool answered = status == 0;
@@ -78,12 +78,13 @@ ScanRun::Probe ScanRun::ProbeHost(const QString& address)
     }
     if (!answered) {
         // A firewall that drops the echo lets ARP through, and the echo had the system ask for the host's MAC: the
-        // table shows it there without a packet more. Only an answer after the echo went out counts: an entry
-        // earlier traffic left, even one still reachable, outlives a host that left. An echo that never went out
-        // asked nothing.
+        // table shows it there without a packet more. Only what the host said during this scan counts: an entry an
+        // earlier scan left, even one still reachable, outlives a host that left. One the host confirmed after this
+        // scan began, before its echo (other traffic of this machine meanwhile), is as fresh as the scan itself:
+        // the stack asks nothing more then. An echo that never went out asked nothing.
         if (status == -static_cast<std::int32_t>(platform::EchoNoPermission))
             return host;
-        if (const auto sighting = SightingOf(m_drive.Os, address, host.EchoSentMs)) {
+        if (const auto sighting = SightingOf(m_drive.Os, address, m_startedMs)) {
             if (sighting->Confirmed || (sighting->Reachable && !heldBefore))
                 host.Mac = MacTextOf(*sighting);
             else
@@ -106,7 +107,7 @@ std::vector<FoundHost> ScanRun::Confirmations()
 {
     std::vector<FoundHost> confirmed;
     for (auto it = m_awaited.begin(); it != m_awaited.end();) {
-        const auto sighting = SightingOf(m_drive.Os, it->Host.Address, it->EchoSentMs);
+        const auto sighting = SightingOf(m_drive.Os, it->Host.Address, m_startedMs);
         if (sighting && sighting->Confirmed) {
             FoundHost host = it->Host;
             host.Mac = MacTextOf(*sighting);

@@ -25,7 +25,7 @@ public:
 
     // What probing one host found: whether it answered the echo, and its MAC text: for a host that answered, the
     // lookup's (empty when none was found); for a silent one, the neighbour table's when the host confirmed its entry
-    // after the echo was sent (present without echo), else empty. Confirming: silent, its entry cached from earlier
+    // during this scan (present without echo), else empty. Confirming: silent, its entry cached from earlier
     // traffic, and the stack asking it again; the driver hands it to Await. Or that the driver went away meanwhile,
     // after which the run must touch nothing more.
     struct Probe {
@@ -62,6 +62,7 @@ private:
     };
 
     const ScanDrive& m_drive;
+    double m_startedMs;  // on the platform's MonotonicMs: what the neighbour table says since then is this scan's
     std::vector<Awaited> m_awaited;
     bool m_refusalTold = false;  // this run has told that no echo can be sent
     ScanResult m_result;

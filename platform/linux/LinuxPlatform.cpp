@@ -66,7 +66,7 @@ std::uint32_t LinuxPlatform::SendEcho(std::uint32_t destination, const std::stri
 
 std::optional<NeighbourSighting> LinuxPlatform::NeighbourMac(std::uint32_t address, double sinceMs)
 {
-    // Read before the table: the entry's age is then measured no earlier than the echo's.
+    // Read before the table: the entry's age is then measured no earlier than the moment's.
     return PresentNeighbour(address, MonotonicMs() - sinceMs);
 }
 

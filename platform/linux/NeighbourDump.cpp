@@ -92,7 +92,7 @@ std::optional<DumpedNeighbour> FindEntryInDump(const std::uint8_t* data, std::si
     return std::nullopt;
 }
 
-std::optional<NeighbourSighting> SightingOf(const DumpedNeighbour& entry, double echoAgeMs, long ticksPerSecond)
+std::optional<NeighbourSighting> SightingOf(const DumpedNeighbour& entry, double sinceAgeMs, long ticksPerSecond)
 {
     if (!(entry.State & PresentStates) || ticksPerSecond <= 0)
         return std::nullopt;
@@ -104,7 +104,7 @@ std::optional<NeighbourSighting> SightingOf(const DumpedNeighbour& entry, double
     // Without a confirmation time nothing tells when the host last spoke: no evidence of this moment.
     if (entry.ConfirmedTicksAgo) {
         const double tickMs = 1000.0 / static_cast<double>(ticksPerSecond);
-        sighting.Confirmed = static_cast<double>(*entry.ConfirmedTicksAgo) * tickMs < echoAgeMs + tickMs;
+        sighting.Confirmed = static_cast<double>(*entry.ConfirmedTicksAgo) * tickMs < sinceAgeMs + tickMs;
     }
     sighting.Confirming = !sighting.Confirmed && (entry.State & (NUD_DELAY | NUD_PROBE)) != 0;
     sighting.Reachable = (entry.State & NUD_REACHABLE) != 0;

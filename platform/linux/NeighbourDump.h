@@ -37,11 +37,11 @@ struct DumpedNeighbour {
 std::optional<DumpedNeighbour> FindEntryInDump(const std::uint8_t* data, std::size_t size, std::uint32_t destination,
                                                int interfaceIndex, std::uint16_t states);
 
-// What a present entry (PresentStates) tells of a host whose echo was sent echoAgeMs ago. The kernel gives the
-// confirmation's age truncated to whole ticks of ticksPerSecond, so an entry confirmed up to one tick before the echo
-// reads as confirmed after it: the host said so a hundredth of a second before, which is as good. Not confirmed since
-// and in DELAY or PROBE, the kernel is asking the host again; nullopt for an entry that is not a present one.
-std::optional<NeighbourSighting> SightingOf(const DumpedNeighbour& entry, double echoAgeMs, long ticksPerSecond);
+// What a present entry (PresentStates) tells of its host since a moment sinceAgeMs ago (the scan's start). The
+// kernel gives the confirmation's age truncated to whole ticks of ticksPerSecond, so an entry confirmed up to one tick
+// before the moment reads as confirmed after it: a hundredth of a second earlier is as good. Not confirmed since and
+// in DELAY or PROBE, the kernel is asking the host again; nullopt for an entry that is not a present one.
+std::optional<NeighbourSighting> SightingOf(const DumpedNeighbour& entry, double sinceAgeMs, long ticksPerSecond);
 
 // The hardware address of destination (network order) in an rtnetlink RTM_NEWNEIGH dump, counting only entries in
 // one of states; interfaceIndex 0 accepts any interface.

@@ -86,7 +86,7 @@ std::optional<std::vector<std::uint8_t>> DumpNeighbours()
     }
 }
 
-std::optional<NeighbourSighting> PresentNeighbour(std::uint32_t address, double echoAgeMs)
+std::optional<NeighbourSighting> PresentNeighbour(std::uint32_t address, double sinceAgeMs)
 {
     // Index 0 would take an entry on any link; the same address elsewhere may be another host.
     const auto link = InterfaceForNeighbour(address);
@@ -99,7 +99,7 @@ std::optional<NeighbourSighting> PresentNeighbour(std::uint32_t address, double 
         FindEntryInDump(dump->data(), dump->size(), address, static_cast<int>(link->Index), PresentStates);
     if (!entry)
         return std::nullopt;
-    return SightingOf(*entry, echoAgeMs, ::sysconf(_SC_CLK_TCK));
+    return SightingOf(*entry, sinceAgeMs, ::sysconf(_SC_CLK_TCK));
 }
 
 std::uint32_t LookupNeighbour(std::uint32_t destination, std::array<std::uint8_t, 8>& mac, std::uint32_t& length)

@@ -59,13 +59,13 @@ std::uint32_t LookupNeighbour(std::uint32_t destination, std::array<std::uint8_t
     return LookupHardwareAddress(service, ListInterfaces(), destination, mac, length);
 }
 
-std::optional<NeighbourSighting> ReadNeighbourMac(std::uint32_t address, double echoAgeMs)
+std::optional<NeighbourSighting> ReadNeighbourMac(std::uint32_t address, double sinceAgeMs)
 {
     IpHelperArp service;
     const auto rows = service.NeighbourRows();
     if (!rows)
         return std::nullopt;
-    return PresentNeighbour(InterfacesOf(ReadAdapters()), *rows, address, echoAgeMs);
+    return PresentNeighbour(InterfacesOf(ReadAdapters()), *rows, address, sinceAgeMs);
 }
 
 std::optional<LanGateway> ReadDefaultRoute()

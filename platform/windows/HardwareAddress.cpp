@@ -88,7 +88,7 @@ std::uint32_t LookupHardwareAddress(ArpService& service, const net::InterfaceLis
 
 std::optional<NeighbourSighting> PresentNeighbour(const net::InterfaceList& interfaces,
                                                   const std::vector<NeighbourRow>& neighbours,
-                                                  std::uint32_t destination, double echoAgeMs)
+                                                  std::uint32_t destination, double sinceAgeMs)
 {
     const auto link = net::InterfaceForNeighbour(interfaces, destination);
     if (!link)
@@ -107,9 +107,9 @@ std::optional<NeighbourSighting> PresentNeighbour(const net::InterfaceList& inte
             NeighbourSighting sighting;
             sighting.Mac = *mac;
             // A zero is no time at all: a stack that keeps none (wine reads /proc/net/arp, where every resolved
-            // entry looks reachable) fills it in, and a real confirmation is never that fresh a whole echo later.
+            // entry looks reachable) fills it in, and a real one is never that fresh when read.
             sighting.Confirmed = row.State == NeighbourState::Reachable && row.LastReachableMs > 0
-                                 && row.LastReachableMs < echoAgeMs;
+                                 && row.LastReachableMs < sinceAgeMs;
             sighting.Confirming =
                 !sighting.Confirmed && (row.State == NeighbourState::Delay || row.State == NeighbourState::Probe);
             sighting.Reachable = row.State == NeighbourState::Reachable;

@@ -32,12 +32,12 @@ std::optional<LanGateway> DefaultRouteOf(const net::InterfaceList& interfaces, c
 
 // The row of destination (network order) in the neighbour table on the interface whose subnet holds it, where that
 // row shows a neighbour that answered ARP (reachable, or stale, delayed or probed while the stack confirms it again),
-// measured against a moment echoAgeMs ago: confirmed since when it is reachable and its last confirmation is younger
+// measured against a moment sinceAgeMs ago: confirmed since when it is reachable and its last confirmation is younger
 // than that; confirming when the stack is asking the host again. Not a row still being asked for, one given up on,
 // or a permanent one typed in by hand.
 std::optional<NeighbourSighting> PresentNeighbour(const net::InterfaceList& interfaces,
                                                   const std::vector<NeighbourRow>& neighbours,
-                                                  std::uint32_t destination, double echoAgeMs);
+                                                  std::uint32_t destination, double sinceAgeMs);
 
 // What the lookup needs of IP Helper: the program's adaptor, or a script in tests.
 class ArpService {

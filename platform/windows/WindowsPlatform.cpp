@@ -76,7 +76,7 @@ std::uint32_t WindowsPlatform::SendEcho(std::uint32_t destination, const std::st
 
 std::optional<NeighbourSighting> WindowsPlatform::NeighbourMac(std::uint32_t address, double sinceMs)
 {
-    // Read before the table: the row's age is then measured no earlier than the echo's.
+    // Read before the table: the row's age is then measured no earlier than the moment's.
     return ReadNeighbourMac(address, MonotonicMs() - sinceMs);
 }
 

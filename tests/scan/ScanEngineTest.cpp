@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What the neighbour table holds of a host silent to the echo before that echo, and what the host does about the
 // ARP the echo makes the stack send.
-enum class Entry { None, Cached, ConfirmedBefore };
+enum class Entry { None, Cached, ConfirmedBefore, ConfirmedInScan };
 enum class Arp { Answers, Silent, AnswersLate, SilentLate, AnswersTooLate };
 
 struct SilentCase {
@@ -232,8 +232,8 @@ void PrintTo(const SilentCase& c, std::ostream* out)
 class SilentHost : public Engine, public ::testing::WithParamInterface<SilentCase> {};
 
 // A host whose firewall drops the echo still answers the ARP request the echo made: present when the table shows it
-// confirmed after the echo went out, with no packet more (no MAC lookup, which could send one). An entry cached from
-// earlier traffic is no evidence: a host that left keeps it for minutes, reachable for up to 45 s. A stale one the
+// confirmed during this scan, with no packet more (no MAC lookup, which could send one). An entry an earlier scan left
+// is no evidence: a host that left keeps it for minutes, reachable for up to 45 s. A stale one the
 // stack asks again only seconds after the echo, so the run waits for that answer, at the end if need be.
 TEST_P(SilentHost, IsPresentWithoutEchoOnlyWhenItConfirmedAfterTheEcho)
 {
@@ -249,6 +249,8 @@ TEST_P(SilentHost, IsPresentWithoutEchoOnlyWhenItConfirmedAfterTheEcho)
         os.Neighbours[c.Address] = mac;
     if (c.Before == Entry::ConfirmedBefore)
         os.Confirmed[c.Address] = -10000;  // ten seconds before the scan: reachable still
+    if (c.Before == Entry::ConfirmedInScan)
+        os.Confirmed[c.Address] = 10;  // by other traffic of this scan, before its echo
     switch (c.Host) {
     case Arp::Answers: os.ArpAnswers[c.Address] = mac; break;
     case Arp::Silent: break;
@@ -283,6 +285,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Confirmed ten seconds before the echo, so the stack asks nothing: no word from the host in this scan.
         SilentCase{"SweepReachableBeforeTheEcho", ScanMode::Sweep, "192.168.1.30", platform::EchoTimedOut,
                    Entry::ConfirmedBefore, Arp::Silent, {Router, Scanner}},
+        // Confirmed after the scan began, before the echo: the stack asks nothing more, and needs not.
+        SilentCase{"SweepReachableSinceTheScanBegan", ScanMode::Sweep, "192.168.1.30", platform::EchoTimedOut,
+                   Entry::ConfirmedInScan, Arp::Silent, {Router, Scanner, Silent30}},
         SilentCase{"SweepStaleAnswersTheStacksAsking", ScanMode::Sweep, "192.168.1.30", platform::EchoTimedOut,
                    Entry::Cached, Arp::AnswersLate, {Router, Scanner, Silent30}},
         SilentCase{"SweepStaleLeaverGivenUp", ScanMode::Sweep, "192.168.1.30", platform::EchoTimedOut,
