@@ -66,6 +66,10 @@ QString Line(const outputs::ChangeRow& change)
         line += QStringLiteral(" (antes ") + change.Before + QLatin1Char(')');
     else if (change.Kind == outputs::ChangeName)
         line += QStringLiteral(" (antes «") + Visible(change.Before) + QStringLiteral("»)");
+    else if (change.Kind == outputs::ChangeNew && !change.SameAsMac.isEmpty())
+        line += QStringLiteral(" (dirección privada; mismo nombre que «") + Visible(change.SameAsName) +
+                QStringLiteral("», vista por última vez el ") + ShownTime(change.SameAsLastSeen) +
+                QStringLiteral(")");
     else if (change.Kind == outputs::ChangeAbsent && !change.LastSeen.isEmpty())
         line += QStringLiteral(" (visto por última vez el ") + ShownTime(change.LastSeen) + QLatin1Char(')');
     else if (change.Kind == outputs::ChangeReturned && change.AwaySeconds >= 0)

@@ -78,6 +78,8 @@ outputs::ScanDocument DocumentOf(const FinishedScan& scan, const CardMakers* mak
         row.Address = host.Address;
         row.Mac = host.Mac;
         row.Maker = CardMakerText(host.Mac, makers);
+        if (!host.Mac.isEmpty())
+            row.PrivateMac = IsPrivateMac(host.Mac) ? outputs::EchoYes : outputs::EchoNo;
         row.NameSource = NameSourceText(host.Source);
         row.Echo = host.Echo ? outputs::EchoYes : outputs::EchoNo;
         if (i < scan.Memories.size()) {

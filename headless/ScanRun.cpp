@@ -97,6 +97,9 @@ void TakeMemory(const known::Remembered& remembered, const std::vector<scan::Fou
                                QString::fromStdString(change.Address), QString::fromStdString(change.Name),
                                QString::fromStdString(change.OwnName), QString::fromStdString(change.Before)};
         row.LastSeen = QString::fromStdString(change.LastSeen);
+        row.SameAsMac = QString::fromStdString(change.SameAsMac);
+        row.SameAsName = QString::fromStdString(change.SameAsName);
+        row.SameAsLastSeen = QString::fromStdString(change.SameAsLastSeen);
         const QDateTime lastSeen = QDateTime::fromString(row.LastSeen, Qt::ISODate);
         if (change.Kind == known::ChangeKind::Returned && lastSeen.isValid() && scan.Started.isValid())
             row.AwaySeconds = std::max<qint64>(0, lastSeen.secsTo(scan.Started));

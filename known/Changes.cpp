@@ -1,6 +1,7 @@
 #include "known/Changes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 namespace known {
@@ -132,6 +133,53 @@ Changes ChangesOf(const std::vector<PastScan>& earlier, const std::vector<Sighti
         changes.List.push_back(change);
     }
     return changes;
+}
+
+bool IsPrivateMacKey(const std::string& mac)
+{
+    if (mac.size() < 2)
+        return false;
+    unsigned first = 0;
+    for (const char c : mac.substr(0, 2)) {
+        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                          : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                          : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                                                                      : -1;
+        if (digit < 0)
+            return false;
+        first = first * 16 + static_cast<unsigned>(digit);
+    }
+    return (first & 0x03) == 0x02;
+}
+
+void NoteLikelySame(Changes& changes, const std::vector<Sighting>& now, const std::vector<NamedDevice>& known)
+{
+    const auto folded = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    std::set<std::string> present;
+    for (const Sighting& row : now)
+        present.insert(row.Mac);
+    for (Change& change : changes.List) {
+        if (change.Kind != ChangeKind::New || change.Name.empty() || !IsPrivateMacKey(change.Mac))
+            continue;
+        const NamedDevice* best = nullptr;
+        for (const NamedDevice& device : known) {
+            if (device.Mac == change.Mac || present.count(device.Mac) || !IsPrivateMacKey(device.Mac) ||
+                device.Name.empty() || folded(device.Name) != folded(change.Name))
+                continue;
+            if (!best || device.LastSeen > best->LastSeen)
+                best = &device;
+        }
+        if (best) {
+            change.SameAsMac = best->Mac;
+            change.SameAsName = best->Name;
+            change.SameAsLastSeen = best->LastSeen;
+        }
+    }
 }
 
 }  // namespace known

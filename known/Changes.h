@@ -42,4 +42,19 @@ std::string KeyOf(const Sighting& sighting);
 Changes ChangesOf(const std::vector<PastScan>& earlier, const std::vector<Sighting>& now, bool stopped,
                   const std::set<std::string>& knownBefore, int absentAfter = DefaultAbsentAfter);
 
+// A device known on the network, by the name a service last gave it there.
+struct NamedDevice {
+    std::string Mac;
+    std::string Name;
+    std::string LastSeen;
+};
+
+// Whether a MAC key ("DA-A1-19-00-11-22") is a locally administered, not a group, address: the private address a
+// phone or laptop picks at random for each network.
+bool IsPrivateMacKey(const std::string& mac);
+
+// Notes on each New change at a private MAC the known private-MAC device, not in `now`, that a service named alike
+// (without regard to ASCII case; the one seen last when several are): a visitor stays "nuevo", but its change says so.
+void NoteLikelySame(Changes& changes, const std::vector<Sighting>& now, const std::vector<NamedDevice>& known);
+
 }  // namespace known

@@ -52,6 +52,10 @@ struct KnownDevices::Statements {
                           "LIMIT ?3"),
           ScanRows(c, "SELECT coalesce(d.mac, ''), s.address, s.name, s.echo FROM scan_devices s "
                       "JOIN devices d ON d.id = s.device WHERE s.scan = ?1"),
+          // The private-MAC devices a service named on the network, for a newcomer at a private MAC by the same name.
+          NamedOnNetwork(c, "SELECT d.mac, n.name, n.last_seen FROM device_networks n JOIN devices d ON d.id = n.device "
+                            "WHERE n.network = ?1 AND d.mac IS NOT NULL AND n.name <> '' AND "
+                            "substr(d.mac, 2, 1) IN ('2', '6', 'A', 'E')"),
           PruneScanDevices(c, "DELETE FROM scan_devices WHERE scan IN (SELECT id FROM scans WHERE network = ?1 AND "
                               "mode = ?2 ORDER BY id DESC LIMIT -1 OFFSET ?3)",
                            Statement::DefaultMaxText, Connection::Unbounded),
@@ -66,7 +70,7 @@ struct KnownDevices::Statements {
         for (const Statement* s :
              {&FindNetwork, &FindNetworkByAddress, &AddNetwork, &CountScan, &FindByMac, &FindByAddress, &OnNetwork,
               &Before, &OwnName, &AddWithMac, &AddWithoutMac, &SeeDevice, &AddSighting, &SeeOnNetwork, &AddScan,
-              &AddScanDevice, &EarlierScans, &ScanRows, &PruneScanDevices, &PruneScans})
+              &AddScanDevice, &EarlierScans, &ScanRows, &NamedOnNetwork, &PruneScanDevices, &PruneScans})
             if (!s->Ready())
                 return false;
         return true;
@@ -74,7 +78,7 @@ struct KnownDevices::Statements {
 
     Statement FindNetwork, FindNetworkByAddress, AddNetwork, CountScan, FindByMac, FindByAddress, OnNetwork, Before,
         OwnName, AddWithMac, AddWithoutMac, SeeDevice, AddSighting, SeeOnNetwork, AddScan, AddScanDevice,
-        EarlierScans, ScanRows, PruneScanDevices, PruneScans;
+        EarlierScans, ScanRows, NamedOnNetwork, PruneScanDevices, PruneScans;
 };
 
 struct KnownDevices::Found {
@@ -368,6 +372,20 @@ std::optional<KnownDevices::Recorded> KnownDevices::RecordScan(const Network& ne
         }
     }
     recorded.Changes = ChangesOf(earlier, rows, facts.Stopped, knownBefore, facts.AbsentAfter);
+    const bool privateNewcomer =
+        std::any_of(recorded.Changes.List.begin(), recorded.Changes.List.end(), [](const Change& change) {
+            return change.Kind == ChangeKind::New && !change.Name.empty() && IsPrivateMacKey(change.Mac);
+        });
+    if (found && privateNewcomer) {
+        std::vector<NamedDevice> named;
+        sql.NamedOnNetwork.Bind(1, networkId);
+        while ((result = sql.NamedOnNetwork.Step()) == SQLITE_ROW)
+            named.push_back({sql.NamedOnNetwork.Text(0), sql.NamedOnNetwork.Text(1), sql.NamedOnNetwork.Text(2)});
+        sql.NamedOnNetwork.Reset();
+        if (result != SQLITE_DONE)
+            return fail(result);
+        NoteLikelySame(recorded.Changes, rows, named);
+    }
     for (Change& change : recorded.Changes.List) {
         // A device back was last seen when its memory says.
         if (change.Kind == ChangeKind::Returned)

@@ -75,6 +75,11 @@ struct Change {
     std::string OwnName;  // the user's own name of the MAC, empty for none
     std::string Before;   // AddressChanged: the earlier address; NameChanged: the earlier name
     std::string LastSeen{};  // Absent, Returned: when it was last seen before this scan; empty when not known
+    // New, at a private MAC: a known device at a private MAC, not in this scan, that went by the same name (it may be
+    // the same phone under a new random address). Empty for none.
+    std::string SameAsMac{};
+    std::string SameAsName{};
+    std::string SameAsLastSeen{};
 };
 
 struct Changes {

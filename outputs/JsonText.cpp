@@ -35,7 +35,8 @@ QJsonObject Device(const DeviceRow& row)
             {QStringLiteral("estado"), row.State},
             {QStringLiteral("visto_primera_vez"), row.FirstSeen},
             {QStringLiteral("visto_ultima_vez"), row.LastSeen},
-            {QStringLiteral("nombre_propio"), row.OwnName}};
+            {QStringLiteral("nombre_propio"), row.OwnName},
+            {QStringLiteral("mac_privada"), EchoValue(row.PrivateMac)}};
 }
 
 QJsonObject Change(const ChangeRow& change)
@@ -50,6 +51,10 @@ QJsonObject Change(const ChangeRow& change)
     if (change.Kind == ChangeAbsent || change.Kind == ChangeReturned)
         object.insert(QStringLiteral("visto_ultima_vez"),
                       change.LastSeen.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(change.LastSeen));
+    // A newcomer at a private MAC that may be a known phone under a new random address.
+    if (change.Kind == ChangeNew)
+        object.insert(QStringLiteral("posible_mismo_equipo"),
+                      change.SameAsMac.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(change.SameAsMac));
     if (change.Kind == ChangeReturned)
         object.insert(QStringLiteral("segundos_fuera"), change.AwaySeconds < 0
                                                             ? QJsonValue(QJsonValue::Null)

@@ -2,6 +2,8 @@
 // would expect to be told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "known/Changes.h"
 
 namespace {
@@ -193,6 +195,58 @@ TEST(ChangeRules, GraceBeforeAbsent)
         for (const known::Change& change : changes.List)
             told.push_back(Told(change));
         EXPECT_EQ(told, c.Expected) << c.What;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A newcomer at a private MAC named like a known private-MAC device not in this scan: still "nuevo" (it may be a
+// visitor), but its change names that device. Names are compared without regard to ASCII case, never by likeness.
+TEST(ChangeRules, APrivateNewcomerNamedLikeAKnownPrivateDevice)
+{
+    const std::string phone = "DA-A1-19-00-00-01", oldPhone = "DA-A1-19-00-00-02", olderPhone = "6E-00-00-00-00-03",
+                      card = "00-1A-2B-00-00-04";
+    const std::vector<known::NamedDevice> knownDevices = {
+        {oldPhone, "iPhone-de-Ana", "2026-03-14T09:00:00"},
+        {olderPhone, "iphone-de-ana", "2026-03-10T09:00:00"},
+        {card, "portatil", "2026-03-14T09:00:00"},
+        {"AE-00-00-00-00-05", "Pixel-de-Luis", "2026-03-14T09:00:00"},
+    };
+    const auto sighting = [](const std::string& mac, const char* name) {
+        return Sighting{mac, "192.168.1.50", name, name[0] ? 1 : 0, true};
+    };
+    const struct {
+        const char* What;
+        std::vector<Sighting> Now;
+        std::string SameAs;  // on the newcomer's change, the first in now
+    } cases[] = {
+        {"the same name: the one seen last", {sighting(phone, "iPhone-de-Ana")}, oldPhone},
+        {"the same name in another case", {sighting(phone, "IPHONE-DE-ANA")}, oldPhone},
+        {"a look-alike name is another", {sighting(phone, "iPhone-de-Ana-2")}, ""},
+        {"a look-alike by its letters is another", {sighting(phone, "iPhone-de-Аna")}, ""},  // a Cyrillic А
+        {"no name", {sighting(phone, "")}, ""},
+        {"the device named alike is in this scan too: two devices",
+         {sighting(phone, "iPhone-de-Ana"), sighting(oldPhone, "iPhone-de-Ana")}, olderPhone},
+        {"both named alike are in this scan", {sighting(phone, "iPhone-de-Ana"), sighting(oldPhone, "x"),
+                                               sighting(olderPhone, "y")}, ""},
+        {"a card's own MAC is no private address", {sighting(card, "portatil")}, ""},
+        {"named like a device at a card's own MAC", {sighting(phone, "portatil")}, ""},
+        {"a group address is none", {sighting("DB-00-00-00-00-09", "Pixel-de-Luis")}, ""},
+    };
+    for (const auto& c : cases) {
+        known::Changes changes = known::ChangesOf({Whole({})}, c.Now, false, {});
+        known::NoteLikelySame(changes, c.Now, knownDevices);
+        ASSERT_FALSE(changes.List.empty()) << c.What;
+        EXPECT_EQ(changes.List.front().Kind, ChangeKind::New) << c.What;
+        EXPECT_EQ(changes.List.front().SameAsMac, c.SameAs) << c.What;
+        if (!c.SameAs.empty()) {
+            const auto& same = *std::find_if(knownDevices.begin(), knownDevices.end(),
+                                             [&](const known::NamedDevice& d) { return d.Mac == c.SameAs; });
+            EXPECT_EQ(changes.List.front().SameAsName, same.Name) << c.What;
+            EXPECT_EQ(changes.List.front().SameAsLastSeen, same.LastSeen) << c.What;
+        }
     }
 }
 

@@ -197,6 +197,26 @@ TEST_F(Store, AScanIsToldWhatChangedSinceTheNetworksPreviousScanInTheSameMode)
               std::vector<std::string>{"ausente 192.168.1.13 visto 2026-03-14T13:00:00"});
 }
 
+// A phone back under a new private address is "nuevo", and its change names the known private-address device that
+// went by its name and is not in this scan.
+TEST_F(Store, APrivateNewcomerNamesTheKnownDeviceOfItsName)
+{
+    const Sighting a{"00-1A-2B-00-00-0A", "192.168.1.10", "alfa", 1};
+    const Sighting phone{"DA-A1-19-00-00-01", "192.168.1.50", "iPhone-de-Ana", 3};
+    Record({a, phone}, "2026-03-14T10:00:00");
+    Record({a}, "2026-03-14T11:00:00");
+    Sighting again = phone;
+    again.Mac = "6E-10-20-30-40-50";
+    const auto third = Record({a, again}, "2026-03-14T12:00:00");
+    // The old address, missed twice, is gone; the new one is new all the same.
+    EXPECT_EQ(Told(third), (std::vector<std::string>{"nuevo 192.168.1.50", "ausente 192.168.1.50 visto 2026-03-14T10:00:00"}));
+    ASSERT_TRUE(third.Changes);
+    EXPECT_EQ(third.Changes->List[0].SameAsMac, phone.Mac);
+    EXPECT_EQ(third.Changes->List[0].SameAsName, "iPhone-de-Ana");
+    EXPECT_EQ(third.Changes->List[0].SameAsLastSeen, "2026-03-14T10:00:00");
+    EXPECT_EQ(third.Changes->List[1].SameAsMac, "");
+}
+
 TEST_F(Store, ScansAreKeptPerNetworkAndModeUpToTheirLimitAndNoMoreAreRead)
 {
     const Sighting a{"00-1A-2B-00-00-0A", "192.168.1.10", "alfa", 1};
