@@ -48,14 +48,14 @@ TEST(NeighbourDump, OnlyCompleteEntriesGiveAnAddress)
     }
 }
 
-// A host silent to the echo is there only when it confirmed its entry after the echo went out: the entry's
-// NDA_CACHEINFO confirmation age (in ticks of 100 a second) against the echo's age. Rows as `ip -s neigh` shows
-// them 200 ms after an echo to a host that answered its ARP, to one that left a minute ago, to one still reachable
+// A host silent to the echo is there only when it confirmed its entry since the moment asked (the scan's start): the
+// entry's NDA_CACHEINFO confirmation age (in ticks of 100 a second) against that moment's age. Rows as `ip -s neigh`
+// shows them, the moment 200 ms ago: a host that answered its ARP, one that left a minute ago, one still reachable
 // from ten seconds before.
-TEST(NeighbourDump, PresentOnlyWhenConfirmedAfterTheEcho)
+TEST(NeighbourDump, ConfirmedOnlySinceTheMomentAsked)
 {
     const long ticks = 100;
-    const double echoAgeMs = 200;
+    const double sinceAgeMs = 200;
     const struct {
         const char* What;
         std::uint16_t State;
@@ -82,7 +82,7 @@ TEST(NeighbourDump, PresentOnlyWhenConfirmedAfterTheEcho)
         const Bytes dump = Dump({Entry(Alpha, AlphaMac, c.State, 2, c.ConfirmedTicksAgo), Done()});
         const auto entry =
             platform::sys::FindEntryInDump(dump.data(), dump.size(), Alpha, 2, platform::sys::ResolvedStates);
-        const auto sighting = entry ? platform::sys::SightingOf(*entry, echoAgeMs, ticks) : std::nullopt;
+        const auto sighting = entry ? platform::sys::SightingOf(*entry, sinceAgeMs, ticks) : std::nullopt;
         ASSERT_EQ(sighting.has_value(), c.Sighted);
         if (!sighting)
             continue;
@@ -94,7 +94,7 @@ TEST(NeighbourDump, PresentOnlyWhenConfirmedAfterTheEcho)
     const Bytes dump = Dump({Entry(Alpha, AlphaMac, NUD_REACHABLE, 2, 10000), Done()});
     const auto entry = platform::sys::FindEntryInDump(dump.data(), dump.size(), Alpha, 0, platform::sys::PresentStates);
     ASSERT_TRUE(entry);
-    EXPECT_FALSE(platform::sys::SightingOf(*entry, echoAgeMs, 1000)->Confirmed);
+    EXPECT_FALSE(platform::sys::SightingOf(*entry, sinceAgeMs, 1000)->Confirmed);
     EXPECT_TRUE(platform::sys::SightingOf(*entry, 10500, 1000)->Confirmed);
 }
 

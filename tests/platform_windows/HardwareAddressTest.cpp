@@ -190,11 +190,11 @@ TEST(HardwareAddress, TheTableWine8GaveInALab)
     }
 }
 
-// A host silent to the echo is present when the adapter's table holds it as a neighbour that confirmed it after the
-// echo went out (LastReachable, the milliseconds since, younger than the echo); a stale, delayed or probed row is
+// A host silent to the echo is present when the adapter's table holds it as a neighbour that confirmed it since the
+// moment asked, the scan's start (LastReachable, the milliseconds since, younger than that); a stale, delayed or probed row is
 // cached, the last two while the stack asks again. Not a row still being asked for, given up on, typed in by hand,
 // or one without a time (wine's, where every resolved row reads reachable).
-TEST(HardwareAddress, APresentNeighbourIsOneThatConfirmedAfterTheEcho)
+TEST(HardwareAddress, APresentNeighbourIsOneThatConfirmedSinceTheMomentAsked)
 {
     using State = win::NeighbourState;
     const auto row = [](State state, std::uint32_t lastReachable = 150, unsigned index = Lan, Bytes mac = HostMac,
@@ -204,15 +204,15 @@ TEST(HardwareAddress, APresentNeighbourIsOneThatConfirmedAfterTheEcho)
         r.LastReachableMs = lastReachable;
         return r;
     };
-    const double echoAgeMs = 200;
+    const double sinceAgeMs = 200;
     enum Seen { Absent, Cached, Confirming, Confirmed };
     const struct {
         const char* What;
         NeighbourRow Row;
         Seen Expected;
     } cases[] = {
-        {"reachable since the echo", row(State::Reachable), Confirmed},
-        {"reachable from before the echo", row(State::Reachable, 10000), Cached},
+        {"reachable since the moment", row(State::Reachable), Confirmed},
+        {"reachable from before the moment", row(State::Reachable, 10000), Cached},
         {"reachable, no time", row(State::Reachable, 0), Cached},
         {"stale", row(State::Stale, 150), Cached},
         {"delay", row(State::Delay, 150), Confirming},
@@ -227,7 +227,7 @@ TEST(HardwareAddress, APresentNeighbourIsOneThatConfirmedAfterTheEcho)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        const auto present = win::PresentNeighbour(Interfaces(), {c.Row}, Ip("198.18.60.20"), echoAgeMs);
+        const auto present = win::PresentNeighbour(Interfaces(), {c.Row}, Ip("198.18.60.20"), sinceAgeMs);
         ASSERT_EQ(present.has_value(), c.Expected != Absent);
         if (!present)
             continue;
@@ -238,7 +238,7 @@ TEST(HardwareAddress, APresentNeighbourIsOneThatConfirmedAfterTheEcho)
     // An address on no adapter's subnet has no neighbour to be.
     NeighbourRow far = row(State::Reachable);
     far.Address = Ip("203.0.113.20");
-    EXPECT_FALSE(win::PresentNeighbour(Interfaces(), {far}, Ip("203.0.113.20"), echoAgeMs));
+    EXPECT_FALSE(win::PresentNeighbour(Interfaces(), {far}, Ip("203.0.113.20"), sinceAgeMs));
 }
 
 // The gateway that keys a network in the memory of known devices: the router of the LAN the sweep walks, with the

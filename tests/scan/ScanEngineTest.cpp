@@ -235,7 +235,7 @@ class SilentHost : public Engine, public ::testing::WithParamInterface<SilentCas
 // confirmed during this scan, with no packet more (no MAC lookup, which could send one). An entry an earlier scan left
 // is no evidence: a host that left keeps it for minutes, reachable for up to 45 s. A stale one the
 // stack asks again only seconds after the echo, so the run waits for that answer, at the end if need be.
-TEST_P(SilentHost, IsPresentWithoutEchoOnlyWhenItConfirmedAfterTheEcho)
+TEST_P(SilentHost, IsPresentWithoutEchoOnlyWhenItConfirmedDuringTheScan)
 {
     const SilentCase& c = GetParam();
     const std::array<std::uint8_t, 6> mac{0x02, 0x11, 0x22, 0x33, 0x44, 0x30};
