@@ -48,6 +48,15 @@ struct Case {
     int AbsentAfter = 1;
 };
 
+// What the rules tell of a case, one text per change.
+std::vector<std::string> ToldBy(const Case& c)
+{
+    std::vector<std::string> told;
+    for (const known::Change& change : known::ChangesOf(c.Earlier, c.Now, c.Stopped, c.KnownBefore, c.AbsentAfter).List)
+        told.push_back(Told(change));
+    return told;
+}
+
 PastScan Whole(std::vector<Sighting> seen, const char* started = "2026-03-14T10:00:00", const char* ended = "")
 {
     return {started, false, std::move(seen), ended};
@@ -133,12 +142,10 @@ TEST(ChangeRules, Table)
          {"vuelve 0F 192.168.1.15", "nuevo 0E 192.168.1.14"}},
     };
     for (const Case& c : cases) {
-        const known::Changes changes = known::ChangesOf(c.Earlier, c.Now, c.Stopped, c.KnownBefore, c.AbsentAfter);
-        std::vector<std::string> told;
-        for (const known::Change& change : changes.List)
-            told.push_back(Told(change));
-        EXPECT_EQ(told, c.Expected) << c.What;
-        EXPECT_EQ(changes.Since, c.Earlier.empty() ? "" : c.Earlier.front().Started) << c.What;
+        EXPECT_EQ(ToldBy(c), c.Expected) << c.What;
+        EXPECT_EQ(known::ChangesOf(c.Earlier, c.Now, c.Stopped, c.KnownBefore, c.AbsentAfter).Since,
+                  c.Earlier.empty() ? "" : c.Earlier.front().Started)
+            << c.What;
     }
 }
 
@@ -189,13 +196,8 @@ TEST(ChangeRules, GraceBeforeAbsent)
         {"back without echo after one miss is nothing", {scan({a}, 13), scan({a, phone}, 12)}, {a, quiet}, false,
          {b}, {}, 2},
     };
-    for (const Case& c : cases) {
-        const known::Changes changes = known::ChangesOf(c.Earlier, c.Now, c.Stopped, c.KnownBefore, c.AbsentAfter);
-        std::vector<std::string> told;
-        for (const known::Change& change : changes.List)
-            told.push_back(Told(change));
-        EXPECT_EQ(told, c.Expected) << c.What;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(ToldBy(c), c.Expected) << c.What;
 }
 
 }  // namespace

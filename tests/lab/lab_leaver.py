@@ -20,17 +20,13 @@ import tempfile
 
 SOURCE = os.environ.get("VINDRA_SOURCE_DIR", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from netlab import Lab, require_root  # noqa: E402
+from lab_headless import program_argv  # noqa: E402
 
 BIN = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE, "build", "bin"))
 SUBNET = "198.18.76"
 SWEEP_TIMEOUT_S = 150
-
-
-def program_argv(folder, *args):
-    # No display, no Windows name to start from: the program finds its address as a scheduled task would.
-    return ["env", "-u", "COMPUTERNAME", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", os.path.join(folder, "vindra"),
-            *args]
 
 
 def sweep_both(lab, scanner, folder, memories, name, failures):
