@@ -13,6 +13,9 @@ const QString Neighbourhood = QStringLiteral("--vecindario");
 const QString Output = QStringLiteral("--salida");
 const QString OnChange = QStringLiteral("--al-cambiar");
 const QString NoMemory = QStringLiteral("--sin-memoria");
+const QString AbsentAfter = QStringLiteral("--ausente-tras");
+// The memory keeps a hundred scans of a network in a mode: no more can be read back.
+constexpr int MostAbsentAfter = 100;
 const QStringList HelpWords = {QStringLiteral("--ayuda"), QStringLiteral("-h"), QStringLiteral("--help"),
                                QStringLiteral("/?")};
 const QString Version = QStringLiteral("--version");
@@ -115,6 +118,14 @@ Arguments ParseArguments(const QStringList& arguments)
             if (!parsed.OnChange.isEmpty())
                 return Mistaken(QStringLiteral("--al-cambiar va una sola vez."));
             parsed.OnChange = program;
+        } else if (Names(argument, AbsentAfter)) {
+            QString count;
+            bool number = false;
+            const int scans = ValueOf(arguments, at, AbsentAfter, count) ? count.toInt(&number) : 0;
+            if (!number || scans < 1 || scans > MostAbsentAfter)
+                return Mistaken(QStringLiteral("--ausente-tras va seguido de un número de búsquedas, de 1 a ") +
+                                QString::number(MostAbsentAfter) + QLatin1Char('.'));
+            parsed.AbsentAfter = scans;
         } else if (argument == NoMemory) {
             parsed.UseMemory = false;
         } else {
@@ -149,6 +160,11 @@ QString UsageText(int interruptedStatus)
                "  --al-cambiar PROGRAMA  si hubo cambios desde el recorrido anterior de la red, ejecuta PROGRAMA\n"
                "                         con un único argumento: la ruta de un archivo JSON con los cambios.\n"
                "                         Vindra lo espera 60 segundos como mucho.\n"
+               "  --ausente-tras N       un equipo es «ausente» cuando N búsquedas completas seguidas de la red\n"
+               "                         en este modo no lo encuentran (por omisión 2; 1 lo dice a la primera).\n"
+               "                         Un móvil que duerme durante menos búsquedas no se ha ido: ni es\n"
+               "                         «ausente» ni, cuando aparece, «vuelve». Una búsqueda detenida no\n"
+               "                         cuenta como falta.\n"
                "  --sin-memoria          no lee ni escribe la memoria de equipos conocidos (sin cambios).\n"
                "  --ayuda, -h, --help, /?  muestra esta ayuda.\n"
                "  --version              muestra la versión.\n"

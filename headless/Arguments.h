@@ -31,6 +31,7 @@ struct Arguments {
     std::vector<OutputFile> Outputs;
     QString OnChange;        // the program --al-cambiar names; empty for none
     bool UseMemory = true;   // false with --sin-memoria
+    int AbsentAfter = 2;     // --ausente-tras: whole scans in a row that miss a device before it is "ausente"
     QString Mistake;         // for Action::Mistake: what is wrong, in Spanish
 };
 

@@ -28,6 +28,20 @@ const std::array<Kind, 5>& Kinds()
     return kinds;
 }
 
+// "45 min", "2 h 5 min", "3 días 2 h": as long as a user reads it, to the minute.
+QString AwayText(qint64 seconds)
+{
+    const qint64 minutes = seconds / 60, hours = minutes / 60, days = hours / 24;
+    if (days > 0)
+        return QString::number(days) + (days == 1 ? QStringLiteral(" día ") : QStringLiteral(" días ")) +
+               QString::number(hours % 24) + QStringLiteral(" h");
+    if (hours > 0)
+        return QString::number(hours) + QStringLiteral(" h ") + QString::number(minutes % 60) + QStringLiteral(" min");
+    if (minutes > 0)
+        return QString::number(minutes) + QStringLiteral(" min");
+    return QStringLiteral("menos de un minuto");
+}
+
 // "tablet «Tableta de Ana» 192.168.1.64 AA-BB-CC-00-11-22 (antes 192.168.1.60)"
 QString Line(const outputs::ChangeRow& change)
 {
@@ -45,6 +59,14 @@ QString Line(const outputs::ChangeRow& change)
         line += QStringLiteral(" (antes ") + change.Before + QLatin1Char(')');
     else if (change.Kind == outputs::ChangeName)
         line += QStringLiteral(" (antes «") + namerules::VisibleText(change.Before) + QStringLiteral("»)");
+    else if (change.Kind == outputs::ChangeNew && !change.SameAsMac.isEmpty())
+        line += QStringLiteral(" (dirección privada; mismo nombre que «") + namerules::VisibleText(change.SameAsName) +
+                QStringLiteral("», vista por última vez el ") + ShownTime(change.SameAsLastSeen) +
+                QStringLiteral(")");
+    else if (change.Kind == outputs::ChangeAbsent && !change.LastSeen.isEmpty())
+        line += QStringLiteral(" (visto por última vez el ") + ShownTime(change.LastSeen) + QLatin1Char(')');
+    else if (change.Kind == outputs::ChangeReturned && change.AwaySeconds >= 0)
+        line += QStringLiteral(" (fuera ") + AwayText(change.AwaySeconds) + QLatin1Char(')');
     return line + QLatin1Char('\n');
 }
 

@@ -2,6 +2,7 @@
 
 #include "headless/Arguments.h"
 #include "headless/ScanRun.h"
+#include "headless/StandardOutput.h"
 
 namespace headless {
 
@@ -9,12 +10,16 @@ int RunCommandLine(const QStringList& arguments, platform::Platform& os, platfor
 {
     const Arguments parsed = ParseArguments(arguments);
     switch (parsed.What) {
-    case Action::Help:
-        console.WriteOutput(UsageText(console.InterruptedStatus()));
-        return StatusDone;
-    case Action::Version:
-        console.WriteOutput(QStringLiteral("vindra " VINDRA_VERSION "\n"));
-        return StatusDone;
+    case Action::Help: {
+        StandardOutput output(console);
+        output.Write(UsageText(console.InterruptedStatus()));
+        return output.Status(StatusDone);
+    }
+    case Action::Version: {
+        StandardOutput output(console);
+        output.Write(QStringLiteral("vindra " VINDRA_VERSION "\n"));
+        return output.Status(StatusDone);
+    }
     case Action::Mistake:
         console.WriteError(parsed.Mistake + QStringLiteral("\n\n") + UsageText(console.InterruptedStatus()));
         return StatusMistake;

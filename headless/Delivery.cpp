@@ -6,6 +6,7 @@
 #include <QTemporaryFile>
 
 #include "headless/ChangeText.h"
+#include "headless/StandardOutput.h"
 #include "headless/ExitStatus.h"
 #include "headless/OutputFiles.h"
 #include "makers/MakerText.h"
@@ -77,6 +78,8 @@ outputs::ScanDocument DocumentOf(const FinishedScan& scan, const CardMakers* mak
         row.Address = host.Address;
         row.Mac = host.Mac;
         row.Maker = CardMakerText(host.Mac, makers);
+        if (!host.Mac.isEmpty())
+            row.PrivateMac = IsPrivateMac(host.Mac) ? outputs::EchoYes : outputs::EchoNo;
         row.NameSource = NameSourceText(host.Source);
         row.Echo = host.Echo ? outputs::EchoYes : outputs::EchoNo;
         if (i < scan.Memories.size()) {
@@ -96,9 +99,11 @@ int Deliver(const Arguments& arguments, const outputs::ScanDocument& scan, platf
 {
     int status = scan.Stopped ? console.InterruptedStatus() : StatusDone;
     if (arguments.Outputs.empty()) {
-        console.WriteOutput(outputs::TableText(scan.Rows));
+        StandardOutput output(console);
+        output.Write(outputs::TableText(scan.Rows));
         if (scan.Changes)
-            console.WriteOutput(QLatin1Char('\n') + ChangeText(*scan.Changes));
+            output.Write(QLatin1Char('\n') + ChangeText(*scan.Changes));
+        status = output.Status(status);
     } else {
         const std::vector<QString> failures = WriteOutputs(arguments.Outputs, scan, os);
         for (const QString& failure : failures)

@@ -3,6 +3,7 @@
 #include "headless/ScanRun.h"
 
 #include <filesystem>
+#include <algorithm>
 #include <memory>
 
 #include "headless/ExitStatus.h"
@@ -91,10 +92,19 @@ void TakeMemory(const known::Remembered& remembered, const std::vector<scan::Fou
     if (!remembered.Memories || remembered.Memories->size() != hosts.size() || !remembered.Changes)
         return;
     outputs::ChangeList changes{QString::fromStdString(remembered.Changes->Since), {}};
-    for (const known::Change& change : remembered.Changes->List)
-        changes.List.push_back({ChangeKindText(change.Kind), QString::fromStdString(change.Mac),
-                                QString::fromStdString(change.Address), QString::fromStdString(change.Name),
-                                QString::fromStdString(change.OwnName), QString::fromStdString(change.Before)});
+    for (const known::Change& change : remembered.Changes->List) {
+        outputs::ChangeRow row{ChangeKindText(change.Kind), QString::fromStdString(change.Mac),
+                               QString::fromStdString(change.Address), QString::fromStdString(change.Name),
+                               QString::fromStdString(change.OwnName), QString::fromStdString(change.Before)};
+        row.LastSeen = QString::fromStdString(change.LastSeen);
+        row.SameAsMac = QString::fromStdString(change.SameAsMac);
+        row.SameAsName = QString::fromStdString(change.SameAsName);
+        row.SameAsLastSeen = QString::fromStdString(change.SameAsLastSeen);
+        const QDateTime lastSeen = QDateTime::fromString(row.LastSeen, Qt::ISODate);
+        if (change.Kind == known::ChangeKind::Returned && lastSeen.isValid() && scan.Started.isValid())
+            row.AwaySeconds = std::max<qint64>(0, lastSeen.secsTo(scan.Started));
+        changes.List.push_back(row);
+    }
     for (std::size_t i = 0; i < hosts.size(); ++i) {
         const known::Memory& memory = (*remembered.Memories)[i];
         HostMemory host{QString::fromStdString(memory.FirstSeen), QString::fromStdString(memory.LastSeen),
@@ -158,7 +168,9 @@ int RunScan(const Arguments& arguments, platform::Platform& os, platform::Consol
 
     if (arguments.UseMemory) {
         const auto remembered =
-            walked ? scan::RememberScan(os, result, *walked, known::KnownDevices::DefaultMaxBytes) : std::nullopt;
+            walked ? scan::RememberScan(os, result, *walked, known::KnownDevices::DefaultMaxBytes,
+                                        known::KnownDevices::BusyWaitMs, arguments.AbsentAfter)
+                   : std::nullopt;
         if (remembered)
             TakeMemory(*remembered, result.Hosts, finished);
         if (!finished.Changes)

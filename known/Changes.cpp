@@ -1,6 +1,7 @@
 #include "known/Changes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 namespace known {
@@ -54,16 +55,23 @@ std::string KeyOf(const Sighting& sighting)
 }
 
 Changes ChangesOf(const std::vector<PastScan>& earlier, const std::vector<Sighting>& now, bool stopped,
-                  const std::set<std::string>& knownBefore)
+                  const std::set<std::string>& knownBefore, int absentAfter)
 {
     Changes changes;
     if (earlier.empty())
         return changes;
     changes.Since = earlier.front().Started;
+    const int grace = std::max(1, absentAfter);
 
-    // What the network held: each device as the latest scan that saw it saw it.
+    // Each device as the latest scan that saw it saw it; how many whole scans since then missed it, and when that
+    // scan ended.
     Devices held;
+    std::map<std::string, int> missed;
+    std::map<std::string, std::string> lastSeen;
+    int whole = 0;
     for (const PastScan& scan : earlier) {
+        if (whole >= grace)
+            break;
         Devices thisScan;
         for (const Sighting& row : scan.Seen)
             thisScan.At(row).Add(row);
@@ -72,9 +80,11 @@ Changes ChangesOf(const std::vector<PastScan>& earlier, const std::vector<Sighti
                 held.Order.push_back(key);
                 held.ByKey[key] = thisScan.ByKey[key];
                 held.Macs[key] = thisScan.Macs[key];
+                missed[key] = whole;
+                lastSeen[key] = scan.Ended;
             }
         if (!scan.Stopped)
-            break;
+            ++whole;
     }
 
     Devices present;
@@ -87,6 +97,7 @@ Changes ChangesOf(const std::vector<PastScan>& earlier, const std::vector<Sighti
         change.Mac = present.Macs[key];
         change.Address = seen.Addresses.front();
         change.Name = seen.FirstName();
+        // Seen by the scans read, it was missed by fewer than grace in a row: back before it was told absent.
         const auto before = held.ByKey.find(key);
         if (before == held.ByKey.end()) {
             change.Kind = knownBefore.count(key) ? ChangeKind::Returned : ChangeKind::New;
@@ -109,7 +120,8 @@ Changes ChangesOf(const std::vector<PastScan>& earlier, const std::vector<Sighti
     if (stopped)
         return changes;
     for (const std::string& key : held.Order) {
-        if (present.ByKey.count(key))
+        // Told once: when this scan is the grace-th whole one in a row to miss it.
+        if (present.ByKey.count(key) || missed[key] + 1 != grace)
             continue;
         const Seen& seen = held.ByKey[key];
         Change change;
@@ -117,9 +129,57 @@ Changes ChangesOf(const std::vector<PastScan>& earlier, const std::vector<Sighti
         change.Mac = held.Macs[key];
         change.Address = seen.Addresses.front();
         change.Name = seen.FirstName();
+        change.LastSeen = lastSeen[key];
         changes.List.push_back(change);
     }
     return changes;
+}
+
+bool IsPrivateMacKey(const std::string& mac)
+{
+    if (mac.size() < 2)
+        return false;
+    unsigned first = 0;
+    for (const char c : mac.substr(0, 2)) {
+        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                          : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                          : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                                                                      : -1;
+        if (digit < 0)
+            return false;
+        first = first * 16 + static_cast<unsigned>(digit);
+    }
+    return (first & 0x03) == 0x02;
+}
+
+void NoteLikelySame(Changes& changes, const std::vector<Sighting>& now, const std::vector<NamedDevice>& known)
+{
+    const auto folded = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    std::set<std::string> present;
+    for (const Sighting& row : now)
+        present.insert(row.Mac);
+    for (Change& change : changes.List) {
+        if (change.Kind != ChangeKind::New || change.Name.empty() || !IsPrivateMacKey(change.Mac))
+            continue;
+        const NamedDevice* best = nullptr;
+        for (const NamedDevice& device : known) {
+            if (device.Mac == change.Mac || present.count(device.Mac) || !IsPrivateMacKey(device.Mac) ||
+                device.Name.empty() || folded(device.Name) != folded(change.Name))
+                continue;
+            if (!best || device.LastSeen > best->LastSeen)
+                best = &device;
+        }
+        if (best) {
+            change.SameAsMac = best->Mac;
+            change.SameAsName = best->Name;
+            change.SameAsLastSeen = best->LastSeen;
+        }
+    }
 }
 
 }  // namespace known

@@ -48,10 +48,14 @@ struct KnownDevices::Statements {
           AddScan(c, "INSERT INTO scans(network, mode, started, ended, stopped) VALUES(?1, ?2, ?3, ?4, ?5)"),
           AddScanDevice(c, "INSERT INTO scan_devices(scan, device, address, name, echo) VALUES(?1, ?2, ?3, ?4, ?5) "
                            "ON CONFLICT DO UPDATE SET echo = max(echo, excluded.echo)"),
-          EarlierScans(c, "SELECT id, started, stopped FROM scans WHERE network = ?1 AND mode = ?2 ORDER BY id DESC "
+          EarlierScans(c, "SELECT id, started, stopped, ended FROM scans WHERE network = ?1 AND mode = ?2 ORDER BY id DESC "
                           "LIMIT ?3"),
           ScanRows(c, "SELECT coalesce(d.mac, ''), s.address, s.name, s.echo FROM scan_devices s "
                       "JOIN devices d ON d.id = s.device WHERE s.scan = ?1"),
+          // The private-MAC devices a service named on the network, for a newcomer at a private MAC by the same name.
+          NamedOnNetwork(c, "SELECT d.mac, n.name, n.last_seen FROM device_networks n JOIN devices d ON d.id = n.device "
+                            "WHERE n.network = ?1 AND d.mac IS NOT NULL AND n.name <> '' AND "
+                            "substr(d.mac, 2, 1) IN ('2', '6', 'A', 'E')"),
           PruneScanDevices(c, "DELETE FROM scan_devices WHERE scan IN (SELECT id FROM scans WHERE network = ?1 AND "
                               "mode = ?2 ORDER BY id DESC LIMIT -1 OFFSET ?3)",
                            Statement::DefaultMaxText, Connection::Unbounded),
@@ -66,7 +70,7 @@ struct KnownDevices::Statements {
         for (const Statement* s :
              {&FindNetwork, &FindNetworkByAddress, &AddNetwork, &CountScan, &FindByMac, &FindByAddress, &OnNetwork,
               &Before, &OwnName, &AddWithMac, &AddWithoutMac, &SeeDevice, &AddSighting, &SeeOnNetwork, &AddScan,
-              &AddScanDevice, &EarlierScans, &ScanRows, &PruneScanDevices, &PruneScans})
+              &AddScanDevice, &EarlierScans, &ScanRows, &NamedOnNetwork, &PruneScanDevices, &PruneScans})
             if (!s->Ready())
                 return false;
         return true;
@@ -74,7 +78,7 @@ struct KnownDevices::Statements {
 
     Statement FindNetwork, FindNetworkByAddress, AddNetwork, CountScan, FindByMac, FindByAddress, OnNetwork, Before,
         OwnName, AddWithMac, AddWithoutMac, SeeDevice, AddSighting, SeeOnNetwork, AddScan, AddScanDevice,
-        EarlierScans, ScanRows, PruneScanDevices, PruneScans;
+        EarlierScans, ScanRows, NamedOnNetwork, PruneScanDevices, PruneScans;
 };
 
 struct KnownDevices::Found {
@@ -341,16 +345,17 @@ std::optional<KnownDevices::Recorded> KnownDevices::RecordScan(const Network& ne
         recorded.Memories.push_back(std::move(*memory));
     }
 
-    // The scans this one is compared with: back to the latest one that was not stopped.
+    // The scans this one is compared with: back to the AbsentAfter-th one that was not stopped.
     std::vector<PastScan> earlier;
     if (found) {
         std::vector<std::int64_t> ids;
+        int whole = 0;
         // No more than are kept: a file holding more is not read through.
         sql.EarlierScans.Bind(1, networkId).Bind(2, mode).Bind(3, std::int64_t{ScansKept});
         while ((result = sql.EarlierScans.Step()) == SQLITE_ROW) {
             ids.push_back(sql.EarlierScans.Int(0));
-            earlier.push_back({sql.EarlierScans.Text(1), sql.EarlierScans.Int(2) != 0, {}});
-            if (!earlier.back().Stopped)
+            earlier.push_back({sql.EarlierScans.Text(1), sql.EarlierScans.Int(2) != 0, {}, sql.EarlierScans.Text(3)});
+            if (!earlier.back().Stopped && ++whole >= facts.AbsentAfter)
                 break;
         }
         sql.EarlierScans.Reset();
@@ -366,8 +371,29 @@ std::optional<KnownDevices::Recorded> KnownDevices::RecordScan(const Network& ne
                 return fail(result);
         }
     }
-    recorded.Changes = ChangesOf(earlier, rows, facts.Stopped, knownBefore);
+    recorded.Changes = ChangesOf(earlier, rows, facts.Stopped, knownBefore, facts.AbsentAfter);
+    const bool privateNewcomer =
+        std::any_of(recorded.Changes.List.begin(), recorded.Changes.List.end(), [](const Change& change) {
+            return change.Kind == ChangeKind::New && !change.Name.empty() && IsPrivateMacKey(change.Mac);
+        });
+    if (found && privateNewcomer) {
+        std::vector<NamedDevice> named;
+        sql.NamedOnNetwork.Bind(1, networkId);
+        while ((result = sql.NamedOnNetwork.Step()) == SQLITE_ROW)
+            named.push_back({sql.NamedOnNetwork.Text(0), sql.NamedOnNetwork.Text(1), sql.NamedOnNetwork.Text(2)});
+        sql.NamedOnNetwork.Reset();
+        if (result != SQLITE_DONE)
+            return fail(result);
+        NoteLikelySame(recorded.Changes, rows, named);
+    }
     for (Change& change : recorded.Changes.List) {
+        // A device back was last seen when its memory says.
+        if (change.Kind == ChangeKind::Returned)
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                if (KeyOf(rows[i]) == (change.Mac.empty() ? "ip:" + change.Address : change.Mac)) {
+                    change.LastSeen = recorded.Memories[i].LastSeen;
+                    break;
+                }
         if (change.Mac.empty())
             continue;
         sql.OwnName.Bind(1, change.Mac);

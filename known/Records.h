@@ -28,12 +28,17 @@ struct Sighting {
 
 enum class ScanMode { Sweep, Neighbourhood };
 
+// How many whole scans in a row must miss a device before it is told absent, unless the user says otherwise: a
+// phone asleep through one scan has not left.
+inline constexpr int DefaultAbsentAfter = 2;
+
 // The scan a list of sightings came from.
 struct ScanFacts {
     ScanMode Mode = ScanMode::Sweep;
     std::string Started;  // when the scan began
     std::string Ended;    // when it ended; also the time every device it found was last seen
     bool Stopped = false;  // stopped by the user before it reached every host
+    int AbsentAfter = DefaultAbsentAfter;  // whole scans in a row that miss a device before it is told absent
 };
 
 // An address and name a device was listed with before.
@@ -69,6 +74,12 @@ struct Change {
     std::string Name;     // this scan's name; for Absent, the one it was last seen with
     std::string OwnName;  // the user's own name of the MAC, empty for none
     std::string Before;   // AddressChanged: the earlier address; NameChanged: the earlier name
+    std::string LastSeen{};  // Absent, Returned: when it was last seen before this scan; empty when not known
+    // New, at a private MAC: a known device at a private MAC, not in this scan, that went by the same name (it may be
+    // the same phone under a new random address). Empty for none.
+    std::string SameAsMac{};
+    std::string SameAsName{};
+    std::string SameAsLastSeen{};
 };
 
 struct Changes {

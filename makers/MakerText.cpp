@@ -59,3 +59,9 @@ QString CardMakerText(const QString& macText, const CardMakers* makers)
         namerules::ShortName(namerules::VisibleName16(maker), static_cast<std::size_t>(MaxMakerText)));
 }
 
+
+bool IsPrivateMac(const QString& macText)
+{
+    const auto mac = MacBytes(macText);
+    return mac && ((*mac)[0] & 0x03) == 0x02;
+}

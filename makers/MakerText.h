@@ -13,3 +13,7 @@ constexpr qsizetype MaxMakerText = 120;
 // makers is null when the registry files are not installed. A maker's name shows only visible characters, as a
 // machine name does.
 QString CardMakerText(const QString& macText, const CardMakers* makers);
+
+// Whether a MAC text names a card's own, locally administered address: the private address a phone or laptop picks
+// at random for each network (and changes), which no registry names. False for a group address and for no MAC.
+bool IsPrivateMac(const QString& macText);

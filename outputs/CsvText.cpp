@@ -23,7 +23,7 @@ void AppendQuoted(QByteArray& out, const QString& cell)
     csv_write2(out.data() + start, size, text.constData(), static_cast<std::size_t>(text.size()), '"');
 }
 
-void AppendRow(QByteArray& out, const std::array<QString, 10>& cells)
+void AppendRow(QByteArray& out, const std::array<QString, 11>& cells)
 {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0)
@@ -50,10 +50,10 @@ QByteArray CsvBytes(const std::vector<DeviceRow>& rows)
                     QStringLiteral("Fabricante de la tarjeta"), QStringLiteral("Origen del nombre"),
                     QStringLiteral("Contestó al eco"), QStringLiteral("Estado"),
                     QStringLiteral("Visto por primera vez"), QStringLiteral("Visto por última vez"),
-                    QStringLiteral("Nombre propio")});
+                    QStringLiteral("Nombre propio"), QStringLiteral("MAC privada")});
     for (const DeviceRow& row : rows)
         AppendRow(out, {row.Name, row.Address, row.Mac, row.Maker, row.NameSource, row.Echo, row.State,
-                        row.FirstSeen, row.LastSeen, row.OwnName});
+                        row.FirstSeen, row.LastSeen, row.OwnName, row.PrivateMac});
     return out;
 }
 

@@ -17,6 +17,7 @@ struct DeviceRow {
     QString FirstSeen;
     QString LastSeen;
     QString OwnName;     // the name the user gave the device
+    QString PrivateMac{};  // EchoYes when the MAC is a private (locally administered) one, else EchoNo; empty: no MAC
 };
 
 inline const QString EchoYes = QStringLiteral("sí");

@@ -35,17 +35,31 @@ QJsonObject Device(const DeviceRow& row)
             {QStringLiteral("estado"), row.State},
             {QStringLiteral("visto_primera_vez"), row.FirstSeen},
             {QStringLiteral("visto_ultima_vez"), row.LastSeen},
-            {QStringLiteral("nombre_propio"), row.OwnName}};
+            {QStringLiteral("nombre_propio"), row.OwnName},
+            {QStringLiteral("mac_privada"), EchoValue(row.PrivateMac)}};
 }
 
 QJsonObject Change(const ChangeRow& change)
 {
-    return {{QStringLiteral("tipo"), change.Kind},
-            {QStringLiteral("mac"), change.Mac},
-            {QStringLiteral("direccion_ip"), change.Address},
-            {QStringLiteral("nombre"), change.Name},
-            {QStringLiteral("nombre_propio"), change.OwnName},
-            {QStringLiteral("antes"), change.Before}};
+    QJsonObject object{{QStringLiteral("tipo"), change.Kind},
+                       {QStringLiteral("mac"), change.Mac},
+                       {QStringLiteral("direccion_ip"), change.Address},
+                       {QStringLiteral("nombre"), change.Name},
+                       {QStringLiteral("nombre_propio"), change.OwnName},
+                       {QStringLiteral("antes"), change.Before}};
+    // Since when a device is gone, and how long one that is back was away.
+    if (change.Kind == ChangeAbsent || change.Kind == ChangeReturned)
+        object.insert(QStringLiteral("visto_ultima_vez"),
+                      change.LastSeen.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(change.LastSeen));
+    // A newcomer at a private MAC that may be a known phone under a new random address.
+    if (change.Kind == ChangeNew)
+        object.insert(QStringLiteral("posible_mismo_equipo"),
+                      change.SameAsMac.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(change.SameAsMac));
+    if (change.Kind == ChangeReturned)
+        object.insert(QStringLiteral("segundos_fuera"), change.AwaySeconds < 0
+                                                            ? QJsonValue(QJsonValue::Null)
+                                                            : QJsonValue(static_cast<double>(change.AwaySeconds)));
+    return object;
 }
 
 QJsonValue Changes(const std::optional<ChangeList>& changes)

@@ -34,6 +34,12 @@ struct ChangeRow {
     QString Name;
     QString OwnName;
     QString Before;  // the earlier address or name, for a change of either
+    QString LastSeen{};     // ausente, vuelve: when it was last seen before this scan (ISO 8601); empty: not known
+    qint64 AwaySeconds = -1;  // vuelve: from then to this scan's start; -1: not known
+    // nuevo, at a private MAC: the known private-MAC device, not in this scan, that went by the same name; empty: none.
+    QString SameAsMac{};
+    QString SameAsName{};
+    QString SameAsLastSeen{};
 };
 
 struct ChangeList {

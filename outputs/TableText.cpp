@@ -51,8 +51,11 @@ QString TableText(const std::vector<DeviceRow>& rows)
     std::vector<Line> lines;
     lines.push_back({QStringLiteral("Nombre"), QStringLiteral("Dirección IP"), QStringLiteral("MAC"),
                      QStringLiteral("Fabricante"), QStringLiteral("Estado")});
+    // A private MAC says so beside it: the device may come back under another one.
     for (const DeviceRow& row : rows)
-        lines.push_back({row.Name, row.Address, row.Mac, row.Maker, row.State});
+        lines.push_back({row.Name, row.Address,
+                         row.PrivateMac == EchoYes ? row.Mac + QStringLiteral(" (privada)") : row.Mac, row.Maker,
+                         row.State});
 
     std::array<int, Columns> widths{};
     for (Line& line : lines)

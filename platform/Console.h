@@ -17,14 +17,25 @@ struct ProgramRun {
     bool Crashed = false;   // ended by a signal or an unhandled exception
 };
 
+// What became of a write to standard output.
+struct StreamWrite {
+    enum Outcome {
+        Written,
+        ReaderGone,  // a pipe whose reader has closed it (`| head -1`): nobody wants the rest
+        Failed,      // anything else: a full disk, a closed stream
+    };
+    Outcome What = Written;
+    QString Cause;  // Failed: why, in Spanish
+};
+
 class Console {
 public:
     virtual ~Console() = default;
 
     // Text on standard output or standard error, each line ended by "\n", in what the reader there expects: the
     // locale's encoding on Linux; on Windows the console's own wide text, or UTF-8 with CR LF where the stream goes
-    // to a file or a pipe.
-    virtual void WriteOutput(const QString& text) = 0;
+    // to a file or a pipe. A failure to write standard error has nobody left to tell.
+    virtual StreamWrite WriteOutput(const QString& text) = 0;
     virtual void WriteError(const QString& text) = 0;
     // Standard error is a terminal someone watches, where a progress line that rewrites itself makes sense.
     virtual bool ErrorIsTerminal() = 0;

@@ -76,6 +76,15 @@ struct LanGateway {
     std::optional<std::array<std::uint8_t, 6>> GatewayMac;
 };
 
+// A neighbour table's entry for one address, measured against a moment. Only a confirmation at or after the moment
+// tells the host is there then: an entry cached from earlier traffic outlives a host that left by minutes.
+struct NeighbourSighting {
+    std::array<std::uint8_t, 6> Mac{};
+    bool Confirmed = false;   // the host answered the stack (ARP) at or after the moment
+    bool Confirming = false;  // not yet, but the stack is asking it again (its entry went stale, then traffic came)
+    bool Reachable = false;   // the entry reads reachable now: confirmed within the stack's reachable time
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -104,10 +113,11 @@ public:
     // on success it holds the bytes written.
     virtual std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
                                   std::uint32_t& length) = 0;
-    // The Ethernet MAC the neighbour table holds for address (network order) as a neighbour that answered ARP and
-    // is reachable or being confirmed again; nullopt for none, one still being asked for or given up on, or one
-    // typed in by hand. Only reads the table: nothing is sent, nothing waited for.
-    virtual std::optional<std::array<std::uint8_t, 6>> NeighbourMac(std::uint32_t address) = 0;
+    // What the neighbour table holds of address (network order) measured against sinceMs, a moment of MonotonicMs:
+    // the Ethernet MAC of a neighbour that answered ARP, whether it confirmed that address at or after sinceMs, and
+    // whether the stack is confirming it again now. nullopt for no entry, one still being asked for or given up on,
+    // or one typed in by hand. Only reads the table: nothing is sent, nothing waited for.
+    virtual std::optional<NeighbourSighting> NeighbourMac(std::uint32_t address, double sinceMs) = 0;
 
     // The machines of the network neighbourhood.
     virtual std::unique_ptr<ServerBuffer> EnumerateServers() = 0;

@@ -84,12 +84,15 @@ known::Remembered Remember(const MemoryEntry& entry, std::int64_t maxBytes, int 
 }
 
 std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
-                                              const ScanNetwork& walked, std::int64_t maxBytes, int busyWaitMs)
+                                              const ScanNetwork& walked, std::int64_t maxBytes, int busyWaitMs,
+                                              int absentAfter)
 {
     const std::optional<QString> folder = FolderFor(os, result);
     if (!folder)
         return std::nullopt;
-    return Logged(os, Remember(EntryWith(*folder, walked.Network, result), maxBytes, busyWaitMs));
+    MemoryEntry entry = EntryWith(*folder, walked.Network, result);
+    entry.Facts.AbsentAfter = absentAfter;
+    return Logged(os, Remember(entry, maxBytes, busyWaitMs));
 }
 
 }  // namespace scan

@@ -47,8 +47,10 @@ known::Remembered Remember(const MemoryEntry& entry, std::int64_t maxBytes = kno
 // result, in its order, and what changed since the network's previous scan in the same mode. nullopt when nothing
 // was visited: no data folder, or no host found. Whatever kept the memory from its work (a damaged store moved
 // aside, a file held too long) goes to the system log.
+// absentAfter: the whole scans in a row that miss a device before it is absent.
 std::optional<known::Remembered> RememberScan(platform::Platform& os, const ScanResult& result,
                                               const ScanNetwork& walked, std::int64_t maxBytes,
-                                              int busyWaitMs = known::KnownDevices::BusyWaitMs);
+                                              int busyWaitMs = known::KnownDevices::BusyWaitMs,
+                                              int absentAfter = known::DefaultAbsentAfter);
 
 }  // namespace scan

@@ -33,13 +33,24 @@ void Neighbourhood(const ScanDrive& drive, NameList& names)
             return;
         if (host.Answered || !host.Mac.isEmpty())
             run.Found({row.Name, row.Source, address, host.Mac, host.Answered});
+        else if (host.Confirming)
+            run.Await({row.Name, row.Source, address, QString(), false}, host.EchoSentMs);
+        for (const FoundHost& late : run.Confirmations())
+            run.Found(late);
 
         if (drive.StopRequested) {
             run.End(true);
             return;
         }
     }
-    run.End(false);
+    // The last names' stale neighbours are asked again only a few seconds after their echo.
+    while (run.Awaiting() && !drive.StopRequested) {
+        if (!run.Pause(ReconfirmLookMs))
+            return;
+        for (const FoundHost& late : run.Confirmations())
+            run.Found(late);
+    }
+    run.End(drive.StopRequested);
 }
 
 }  // namespace scan

@@ -18,21 +18,24 @@ QString MacTextOf(platform::Platform& os, const QString& address)
     return macText;
 }
 
-// The MAC text the neighbour table holds for a present neighbour; empty for none.
-QString TableMacTextOf(platform::Platform& os, const QString& address)
+// What the neighbour table holds of address since sinceMs.
+std::optional<platform::NeighbourSighting> SightingOf(platform::Platform& os, const QString& address, double sinceMs)
 {
     const std::uint32_t value = platform::net::InetAddr(address.toStdString());
     if (value == platform::net::InaddrNone)
-        return {};
-    const auto mac = os.NeighbourMac(value);
-    if (!mac)
-        return {};
-    return modMac::FormatMacAddress(std::vector<std::uint8_t>(mac->begin(), mac->end()), MacDelimiter);
+        return std::nullopt;
+    return os.NeighbourMac(value, sinceMs);
+}
+
+QString MacTextOf(const platform::NeighbourSighting& sighting)
+{
+    return modMac::FormatMacAddress(std::vector<std::uint8_t>(sighting.Mac.begin(), sighting.Mac.end()),
+                                    MacDelimiter);
 }
 
 }  // namespace
 
-ScanRun::ScanRun(const ScanDrive& drive, ScanMode mode) : m_drive(drive)
+ScanRun::ScanRun(const ScanDrive& drive, ScanMode mode) : m_drive(drive), m_startedMs(drive.Os.MonotonicMs())
 {
     m_result.Mode = mode;
     m_result.Started = drive.Os.Now();
@@ -53,6 +56,10 @@ ScanRun::Probe ScanRun::ProbeHost(const QString& address)
         host.Gone = m_drive.Sink.Gone();
         return host;
     }
+    host.EchoSentMs = m_drive.Os.MonotonicMs();
+    // An entry that turns reachable across the echo was confirmed after it, also on a stack that keeps no time of
+    // confirmation (wine's table, read from /proc/net/arp).
+    const bool heldBefore = SightingOf(m_drive.Os, address, m_startedMs).has_value();
     const std::int32_t status = modIP::EchoHost(m_drive.Os, address, m_drive.EchoReply);
     m_result.Echoed.push_back(address);
     const bool answered = status == 0;
@@ -71,16 +78,49 @@ ScanRun::Probe ScanRun::ProbeHost(const QString& address)
     }
     if (!answered) {
         // A firewall that drops the echo lets ARP through, and the echo had the system ask for the host's MAC: the
-        // table shows it there without a packet more. An echo that never went out asked nothing, and the table
-        // holds only what earlier traffic left.
-        if (status != -static_cast<std::int32_t>(platform::EchoNoPermission))
-            host.Mac = TableMacTextOf(m_drive.Os, address);
+        // table shows it there without a packet more. Only what the host said during this scan counts: an entry an
+        // earlier scan left, even one still reachable, outlives a host that left. One the host confirmed after this
+        // scan began, before its echo (other traffic of this machine meanwhile), is as fresh as the scan itself:
+        // the stack asks nothing more then. An echo that never went out asked nothing.
+        if (status == -static_cast<std::int32_t>(platform::EchoNoPermission))
+            return host;
+        if (const auto sighting = SightingOf(m_drive.Os, address, m_startedMs)) {
+            if (sighting->Confirmed || (sighting->Reachable && !heldBefore))
+                host.Mac = MacTextOf(*sighting);
+            else
+                host.Confirming = sighting->Confirming;
+        }
         return host;
     }
     host.Mac = MacTextOf(m_drive.Os, address);
     host.Gone = m_drive.Sink.Gone();
     host.Answered = !host.Gone;
     return host;
+}
+
+void ScanRun::Await(const FoundHost& host, double echoSentMs)
+{
+    m_awaited.push_back({host, echoSentMs});
+}
+
+std::vector<FoundHost> ScanRun::Confirmations()
+{
+    std::vector<FoundHost> confirmed;
+    for (auto it = m_awaited.begin(); it != m_awaited.end();) {
+        const auto sighting = SightingOf(m_drive.Os, it->Host.Address, m_startedMs);
+        if (sighting && sighting->Confirmed) {
+            FoundHost host = it->Host;
+            host.Mac = MacTextOf(*sighting);
+            host.Echo = false;
+            confirmed.push_back(host);
+        } else if (sighting && sighting->Confirming
+                   && m_drive.Os.MonotonicMs() - it->EchoSentMs < ReconfirmMs) {
+            ++it;
+            continue;
+        }
+        it = m_awaited.erase(it);
+    }
+    return confirmed;
 }
 
 void ScanRun::Found(const FoundHost& host)

@@ -37,6 +37,13 @@ void Sweep(const ScanDrive& drive)
     drive.Sink.Walking(local);
     const QString prefix = SweepPrefix(local);
     SweepNames names(drive.Os);
+    // A host the stack confirmed late is named as it is listed, as every other host is.
+    const auto listConfirmed = [&] {
+        for (FoundHost host : run.Confirmations()) {
+            host.Name = modIP::ResolveAddressName(drive.Os, host.Address, host.Source);
+            names.Found(run, host);
+        }
+    };
 
     for (int i = 1; i <= SweepHosts; ++i) {
         const QString address = prefix + QString::number(i);
@@ -53,8 +60,12 @@ void Sweep(const ScanDrive& drive)
             const QString name = modIP::ResolveAddressName(drive.Os, address, source);
             names.Found(run, {name, source, address, host.Mac, host.Answered});
         } else {
+            if (host.Confirming)
+                run.Await({QString(), platform::NameSource::None, address, QString(), false}, host.EchoSentMs);
             names.ListReady(run);
         }
+        if (run.Awaiting())
+            listConfirmed();
 
         if (drive.StopRequested) {
             if (names.ListAll(run))
@@ -62,8 +73,14 @@ void Sweep(const ScanDrive& drive)
             return;
         }
     }
+    // The last addresses' stale neighbours are asked again only a few seconds after their echo.
+    while (run.Awaiting() && !drive.StopRequested) {
+        if (!run.Pause(ReconfirmLookMs))
+            return;
+        listConfirmed();
+    }
     if (names.ListAll(run))
-        run.End(false);
+        run.End(drive.StopRequested);
 }
 
 }  // namespace scan

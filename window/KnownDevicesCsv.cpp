@@ -22,6 +22,8 @@ QByteArray KnownDevicesCsv(const KnownDevicesModel& model, const std::vector<int
         device.FirstSeen = cell(KnownDevicesModel::FirstSeen);
         device.LastSeen = cell(KnownDevicesModel::LastSeen);
         device.OwnName = cell(KnownDevicesModel::OwnName);
+        if (!model.Device(row).Mac.empty())
+            device.PrivateMac = cell(KnownDevicesModel::PrivateMac).isEmpty() ? outputs::EchoNo : outputs::EchoYes;
         out.push_back(std::move(device));
     }
     return outputs::CsvBytes(out);

@@ -113,6 +113,7 @@ QString KnownDevicesModel::Text(int row, int column) const
     case LastSeen: return ShownOf(row).LastSeen;
     case InLastScan: return PresenceText(device.InLastScan);
     case Scans: return QString::number(device.Scans);
+    case PrivateMac: return IsPrivateMac(FromUtf8(device.Mac)) ? QStringLiteral("sí") : QString();
     default: break;
     }
     return {};
@@ -195,6 +196,7 @@ QVariant KnownDevicesModel::headerData(int section, Qt::Orientation orientation,
     case LastSeen: return QStringLiteral("Última vez");
     case InLastScan: return QStringLiteral("Último escaneo");
     case Scans: return QStringLiteral("Escaneos");
+    case PrivateMac: return QStringLiteral("MAC privada");
     default: break;
     }
     return {};
@@ -240,7 +242,15 @@ bool KnownDevicesProxy::lessThan(const QModelIndex& left, const QModelIndex& rig
     return m_model->Less(left.row(), right.row(), left.column());
 }
 
+void KnownDevicesProxy::SetPrivateOnly(bool only)
+{
+    m_privateOnly = only;
+    invalidateRowsFilter();
+}
+
 bool KnownDevicesProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
+    if (m_privateOnly && m_model->Text(sourceRow, KnownDevicesModel::PrivateMac).isEmpty())
+        return false;
     return m_text.isEmpty() || m_model->Matches(sourceRow, m_text);
 }

@@ -20,7 +20,7 @@ class KnownDevicesModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { OwnName, Name, Address, Mac, Maker, FirstSeen, LastSeen, InLastScan, Scans, ColumnCount };
+    enum Column { OwnName, Name, Address, Mac, Maker, FirstSeen, LastSeen, InLastScan, Scans, PrivateMac, ColumnCount };
 
     // Keeps a device's own name (cleaned, possibly empty) for its MAC; false when it could not, the user told why.
     using OwnNameSaver = std::function<bool(const std::string& mac, const QString& ownName)>;
@@ -71,6 +71,8 @@ class KnownDevicesProxy : public QSortFilterProxyModel {
 public:
     explicit KnownDevicesProxy(KnownDevicesModel* model, QObject* parent = nullptr);
     void SetFilterText(const QString& text);
+    // Only the devices known by a private MAC, which a phone or laptop picks at random and may change.
+    void SetPrivateOnly(bool only);
 
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
@@ -79,4 +81,5 @@ protected:
 private:
     KnownDevicesModel* m_model;
     QString m_text;
+    bool m_privateOnly = false;
 };

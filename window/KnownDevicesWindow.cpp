@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -95,6 +96,8 @@ KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers*
     Filter->setClearButtonEnabled(true);
     auto* filterLabel = new QLabel(QStringLiteral("&Filtrar:"), this);
     filterLabel->setBuddy(Filter);
+    PrivateOnly = new QCheckBox(QStringLiteral("Solo MAC &privadas"), this);
+    PrivateOnly->setAccessibleName(QStringLiteral("Solo MAC privadas"));
 
     Model = new KnownDevicesModel(
         makers, [this](const std::string& mac, const QString& ownName) { return SaveOwnName(mac, ownName); }, this);
@@ -134,6 +137,7 @@ KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers*
     top->addWidget(Networks, 0, 1);
     top->addWidget(filterLabel, 0, 2);
     top->addWidget(Filter, 0, 3);
+    top->addWidget(PrivateOnly, 0, 4);
     top->setColumnStretch(1, 3);
     top->setColumnStretch(3, 2);
     Filter->setMinimumWidth(Filter->fontMetrics().averageCharWidth() * 16);
@@ -148,7 +152,8 @@ KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers*
     layout->addLayout(bottom);
 
     setTabOrder(Networks, Filter);
-    setTabOrder(Filter, Table);
+    setTabOrder(Filter, PrivateOnly);
+    setTabOrder(PrivateOnly, Table);
     setTabOrder(Table, Exportar);
     setTabOrder(Exportar, Olvidar);
     setTabOrder(Olvidar, Cerrar);
@@ -156,6 +161,11 @@ KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers*
     connect(Networks, &QComboBox::activated, this, &KnownDevicesWindow::ShowNetwork);
     connect(Filter, &QLineEdit::textChanged, this, [this](const QString& text) {
         Proxy->SetFilterText(text);
+        m_done.clear();
+        ShowStatus();
+    });
+    connect(PrivateOnly, &QCheckBox::toggled, this, [this](bool only) {
+        Proxy->SetPrivateOnly(only);
         m_done.clear();
         ShowStatus();
     });
@@ -172,7 +182,7 @@ KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers*
                                QStringLiteral("255.255.255.255"),        QStringLiteral("00-00-00-00-00-00"),
                                QStringLiteral("Hewlett Packard"),        QStringLiteral("00/00/0000 00:00"),
                                QStringLiteral("00/00/0000 00:00"),       QStringLiteral("sin eco"),
-                               QStringLiteral("00000")};
+                               QStringLiteral("00000"),                  QStringLiteral("sí")};
     const int padding = cells.averageCharWidth() * 2;
     int sizes[KnownDevicesModel::ColumnCount];
     int least[KnownDevicesModel::ColumnCount];

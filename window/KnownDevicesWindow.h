@@ -18,6 +18,7 @@
 class CardMakers;
 class KnownDevicesModel;
 class KnownDevicesProxy;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -48,6 +49,7 @@ public:
 
     QComboBox* Networks = nullptr;
     QLineEdit* Filter = nullptr;
+    QCheckBox* PrivateOnly = nullptr;
     QTableView* Table = nullptr;
     QLabel* Status = nullptr;
     QPushButton* Exportar = nullptr;

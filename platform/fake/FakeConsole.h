@@ -22,6 +22,7 @@ public:
     int Status = 130;                      // what InterruptedStatus answers
     ProgramRun Answer{true, false, 0, false};
     std::function<void(const Run&)> OnRun;  // runs while the program "runs", its files still there
+    StreamWrite OutputFails;               // what every write to standard output meets; Written: it is written
 
     // --- what happened ---
     QString Output;
@@ -30,7 +31,13 @@ public:
     bool WasFinished = false;
     std::vector<Run> Runs;
 
-    void WriteOutput(const QString& text) override { Output += text; }
+    StreamWrite WriteOutput(const QString& text) override
+    {
+        if (OutputFails.What != StreamWrite::Written)
+            return OutputFails;
+        Output += text;
+        return {};
+    }
     void WriteError(const QString& text) override { Error += text; }
     bool ErrorIsTerminal() override { return Terminal; }
     void CatchInterrupts() override { Catching = true; }

@@ -167,8 +167,12 @@ std::uint32_t FakePlatform::SendEcho(std::uint32_t destination, const std::strin
 {
     const std::string dotted = net::DottedText(destination);
     Calls.push_back("echo " + dotted);
-    if (const auto arp = ArpAnswers.find(dotted); arp != ArpAnswers.end())
+    if (const auto arp = ArpAnswers.find(dotted); arp != ArpAnswers.end()) {
         Neighbours[dotted] = arp->second;
+        Confirmed[dotted] = NowMs;
+    }
+    if (Reasks.count(dotted) && Neighbours.count(dotted) && !m_reasked.count(dotted))
+        m_reasked[dotted] = NowMs;
     auto it = Echoes.find(dotted);
     const EchoScript& script = it == Echoes.end() ? SilentEcho : it->second;
     if (script.Status) {
@@ -201,14 +205,31 @@ std::uint32_t FakePlatform::SendArp(std::uint32_t destination, std::array<std::u
     return ArpNoError;
 }
 
-std::optional<std::array<std::uint8_t, 6>> FakePlatform::NeighbourMac(std::uint32_t address)
+std::optional<NeighbourSighting> FakePlatform::NeighbourMac(std::uint32_t address, double sinceMs)
 {
     const std::string dotted = net::DottedText(address);
     Calls.push_back("neighbour " + dotted);
+    // The stack's asking again, decided once its time has come.
+    if (const auto asked = m_reasked.find(dotted); asked != m_reasked.end()) {
+        const Reasking& script = Reasks[dotted];
+        if (NowMs >= asked->second + script.AfterMs) {
+            if (script.Answers)
+                Confirmed[dotted] = asked->second + script.AfterMs;
+            else
+                Neighbours.erase(dotted);
+            m_reasked.erase(asked);
+        }
+    }
     const auto it = Neighbours.find(dotted);
     if (it == Neighbours.end())
         return std::nullopt;
-    return it->second;
+    NeighbourSighting sighting;
+    sighting.Mac = it->second;
+    const auto confirmed = Confirmed.find(dotted);
+    sighting.Confirmed = confirmed != Confirmed.end() && confirmed->second >= sinceMs;
+    sighting.Confirming = !sighting.Confirmed && m_reasked.count(dotted) > 0;
+    sighting.Reachable = confirmed != Confirmed.end() && !sighting.Confirming;
+    return sighting;
 }
 
 std::unique_ptr<ServerBuffer> FakePlatform::EnumerateServers()

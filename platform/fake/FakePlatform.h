@@ -42,12 +42,23 @@ public:
     std::map<std::string, EchoScript> Echoes;                       // dotted address -> answer
     EchoScript SilentEcho{0, EchoTimedOut, 200};                    // for every address not in Echoes
     std::map<std::string, ArpScript> Arp;                           // dotted address -> answer
-    // The neighbour table: dotted address -> MAC of a present neighbour. NeighbourMac answers from it, and so does
-    // DefaultGateway for a Route scripted without the gateway's MAC.
+    // The neighbour table: dotted address -> MAC of a neighbour that answered ARP. NeighbourMac answers from it, and
+    // so does DefaultGateway for a Route scripted without the gateway's MAC.
     std::map<std::string, std::array<std::uint8_t, 6>> Neighbours;
+    // When (NowMs) the host of an entry in Neighbours last confirmed it; an entry not named here was confirmed long
+    // before any scan (a cache earlier traffic left).
+    std::map<std::string, double> Confirmed;
     // Hosts that answer the ARP request an echo to them makes, whether they answer the echo or not: an echo puts
-    // them in Neighbours.
+    // them in Neighbours, confirmed at the echo's time.
     std::map<std::string, std::array<std::uint8_t, 6>> ArpAnswers;
+    // Entries of Neighbours gone stale: an echo makes the stack ask their host again AfterMs later (its delay before
+    // the first probe), and meanwhile they read as being confirmed. A host that answers confirms the entry then; one
+    // that left does not, and the stack drops the entry.
+    struct Reasking {
+        double AfterMs = 5000;
+        bool Answers = true;
+    };
+    std::map<std::string, Reasking> Reasks;
     std::uint32_t EnumResult = EnumSuccess;
     std::vector<std::optional<std::u16string>> Servers;
     std::map<std::u16string, NameSource> ServerSources;  // name -> source; else DnsSdBrowse
@@ -121,7 +132,7 @@ public:
                            int timeoutMs) override;
     std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
                           std::uint32_t& length) override;
-    std::optional<std::array<std::uint8_t, 6>> NeighbourMac(std::uint32_t address) override;
+    std::optional<NeighbourSighting> NeighbourMac(std::uint32_t address, double sinceMs) override;
     std::unique_ptr<ServerBuffer> EnumerateServers() override;
     std::optional<std::vector<std::uint8_t>> ResolveServer(std::uint32_t entry) override;
     std::unique_ptr<BackgroundBrowse> StartBrowse() override;
@@ -150,6 +161,7 @@ public:
     void Unregister(FakeTicker* ticker);
 
 private:
+    std::map<std::string, double> m_reasked;  // dotted address -> when an echo made the stack ask it again
     void RunUntil(double target);
 
     std::multimap<double, std::function<void()>> m_scheduled;

@@ -64,9 +64,10 @@ std::uint32_t LinuxPlatform::SendEcho(std::uint32_t destination, const std::stri
     return sys::SendEcho(destination, requestData, reply, timeoutMs);
 }
 
-std::optional<std::array<std::uint8_t, 6>> LinuxPlatform::NeighbourMac(std::uint32_t address)
+std::optional<NeighbourSighting> LinuxPlatform::NeighbourMac(std::uint32_t address, double sinceMs)
 {
-    return PresentNeighbour(address);
+    // Read before the table: the entry's age is then measured no earlier than the moment's.
+    return PresentNeighbour(address, MonotonicMs() - sinceMs);
 }
 
 std::uint32_t LinuxPlatform::SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,

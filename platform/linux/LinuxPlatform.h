@@ -19,7 +19,7 @@ public:
     std::string ReverseName(std::uint32_t address, NameSource& source) override;
     std::uint32_t SendEcho(std::uint32_t destination, const std::string& requestData, EchoReplyBuffer& reply,
                            int timeoutMs) override;
-    std::optional<std::array<std::uint8_t, 6>> NeighbourMac(std::uint32_t address) override;
+    std::optional<NeighbourSighting> NeighbourMac(std::uint32_t address, double sinceMs) override;
     std::uint32_t SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,
                           std::uint32_t& length) override;
     std::unique_ptr<ServerBuffer> EnumerateServers() override;

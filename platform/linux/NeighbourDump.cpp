@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+#include "platform/net/InterfaceInfo.h"
+
 namespace platform::sys {
 
 const std::uint16_t ResolvedStates = NUD_REACHABLE | NUD_STALE | NUD_DELAY | NUD_PROBE | NUD_PERMANENT;
@@ -43,9 +45,8 @@ DumpChunk ReadDumpChunk(const std::uint8_t* data, std::size_t size)
     return DumpChunk::More;
 }
 
-std::optional<std::vector<std::uint8_t>> FindNeighbourInDump(const std::uint8_t* data, std::size_t size,
-                                                             std::uint32_t destination, int interfaceIndex,
-                                                             std::uint16_t states)
+std::optional<DumpedNeighbour> FindEntryInDump(const std::uint8_t* data, std::size_t size, std::uint32_t destination,
+                                               int interfaceIndex, std::uint16_t states)
 {
     std::size_t next = 0;
     while (const auto header = MessageAt(data, size, next)) {
@@ -61,7 +62,8 @@ std::optional<std::vector<std::uint8_t>> FindNeighbourInDump(const std::uint8_t*
             || (interfaceIndex != 0 && body.ndm_ifindex != interfaceIndex))
             continue;
         std::optional<std::uint32_t> address;
-        std::vector<std::uint8_t> hardware;
+        DumpedNeighbour entry;
+        entry.State = body.ndm_state;
         const std::size_t end = offset + header->nlmsg_len;
         for (std::size_t attribute = offset + NLMSG_HDRLEN + NLMSG_ALIGN(sizeof(ndmsg));
              attribute + sizeof(rtattr) <= end;) {
@@ -76,14 +78,47 @@ std::optional<std::vector<std::uint8_t>> FindNeighbourInDump(const std::uint8_t*
                 std::memcpy(&value, payload, 4);
                 address = value;
             } else if (info.rta_type == NDA_LLADDR) {
-                hardware.assign(payload, payload + payloadSize);
+                entry.Hardware.assign(payload, payload + payloadSize);
+            } else if (info.rta_type == NDA_CACHEINFO && payloadSize >= sizeof(nda_cacheinfo)) {
+                nda_cacheinfo cache{};
+                std::memcpy(&cache, payload, sizeof cache);
+                entry.ConfirmedTicksAgo = cache.ndm_confirmed;
             }
             attribute += RTA_ALIGN(info.rta_len);
         }
-        if (address == destination && !hardware.empty())
-            return hardware;
+        if (address == destination && !entry.Hardware.empty())
+            return entry;
     }
     return std::nullopt;
+}
+
+std::optional<NeighbourSighting> SightingOf(const DumpedNeighbour& entry, double sinceAgeMs, long ticksPerSecond)
+{
+    if (!(entry.State & PresentStates) || ticksPerSecond <= 0)
+        return std::nullopt;
+    const auto mac = net::EthernetMac(entry.Hardware);
+    if (!mac)
+        return std::nullopt;
+    NeighbourSighting sighting;
+    sighting.Mac = *mac;
+    // Without a confirmation time nothing tells when the host last spoke: no evidence of this moment.
+    if (entry.ConfirmedTicksAgo) {
+        const double tickMs = 1000.0 / static_cast<double>(ticksPerSecond);
+        sighting.Confirmed = static_cast<double>(*entry.ConfirmedTicksAgo) * tickMs < sinceAgeMs + tickMs;
+    }
+    sighting.Confirming = !sighting.Confirmed && (entry.State & (NUD_DELAY | NUD_PROBE)) != 0;
+    sighting.Reachable = (entry.State & NUD_REACHABLE) != 0;
+    return sighting;
+}
+
+std::optional<std::vector<std::uint8_t>> FindNeighbourInDump(const std::uint8_t* data, std::size_t size,
+                                                             std::uint32_t destination, int interfaceIndex,
+                                                             std::uint16_t states)
+{
+    auto entry = FindEntryInDump(data, size, destination, interfaceIndex, states);
+    if (!entry)
+        return std::nullopt;
+    return std::move(entry->Hardware);
 }
 
 }  // namespace platform::sys

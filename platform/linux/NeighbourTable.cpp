@@ -90,7 +90,7 @@ std::optional<std::vector<std::uint8_t>> DumpNeighbours()
     }
 }
 
-std::optional<std::array<std::uint8_t, 6>> PresentNeighbour(std::uint32_t address)
+std::optional<NeighbourSighting> PresentNeighbour(std::uint32_t address, double sinceAgeMs)
 {
     const auto dump = DumpNeighbours();
     if (!dump)
@@ -104,8 +104,10 @@ std::optional<std::array<std::uint8_t, 6>> PresentNeighbour(std::uint32_t addres
     if (!link || link->Index == 0)
         return std::nullopt;
     const auto entry =
-        FindNeighbourInDump(dump->data(), dump->size(), address, static_cast<int>(link->Index), PresentStates);
-    return entry ? net::EthernetMac(*entry) : std::nullopt;
+        FindEntryInDump(dump->data(), dump->size(), address, static_cast<int>(link->Index), PresentStates);
+    if (!entry)
+        return std::nullopt;
+    return SightingOf(*entry, sinceAgeMs, ::sysconf(_SC_CLK_TCK));
 }
 
 std::uint32_t LookupNeighbour(std::uint32_t destination, std::array<std::uint8_t, 8>& mac, std::uint32_t& length)

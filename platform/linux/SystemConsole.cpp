@@ -1,8 +1,8 @@
 // A signal handler may only note that the signal came; the scan reads the note after each host.
 #include "platform/Console.h"
 
+#include <cerrno>
 #include <csignal>
-#include <cstdio>
 
 #include <unistd.h>
 
@@ -15,7 +15,7 @@ namespace {
 // The terminal on Linux: standard output and error in the locale's encoding, SIGINT and SIGTERM as a stop.
 class SystemConsole : public Console {
 public:
-    void WriteOutput(const QString& text) override;
+    StreamWrite WriteOutput(const QString& text) override;
     void WriteError(const QString& text) override;
     bool ErrorIsTerminal() override;
     void CatchInterrupts() override;
@@ -32,23 +32,52 @@ void NoteStop(int signal)
     StopSignal = signal;
 }
 
-void Write(std::FILE* stream, const QString& text)
+// The C library's reasons are English; the user reads Spanish.
+QString SpanishCause(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("no queda espacio en el disco");
+    case EFBIG:
+        return QStringLiteral("el archivo supera el tamaño permitido");
+    case EIO:
+        return QStringLiteral("error de lectura o escritura en el disco");
+    case EBADF:
+        return QStringLiteral("no está abierta");
+    default:
+        return QStringLiteral("error del sistema ") + QString::number(error);
+    }
+}
+
+// Straight to the descriptor, every byte or a reason: stdio's buffer would report a full disk, if at all, only at
+// the program's exit, when nothing can tell it any more.
+StreamWrite Write(int descriptor, const QString& text)
 {
     const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
+    for (qsizetype at = 0; at < bytes.size();) {
+        const ssize_t written = ::write(descriptor, bytes.constData() + at, static_cast<std::size_t>(bytes.size() - at));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && errno == EPIPE)
+            return {StreamWrite::ReaderGone, {}};
+        if (written <= 0)
+            return {StreamWrite::Failed, SpanishCause(written < 0 ? errno : ENOSPC)};
+        at += written;
+    }
+    return {};
 }
 
 }  // namespace
 
-void SystemConsole::WriteOutput(const QString& text)
+StreamWrite SystemConsole::WriteOutput(const QString& text)
 {
-    Write(stdout, text);
+    return Write(STDOUT_FILENO, text);
 }
 
 void SystemConsole::WriteError(const QString& text)
 {
-    Write(stderr, text);
+    Write(STDERR_FILENO, text);
 }
 
 bool SystemConsole::ErrorIsTerminal()

@@ -42,6 +42,8 @@ public:
             row.Mac.assign(entry.PhysicalAddress, entry.PhysicalAddress + length);
             row.Unreachable = entry.State == NlnsUnreachable || entry.IsUnreachable;
             row.State = static_cast<NeighbourState>(entry.State);
+            if (!row.Unreachable)
+                row.LastReachableMs = entry.ReachabilityTime.LastReachable;
             rows.push_back(std::move(row));
         }
         ::FreeMibTable(table);
@@ -57,13 +59,13 @@ std::uint32_t LookupNeighbour(std::uint32_t destination, std::array<std::uint8_t
     return LookupHardwareAddress(service, ListInterfaces(), destination, mac, length);
 }
 
-std::optional<std::array<std::uint8_t, 6>> ReadNeighbourMac(std::uint32_t address)
+std::optional<NeighbourSighting> ReadNeighbourMac(std::uint32_t address, double sinceAgeMs)
 {
     IpHelperArp service;
     const auto rows = service.NeighbourRows();
     if (!rows)
         return std::nullopt;
-    return PresentNeighbour(InterfacesOf(ReadAdapters()), *rows, address);
+    return PresentNeighbour(InterfacesOf(ReadAdapters()), *rows, address, sinceAgeMs);
 }
 
 std::optional<LanGateway> ReadDefaultRoute()

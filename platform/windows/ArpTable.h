@@ -13,7 +13,7 @@ namespace platform::win {
 std::uint32_t LookupNeighbour(std::uint32_t destination, std::array<std::uint8_t, 8>& mac, std::uint32_t& length);
 
 // PresentNeighbour over the adapters and the neighbour table as they are now; nothing is sent.
-std::optional<std::array<std::uint8_t, 6>> ReadNeighbourMac(std::uint32_t address);
+std::optional<NeighbourSighting> ReadNeighbourMac(std::uint32_t address, double sinceAgeMs);
 
 // DefaultRouteOf over the adapters and the neighbour table as they are now; nothing is sent.
 std::optional<LanGateway> ReadDefaultRoute();

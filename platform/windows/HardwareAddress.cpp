@@ -86,9 +86,9 @@ std::uint32_t LookupHardwareAddress(ArpService& service, const net::InterfaceLis
     return FromNeighbourTable(service, interfaces, destination, mac, length);
 }
 
-std::optional<std::array<std::uint8_t, 6>> PresentNeighbour(const net::InterfaceList& interfaces,
-                                                            const std::vector<NeighbourRow>& neighbours,
-                                                            std::uint32_t destination)
+std::optional<NeighbourSighting> PresentNeighbour(const net::InterfaceList& interfaces,
+                                                  const std::vector<NeighbourRow>& neighbours,
+                                                  std::uint32_t destination, double sinceAgeMs)
 {
     const auto link = net::InterfaceForNeighbour(interfaces, destination);
     if (!link)
@@ -100,8 +100,21 @@ std::optional<std::array<std::uint8_t, 6>> PresentNeighbour(const net::Interface
         case NeighbourState::Reachable:
         case NeighbourState::Stale:
         case NeighbourState::Delay:
-        case NeighbourState::Probe:
-            return net::EthernetMac(row.Mac);
+        case NeighbourState::Probe: {
+            const auto mac = net::EthernetMac(row.Mac);
+            if (!mac)
+                return std::nullopt;
+            NeighbourSighting sighting;
+            sighting.Mac = *mac;
+            // A zero is no time at all: a stack that keeps none (wine reads /proc/net/arp, where every resolved
+            // entry looks reachable) fills it in, and a real one is never that fresh when read.
+            sighting.Confirmed = row.State == NeighbourState::Reachable && row.LastReachableMs > 0
+                                 && row.LastReachableMs < sinceAgeMs;
+            sighting.Confirming =
+                !sighting.Confirmed && (row.State == NeighbourState::Delay || row.State == NeighbourState::Probe);
+            sighting.Reachable = row.State == NeighbourState::Reachable;
+            return sighting;
+        }
         default:
             return std::nullopt;
         }

@@ -21,6 +21,8 @@ struct NeighbourRow {
     std::vector<std::uint8_t> Mac;  // PhysicalAddressLength bytes of PhysicalAddress
     bool Unreachable = false;       // State NlnsUnreachable, or the IsUnreachable flag
     NeighbourState State = NeighbourState::Reachable;
+    // ReachabilityTime.LastReachable of a reachable row: the milliseconds since the host last confirmed it.
+    std::uint32_t LastReachableMs = 0;
 };
 
 // net::GatewayOfLan over interfaces and routes, with the gateway's MAC when the neighbour table holds it reachable
@@ -28,12 +30,14 @@ struct NeighbourRow {
 std::optional<LanGateway> DefaultRouteOf(const net::InterfaceList& interfaces, const net::RouteList& routes,
                                          const std::vector<NeighbourRow>& neighbours);
 
-// The MAC of destination (network order) in a row of the neighbour table on the interface whose subnet holds it,
-// where that row shows a neighbour that answered ARP: reachable, or stale, delayed or probed while the stack
-// confirms it again. Not a row still being asked for, one given up on, or a permanent one typed in by hand.
-std::optional<std::array<std::uint8_t, 6>> PresentNeighbour(const net::InterfaceList& interfaces,
-                                                            const std::vector<NeighbourRow>& neighbours,
-                                                            std::uint32_t destination);
+// The row of destination (network order) in the neighbour table on the interface whose subnet holds it, where that
+// row shows a neighbour that answered ARP (reachable, or stale, delayed or probed while the stack confirms it again),
+// measured against a moment sinceAgeMs ago: confirmed since when it is reachable and its last confirmation is younger
+// than that; confirming when the stack is asking the host again. Not a row still being asked for, one given up on,
+// or a permanent one typed in by hand.
+std::optional<NeighbourSighting> PresentNeighbour(const net::InterfaceList& interfaces,
+                                                  const std::vector<NeighbourRow>& neighbours,
+                                                  std::uint32_t destination, double sinceAgeMs);
 
 // What the lookup needs of IP Helper: the program's adaptor, or a script in tests.
 class ArpService {

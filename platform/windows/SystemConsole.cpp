@@ -16,7 +16,7 @@ namespace {
 // Ctrl-Break and the console's closing as a stop.
 class SystemConsole : public Console {
 public:
-    void WriteOutput(const QString& text) override;
+    StreamWrite WriteOutput(const QString& text) override;
     void WriteError(const QString& text) override;
     bool ErrorIsTerminal() override;
     void CatchInterrupts() override;
@@ -55,31 +55,60 @@ BOOL WINAPI OnControl(DWORD type)
     }
 }
 
-void Write(DWORD which, const QString& text)
+QString SpanishCause(DWORD error)
+{
+    switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return QStringLiteral("no queda espacio en el disco");
+    case ERROR_INVALID_HANDLE:
+        return QStringLiteral("no está abierta");
+    default:
+        return QStringLiteral("error de Windows ") + QString::number(error);
+    }
+}
+
+StreamWrite Failure()
+{
+    const DWORD error = ::GetLastError();
+    // The reader of a pipe closed it (`| more` quit): nobody wants the rest.
+    if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE)
+        return {StreamWrite::ReaderGone, {}};
+    return {StreamWrite::Failed, SpanishCause(error)};
+}
+
+StreamWrite Write(DWORD which, const QString& text)
 {
     const HANDLE stream = ::GetStdHandle(which);
     if (!stream || stream == INVALID_HANDLE_VALUE)
-        return;  // a window program started without any: nobody reads it
+        return {};  // a window program started without any: nobody reads it
     DWORD mode = 0;
     DWORD written = 0;
     if (::GetConsoleMode(stream, &mode)) {
         for (qsizetype at = 0; at < text.size(); at += ConsoleChunk) {
             const QString part = text.mid(at, ConsoleChunk);
-            ::WriteConsoleW(stream, part.utf16(), static_cast<DWORD>(part.size()), &written, nullptr);
+            if (!::WriteConsoleW(stream, part.utf16(), static_cast<DWORD>(part.size()), &written, nullptr))
+                return Failure();
         }
-        return;
+        return {};
     }
     QString lines = text;
     lines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     const QByteArray bytes = lines.toUtf8();
-    ::WriteFile(stream, bytes.constData(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    for (qsizetype at = 0; at < bytes.size(); at += written) {
+        if (!::WriteFile(stream, bytes.constData() + at, static_cast<DWORD>(bytes.size() - at), &written, nullptr))
+            return Failure();
+        if (written == 0)
+            return {StreamWrite::Failed, SpanishCause(ERROR_DISK_FULL)};
+    }
+    return {};
 }
 
 }  // namespace
 
-void SystemConsole::WriteOutput(const QString& text)
+StreamWrite SystemConsole::WriteOutput(const QString& text)
 {
-    Write(STD_OUTPUT_HANDLE, text);
+    return Write(STD_OUTPUT_HANDLE, text);
 }
 
 void SystemConsole::WriteError(const QString& text)

@@ -74,9 +74,10 @@ std::uint32_t WindowsPlatform::SendEcho(std::uint32_t destination, const std::st
     return win::SendEcho(destination, requestData, reply, timeoutMs);
 }
 
-std::optional<std::array<std::uint8_t, 6>> WindowsPlatform::NeighbourMac(std::uint32_t address)
+std::optional<NeighbourSighting> WindowsPlatform::NeighbourMac(std::uint32_t address, double sinceMs)
 {
-    return ReadNeighbourMac(address);
+    // Read before the table: the row's age is then measured no earlier than the moment's.
+    return ReadNeighbourMac(address, MonotonicMs() - sinceMs);
 }
 
 std::uint32_t WindowsPlatform::SendArp(std::uint32_t destination, std::array<std::uint8_t, 8>& mac,

@@ -19,6 +19,7 @@ TEST(ParseArguments, WhatEachLineAsksFor)
         std::vector<std::pair<QString, Format>> Outputs;
         QString OnChange;
         bool UseMemory;
+        int AbsentAfter = 2;
     } cases[] = {
         {{}, Action::Window, Mode::Sweep, {}, "", true},
         {{"--recorrer"}, Action::Scan, Mode::Sweep, {}, "", true},
@@ -41,6 +42,8 @@ TEST(ParseArguments, WhatEachLineAsksFor)
         {{"/?"}, Action::Help, Mode::Sweep, {}, "", true},
         {{"--recorrer", "--nada", "--ayuda"}, Action::Help, Mode::Sweep, {}, "", true},
         {{"--version"}, Action::Version, Mode::Sweep, {}, "", true},
+        {{"--recorrer", "--ausente-tras", "3"}, Action::Scan, Mode::Sweep, {}, "", true, 3},
+        {{"--ausente-tras=1", "--vecindario"}, Action::Scan, Mode::Neighbourhood, {}, "", true, 1},
     };
     for (const auto& c : cases) {
         const auto parsed = ParseArguments(c.Line);
@@ -56,6 +59,7 @@ TEST(ParseArguments, WhatEachLineAsksFor)
         }
         EXPECT_EQ(parsed.OnChange, c.OnChange) << line;
         EXPECT_EQ(parsed.UseMemory, c.UseMemory) << line;
+        EXPECT_EQ(parsed.AbsentAfter, c.AbsentAfter) << line;
     }
 }
 
@@ -78,6 +82,10 @@ TEST(ParseArguments, EachMistakeSaysWhatIsWrong)
         {{"--recorrer", "--al-cambiar", "a", "--al-cambiar", "b"}, "--al-cambiar va una sola vez."},
         {{"--recorrer", "--al-cambiar", "a", "--sin-memoria"},
          "--al-cambiar necesita la memoria de equipos: no va con --sin-memoria."},
+        {{"--recorrer", "--ausente-tras"}, "--ausente-tras va seguido de un número de búsquedas, de 1 a 100."},
+        {{"--recorrer", "--ausente-tras", "0"}, "--ausente-tras va seguido de un número de búsquedas, de 1 a 100."},
+        {{"--recorrer", "--ausente-tras=101"}, "--ausente-tras va seguido de un número de búsquedas, de 1 a 100."},
+        {{"--recorrer", "--ausente-tras", "dos"}, "--ausente-tras va seguido de un número de búsquedas, de 1 a 100."},
         {{"--recorrer", "-platform", "offscreen"}, "No entiendo «-platform»."},
         {{"recorrer"}, "No entiendo «recorrer»."},
         {{"--recorrer="}, "No entiendo «--recorrer=»."},
@@ -93,7 +101,7 @@ TEST(UsageText, NamesEveryOptionAndTheStatusOfAStop)
 {
     const QString usage = headless::UsageText(130);
     for (const char* option : {"--recorrer", "--vecindario", "--salida ARCHIVO", "--al-cambiar PROGRAMA",
-                               "--sin-memoria", "--ayuda, -h, --help, /?", "--version", "130 detenida con Ctrl-C"})
+                               "--ausente-tras N", "--sin-memoria", "--ayuda, -h, --help, /?", "--version", "130 detenida con Ctrl-C"})
         EXPECT_TRUE(usage.contains(QString::fromUtf8(option))) << option;
 }
 

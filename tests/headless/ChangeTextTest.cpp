@@ -47,6 +47,30 @@ TEST(ChangeText, CountsEveryKindInOneOrderThenEachChange)
          "  cambia de dirección: 1.1.1.8 (antes 1.1.1.10)\n"
          "  cambia de nombre: nuevo-nombre 1.1.1.3 (antes «viejo»)\n"
          "  cambia de nombre: b 1.1.1.4 (antes «a»)\n"},
+        {"a private newcomer named like a known private device",
+         {"2026-12-13T08:00:00",
+          {{outputs::ChangeNew, "DA-A1-19-00-00-01", "10.0.0.50", "iPhone-de-Ana", "", "", "", -1,
+            "6E-10-20-30-40-50", "iPhone-de-Ana", "2026-12-12T19:05:00"}}},
+         "Cambios desde el 13/12/2026 08:00: 1 nuevo\n"
+         "  nuevo: iPhone-de-Ana 10.0.0.50 DA-A1-19-00-00-01 (dirección privada; mismo nombre que «iPhone-de-Ana», "
+         "vista por última vez el 12/12/2026 19:05)\n"},
+        {"since when a device is gone, how long one was away",
+         {"2026-12-13T08:00:00",
+          {{outputs::ChangeAbsent, "", "10.0.0.77", "camara", "", "", "2026-12-13T07:31:00"},
+           {outputs::ChangeAbsent, "", "10.0.0.78", "", "", "", ""},
+           {outputs::ChangeReturned, "", "10.0.0.20", "movil", "", "", "2026-12-13T07:00:00", 30},
+           {outputs::ChangeReturned, "", "10.0.0.21", "", "", "", "2026-12-13T07:00:00", 47 * 60 + 59},
+           {outputs::ChangeReturned, "", "10.0.0.22", "", "", "", "2026-12-13T07:00:00", 2 * 3600 + 5 * 60},
+           {outputs::ChangeReturned, "", "10.0.0.23", "", "", "", "2026-12-10T07:00:00", 3 * 86400 + 3600},
+           {outputs::ChangeReturned, "", "10.0.0.24", "", "", "", "", -1}}},
+         "Cambios desde el 13/12/2026 08:00: 5 vuelven, 2 ausentes\n"
+         "  vuelve: movil 10.0.0.20 (fuera menos de un minuto)\n"
+         "  vuelve: 10.0.0.21 (fuera 47 min)\n"
+         "  vuelve: 10.0.0.22 (fuera 2 h 5 min)\n"
+         "  vuelve: 10.0.0.23 (fuera 3 días 1 h)\n"
+         "  vuelve: 10.0.0.24\n"
+         "  ausente: camara 10.0.0.77 (visto por última vez el 13/12/2026 07:31)\n"
+         "  ausente: 10.0.0.78\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(headless::ChangeText(c.Changes).toStdString(), c.Text.toStdString()) << c.What;

@@ -73,12 +73,21 @@ TEST_F(ScanRunTest, TheSecondSweepTellsExactlyTheChangesStagedSinceTheFirst)
     os.AddHost("198.18.0.43", {2, 0, 0, 0, 0, 0x42}, "portatil", NameSource::Mdns);
     ASSERT_EQ(Run({"--recorrer", "--salida", Path("dos.json")}), 0) << console.Error.toStdString();
 
-    std::set<std::pair<QString, QString>> changes;
-    for (const QJsonValue change : Json("dos.json")["cambios"].toObject()["lista"].toArray())
-        changes.insert({change["tipo"].toString(), change["direccion_ip"].toString()});
-    EXPECT_EQ(changes, (std::set<std::pair<QString, QString>>{{"nuevo", "198.18.0.64"},
-                                                               {"cambia de dirección", "198.18.0.43"},
-                                                               {"ausente", "198.18.0.23"}}));
+    const auto changesOf = [this](const char* name) {
+        std::set<std::pair<QString, QString>> changes;
+        for (const QJsonValue change : Json(name)["cambios"].toObject()["lista"].toArray())
+            changes.insert({change["tipo"].toString(), change["direccion_ip"].toString()});
+        return changes;
+    };
+    // The printer missed one sweep: not gone yet.
+    EXPECT_EQ(changesOf("dos.json"), (std::set<std::pair<QString, QString>>{{"nuevo", "198.18.0.64"},
+                                                                            {"cambia de dirección", "198.18.0.43"}}));
+    // Missed by a second one, it is, since the end of the first.
+    os.Advance(15 * 60 * 1000);
+    ASSERT_EQ(Run({"--recorrer", "--salida", Path("tres.json")}), 0) << console.Error.toStdString();
+    EXPECT_EQ(changesOf("tres.json"), (std::set<std::pair<QString, QString>>{{"ausente", "198.18.0.23"}}));
+    const QJsonValue gone = Json("tres.json")["cambios"].toObject()["lista"].toArray().at(0);
+    EXPECT_EQ(gone["visto_ultima_vez"], Json("uno.json")["fin"]);
     // The host that drops echo is listed without it, and never reads as gone.
     bool silentListed = false;
     for (const QJsonValue row : Json("dos.json")["equipos"].toArray())
@@ -87,6 +96,63 @@ TEST_F(ScanRunTest, TheSecondSweepTellsExactlyTheChangesStagedSinceTheFirst)
             EXPECT_EQ(row["eco"], QJsonValue(false));
         }
     EXPECT_TRUE(silentListed);
+}
+
+// --ausente-tras 1 tells a device gone at its first miss; back at the next sweep, it returns after the time away.
+TEST_F(ScanRunTest, AbsentAfterOneMissTellsItAtOnce)
+{
+    ASSERT_EQ(Run({"--recorrer", "--ausente-tras", "1", "--salida", Path("uno.json")}), 0);
+    os.Advance(15 * 60 * 1000);
+    os.Echoes.erase("198.18.0.23");
+    ASSERT_EQ(Run({"--recorrer", "--ausente-tras", "1", "--salida", Path("dos.json")}), 0);
+    const QJsonArray two = Json("dos.json")["cambios"].toObject()["lista"].toArray();
+    ASSERT_EQ(two.size(), 1);
+    EXPECT_EQ(two[0]["tipo"], QJsonValue("ausente"));
+    EXPECT_EQ(two[0]["direccion_ip"], QJsonValue("198.18.0.23"));
+    os.Advance(60 * 60 * 1000);
+    os.AddHost("198.18.0.23", {0, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}, "impresora", NameSource::Mdns);
+    ASSERT_EQ(Run({"--recorrer", "--ausente-tras", "1", "--salida", Path("tres.json")}), 0);
+    const QJsonArray three = Json("tres.json")["cambios"].toObject()["lista"].toArray();
+    ASSERT_EQ(three.size(), 1);
+    EXPECT_EQ(three[0]["tipo"], QJsonValue("vuelve"));
+    EXPECT_EQ(three[0]["visto_ultima_vez"], Json("uno.json")["fin"]);
+    // Only the device back says so: every other known row stays known.
+    std::map<QString, QString> states;
+    for (const QJsonValue row : Json("tres.json")["equipos"].toArray())
+        states[row["direccion_ip"].toString()] = row["estado"].toString();
+    EXPECT_EQ(states, (std::map<QString, QString>{{"198.18.0.1", "conocido"},
+                                                  {"198.18.0.23", "vuelve"},
+                                                  {"198.18.0.42", "conocido"},
+                                                  {"198.18.0.90", "conocido"}}));
+    // From the first sweep's end to the third's start: two quarters of an hour and an hour, less the first sweep.
+    const double away = three[0]["segundos_fuera"].toDouble();
+    EXPECT_GT(away, 75 * 60 - 120);
+    EXPECT_LE(away, 75 * 60 + 120);
+}
+
+// A standard output that cannot be written ends with 3 and one line on standard error, the scan recorded all the
+// same; a reader that went away (`| head -1`) ends it quietly.
+TEST_F(ScanRunTest, StandardOutputThatCannotBeWrittenEndsWithThree)
+{
+    const platform::StreamWrite full{platform::StreamWrite::Failed, QStringLiteral("no queda espacio en el disco")};
+    const platform::StreamWrite gone{platform::StreamWrite::ReaderGone, {}};
+    const struct {
+        QStringList Line;
+        platform::StreamWrite Meets;
+        int Status;
+    } cases[] = {
+        {{"--ayuda"}, full, 3}, {{"--version"}, full, 3}, {{"--recorrer"}, full, 3},
+        {{"--ayuda"}, gone, 0}, {{"--recorrer"}, gone, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line.join(' ').toStdString() + (c.Status ? " full" : " gone"));
+        platform::FakeConsole failing;
+        failing.OutputFails = c.Meets;
+        EXPECT_EQ(headless::RunCommandLine(c.Line, os, failing), c.Status);
+        EXPECT_EQ(failing.Error.toStdString(),
+                  c.Status ? "No he podido escribir en la salida estándar: no queda espacio en el disco.\n" : "");
+    }
+    EXPECT_TRUE(QDir(os.DataFolderPath).exists(QStringLiteral("equipos.sqlite")));
 }
 
 // The neighbourhood scan sends the gateway no echo of its own; where the neighbour table lacks the gateway's MAC, the

@@ -57,7 +57,8 @@ protected:
         static const char* kinds[] = {"nuevo", "vuelve", "ausente", "cambia de dirección", "cambia de nombre"};
         for (const known::Change& change : remembered.Changes->List)
             told.push_back(std::string(kinds[static_cast<int>(change.Kind)]) + " " + change.Address +
-                           (change.OwnName.empty() ? "" : " (" + change.OwnName + ")"));
+                           (change.OwnName.empty() ? "" : " (" + change.OwnName + ")") +
+                           (change.LastSeen.empty() ? "" : " visto " + change.LastSeen));
         return told;
     }
     // One value read from the file as it is.
@@ -182,11 +183,38 @@ TEST_F(Store, AScanIsToldWhatChangedSinceTheNetworksPreviousScanInTheSameMode)
     moved.Address = "192.168.1.21";
     const auto third = Record({quiet, moved, d}, "2026-03-14T12:00:00");
     EXPECT_EQ(third.Changes->Since, "2026-03-14T11:00:00");
-    // d was known from the neighbourhood's scan; c was held since the last whole sweep.
+    // d was known from the neighbourhood's scan; c, held since the last whole sweep, missed one sweep: not gone yet.
     EXPECT_EQ(Told(third), (std::vector<std::string>{"cambia de dirección 192.168.1.21 (impresora)",
-                                                     "vuelve 192.168.1.13", "ausente 192.168.1.12"}));
-    // a, present without echo, was present: the next sweep does not find it back.
-    EXPECT_EQ(Told(Record({a, moved, d}, "2026-03-14T13:00:00")), std::vector<std::string>{});
+                                                     "vuelve 192.168.1.13 visto 2026-03-14T11:30:00"}));
+    // a, present without echo, was present: the next sweep does not find it back. c missed a second whole sweep, the
+    // stopped one between them no miss: gone since the first.
+    EXPECT_EQ(Told(Record({a, moved, d}, "2026-03-14T13:00:00")),
+              std::vector<std::string>{"ausente 192.168.1.12 visto 2026-03-14T10:00:00"});
+    // With a grace of one sweep, told at the first miss.
+    EXPECT_EQ(Told(known::RememberScan(Folder(), Office, {ScanMode::Sweep, "2026-03-14T14:00:00",
+                                                          "2026-03-14T14:00:00", false, 1},
+                                       {a, moved})),
+              std::vector<std::string>{"ausente 192.168.1.13 visto 2026-03-14T13:00:00"});
+}
+
+// A phone back under a new private address is "nuevo", and its change names the known private-address device that
+// went by its name and is not in this scan.
+TEST_F(Store, APrivateNewcomerNamesTheKnownDeviceOfItsName)
+{
+    const Sighting a{"00-1A-2B-00-00-0A", "192.168.1.10", "alfa", 1};
+    const Sighting phone{"DA-A1-19-00-00-01", "192.168.1.50", "iPhone-de-Ana", 3};
+    Record({a, phone}, "2026-03-14T10:00:00");
+    Record({a}, "2026-03-14T11:00:00");
+    Sighting again = phone;
+    again.Mac = "6E-10-20-30-40-50";
+    const auto third = Record({a, again}, "2026-03-14T12:00:00");
+    // The old address, missed twice, is gone; the new one is new all the same.
+    EXPECT_EQ(Told(third), (std::vector<std::string>{"nuevo 192.168.1.50", "ausente 192.168.1.50 visto 2026-03-14T10:00:00"}));
+    ASSERT_TRUE(third.Changes);
+    EXPECT_EQ(third.Changes->List[0].SameAsMac, phone.Mac);
+    EXPECT_EQ(third.Changes->List[0].SameAsName, "iPhone-de-Ana");
+    EXPECT_EQ(third.Changes->List[0].SameAsLastSeen, "2026-03-14T10:00:00");
+    EXPECT_EQ(third.Changes->List[1].SameAsMac, "");
 }
 
 TEST_F(Store, ScansAreKeptPerNetworkAndModeUpToTheirLimitAndNoMoreAreRead)

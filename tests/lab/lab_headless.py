@@ -184,8 +184,9 @@ def main():
 
             stage_changes(lab, scanner, camara, portatil, "02:00:00:00:47:64")
 
-            second = lab.run(scanner, program_argv(folder, "--recorrer", "--salida", f"{out}/dos.json",
-                                                   "--al-cambiar", hook),
+            # One missed sweep tells the leaver gone (lab_leaver tells the default grace).
+            second = lab.run(scanner, program_argv(folder, "--recorrer", "--ausente-tras", "1", "--salida",
+                                                   f"{out}/dos.json", "--al-cambiar", hook),
                              user="nobody", timeout=SWEEP_TIMEOUT_S)
             print("second sweep:", second.returncode, second.stderr.strip())
             if second.returncode != 0:

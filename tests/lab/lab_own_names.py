@@ -33,7 +33,7 @@ LIMIT_MS = 90000
 STOP_AFTER_MS = "3000"
 OWN_NAME = "impresora de recepción"
 HEADER = ["Nombre", "Dirección IP", "MAC", "Fabricante de la tarjeta", "Origen del nombre", "Contestó al eco",
-          "Estado", "Visto por primera vez", "Visto por última vez", "Nombre propio"]
+          "Estado", "Visto por primera vez", "Visto por última vez", "Nombre propio", "MAC privada"]
 
 
 def mac_text(host):
@@ -73,8 +73,11 @@ def main():
         subprocess.run(["ip", "-n", phone.ns, "link", "set", "eth0", "down"], check=True)
         # Gone long since, as between two sweeps minutes apart: the scanner's neighbour table no longer holds it.
         subprocess.run(["ip", "-n", scanner.ns, "neigh", "flush", "to", phone.ip], check=True)
-        # The laptop stays but stops answering the echo: present by the neighbour table alone.
+        # The laptop stays but stops answering the echo: present by the ARP answer the next echo asks of it. Its
+        # entry of a few seconds ago, still reachable, would have the stack ask nothing (and tell nothing of this
+        # sweep); between sweeps minutes apart the table no longer holds it.
         lab.sysctl(laptop, "net.ipv4.icmp_echo_ignore_all", "1")
+        subprocess.run(["ip", "-n", scanner.ns, "neigh", "flush", "to", laptop.ip], check=True)
         # nobody writes the export and the pictures: a folder of the lab's data, open to every user.
         export = os.path.join(lab.data_home(), "equipos.csv")
         pictures = os.path.join(lab.data_home(), "shots")

@@ -16,7 +16,8 @@ using outputs::DeviceRow;
 const QByteArray Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 const QByteArray Header = QStringLiteral("\"Nombre\";\"Dirección IP\";\"MAC\";\"Fabricante de la tarjeta\";"
                                          "\"Origen del nombre\";\"Contestó al eco\";\"Estado\";"
-                                         "\"Visto por primera vez\";\"Visto por última vez\";\"Nombre propio\"\r\n")
+                                         "\"Visto por primera vez\";\"Visto por última vez\";\"Nombre propio\";"
+                                         "\"MAC privada\"\r\n")
                               .toUtf8();
 
 // The file's rows as libcsv parses them with ";" between cells, the byte order mark left out.
@@ -48,14 +49,14 @@ TEST(CsvBytes, ByteOrderMarkThenTheHeaderRowThenOneQuotedRowPerDevice)
     EXPECT_EQ(CsvBytes({}), Bom + Header);
     const DeviceRow row{"impresora", "192.168.1.23", "00-1A-2B-3C-4D-5E", "Brother Industries, LTD.", "mDNS",
                         outputs::EchoNo, outputs::StateReturned, "2026-12-01T09:00:00", "2026-12-13T08:00:00",
-                        "Impresora de la entrada"};
+                        "Impresora de la entrada", outputs::EchoNo};
     EXPECT_EQ(CsvBytes({row, DeviceRow{}}),
               Bom + Header +
                   QStringLiteral("\"impresora\";\"192.168.1.23\";\"00-1A-2B-3C-4D-5E\";\"Brother Industries, LTD.\";"
                                  "\"mDNS\";\"no\";\"vuelve\";\"2026-12-01T09:00:00\";\"2026-12-13T08:00:00\";"
-                                 "\"Impresora de la entrada\"\r\n")
+                                 "\"Impresora de la entrada\";\"no\"\r\n")
                       .toUtf8() +
-                  "\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\"\r\n");
+                  "\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\"\r\n");
 }
 
 // What a spreadsheet would take for a formula starts with "'"; anything else is written as it is.
@@ -99,7 +100,7 @@ TEST(CsvBytes, SeparatorsQuotesAndLineBreaksStayInsideTheirCell)
     const auto read = Parse(CsvBytes(rows));
     ASSERT_EQ(read.size(), std::size(names) + 1);
     for (std::size_t i = 0; i < std::size(names); ++i) {
-        ASSERT_EQ(read[i + 1].size(), 10u) << names[i].toStdString();
+        ASSERT_EQ(read[i + 1].size(), 11u) << names[i].toStdString();
         for (const std::size_t cell : {0u, 3u, 4u, 9u})
             EXPECT_EQ(read[i + 1][cell], names[i]) << names[i].toStdString();
         EXPECT_EQ(read[i + 1][1], QStringLiteral("10.0.0.1"));

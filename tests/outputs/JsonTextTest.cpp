@@ -32,7 +32,9 @@ ScanDocument Scan()
     scan.Rows = {{"portatil", "192.168.1.42", "AA-BB-CC-00-11-22", "Intel Corporate", "mDNS", outputs::EchoYes,
                   outputs::StateNew, "2026-12-13T08:00:00", "", ""},
                  {"Router/AP", "192.168.1.1", "00-11-22-33-44-55", "", "ninguno", outputs::EchoNo,
-                  outputs::StateKnown, "2026-11-01T10:00:00", "2026-12-13T07:45:00", "Router"}};
+                  outputs::StateKnown, "2026-11-01T10:00:00", "2026-12-13T07:45:00", "Router"},
+                 {"movil", "192.168.1.60", "DA-A1-19-00-00-60", "", "mDNS", outputs::EchoYes, outputs::StateNew, "",
+                  "", "", outputs::EchoYes}};
     return scan;
 }
 
@@ -49,13 +51,14 @@ TEST(JsonBytes, TheNetworkTheModeTheTimesAndEveryRowUnderItsKey)
     EXPECT_EQ(json["fin"], QJsonValue("2026-12-13T08:01:04+01:00"));
     EXPECT_EQ(json["detenido"], QJsonValue(true));
     const QJsonArray rows = json["equipos"].toArray();
-    ASSERT_EQ(rows.size(), 2);
+    ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].toObject(),
               (QJsonObject{{"nombre", "portatil"}, {"direccion_ip", "192.168.1.42"}, {"mac", "AA-BB-CC-00-11-22"},
                            {"fabricante", "Intel Corporate"}, {"origen_del_nombre", "mDNS"}, {"eco", true},
                            {"estado", "nuevo"}, {"visto_primera_vez", "2026-12-13T08:00:00"},
-                           {"visto_ultima_vez", ""}, {"nombre_propio", ""}}));
+                           {"visto_ultima_vez", ""}, {"nombre_propio", ""}, {"mac_privada", QJsonValue::Null}}));
     EXPECT_EQ(rows[1]["eco"], QJsonValue(false));
+    EXPECT_EQ(rows[2]["mac_privada"], QJsonValue(true));
     EXPECT_EQ(rows[1]["nombre_propio"], QJsonValue("Router"));
 }
 
@@ -71,7 +74,14 @@ TEST(JsonBytes, ChangesAreNullWithoutTheMemoryAndAnEmptyListWithoutAnEarlierScan
     scan.Changes = outputs::ChangeList{"2026-12-13T07:45:00",
                                        {{outputs::ChangeAddress, "AA-BB-CC-00-11-22", "192.168.1.42", "portatil", "",
                                          "192.168.1.40"},
-                                        {outputs::ChangeAbsent, "", "192.168.1.77", "", "Cámara", ""}}};
+                                        {outputs::ChangeAbsent, "", "192.168.1.77", "", "Cámara", "",
+                                         "2026-12-13T07:31:00"},
+                                        {outputs::ChangeReturned, "AA-BB-CC-00-11-20", "192.168.1.20", "movil", "",
+                                         "", "2026-12-13T05:40:00", 7500},
+                                        {outputs::ChangeReturned, "", "192.168.1.21", "", "", ""},
+                                        {outputs::ChangeNew, "DA-A1-19-00-00-01", "192.168.1.50", "iPhone-de-Ana", "",
+                                         "", "", -1, "6E-10-20-30-40-50", "iPhone-de-Ana", "2026-12-12T19:05:00"},
+                                        {outputs::ChangeNew, "00-1A-2B-00-00-51", "192.168.1.51", "", "", ""}}};
     const QJsonObject changes = Parsed(outputs::JsonBytes(scan))["cambios"].toObject();
     EXPECT_EQ(changes["desde"], QJsonValue("2026-12-13T07:45:00"));
     EXPECT_EQ(changes["lista"].toArray(),
@@ -79,7 +89,20 @@ TEST(JsonBytes, ChangesAreNullWithoutTheMemoryAndAnEmptyListWithoutAnEarlierScan
                                       {"direccion_ip", "192.168.1.42"}, {"nombre", "portatil"},
                                       {"nombre_propio", ""}, {"antes", "192.168.1.40"}},
                           QJsonObject{{"tipo", "ausente"}, {"mac", ""}, {"direccion_ip", "192.168.1.77"},
-                                      {"nombre", ""}, {"nombre_propio", "Cámara"}, {"antes", ""}}}));
+                                      {"nombre", ""}, {"nombre_propio", "Cámara"}, {"antes", ""},
+                                      {"visto_ultima_vez", "2026-12-13T07:31:00"}},
+                          QJsonObject{{"tipo", "vuelve"}, {"mac", "AA-BB-CC-00-11-20"}, {"direccion_ip", "192.168.1.20"},
+                                      {"nombre", "movil"}, {"nombre_propio", ""}, {"antes", ""},
+                                      {"visto_ultima_vez", "2026-12-13T05:40:00"}, {"segundos_fuera", 7500}},
+                          QJsonObject{{"tipo", "vuelve"}, {"mac", ""}, {"direccion_ip", "192.168.1.21"},
+                                      {"nombre", ""}, {"nombre_propio", ""}, {"antes", ""},
+                                      {"visto_ultima_vez", QJsonValue::Null}, {"segundos_fuera", QJsonValue::Null}},
+                          QJsonObject{{"tipo", "nuevo"}, {"mac", "DA-A1-19-00-00-01"}, {"direccion_ip", "192.168.1.50"},
+                                      {"nombre", "iPhone-de-Ana"}, {"nombre_propio", ""}, {"antes", ""},
+                                      {"posible_mismo_equipo", "6E-10-20-30-40-50"}},
+                          QJsonObject{{"tipo", "nuevo"}, {"mac", "00-1A-2B-00-00-51"}, {"direccion_ip", "192.168.1.51"},
+                                      {"nombre", ""}, {"nombre_propio", ""}, {"antes", ""},
+                                      {"posible_mismo_equipo", QJsonValue::Null}}}));
 }
 
 // Every control character, and the two separators some readers split lines at, is written as \uXXXX; characters

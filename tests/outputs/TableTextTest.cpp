@@ -8,9 +8,10 @@ namespace {
 using outputs::DeviceRow;
 
 DeviceRow Row(const QString& name, const QString& address, const QString& mac, const QString& maker,
-              const QString& state)
+              const QString& state, const QString& privateMac = {})
 {
     DeviceRow row;
+    row.PrivateMac = privateMac;
     row.Name = name;
     row.Address = address;
     row.Mac = mac;
@@ -33,6 +34,12 @@ TEST(TableText, ColumnsLineUpInTerminalColumns)
          "Nombre          Dirección IP  MAC                Fabricante  Estado\n"
          "router          10.0.0.1      00-11-22-33-44-55  Acme        conocido\n"
          "impresora-sala  10.0.0.123                                   nuevo\n"},
+        {"a private MAC says so",
+         {Row("movil", "10.0.0.60", "DA-A1-19-00-00-60", "", "nuevo", outputs::EchoYes),
+          Row("router", "10.0.0.1", "00-11-22-33-44-55", "Acme", "conocido", outputs::EchoNo)},
+         "Nombre  Dirección IP  MAC                          Fabricante  Estado\n"
+         "movil   10.0.0.60     DA-A1-19-00-00-60 (privada)              nuevo\n"
+         "router  10.0.0.1      00-11-22-33-44-55            Acme        conocido\n"},
         // Each of these names takes six terminal columns: three wide characters; six letters, two of them with a
         // combining accent.
         {"wide characters and combining marks",

@@ -48,6 +48,56 @@ TEST(NeighbourDump, OnlyCompleteEntriesGiveAnAddress)
     }
 }
 
+// A host silent to the echo is there only when it confirmed its entry since the moment asked (the scan's start): the
+// entry's NDA_CACHEINFO confirmation age (in ticks of 100 a second) against that moment's age. Rows as `ip -s neigh`
+// shows them, the moment 200 ms ago: a host that answered its ARP, one that left a minute ago, one still reachable
+// from ten seconds before.
+TEST(NeighbourDump, ConfirmedOnlySinceTheMomentAsked)
+{
+    const long ticks = 100;
+    const double sinceAgeMs = 200;
+    const struct {
+        const char* What;
+        std::uint16_t State;
+        std::optional<std::uint32_t> ConfirmedTicksAgo;
+        bool Sighted;
+        bool Confirmed;
+        bool Confirming;
+    } cases[] = {
+        {"answered the echo's ARP", NUD_REACHABLE, 19, true, true, false},
+        {"answered within the tick the echo went out in", NUD_REACHABLE, 20, true, true, false},
+        {"reachable from ten seconds before", NUD_REACHABLE, 1000, true, false, false},
+        {"reachable from a tick and more before", NUD_REACHABLE, 21, true, false, false},
+        {"stale from the last scan", NUD_STALE, 6000, true, false, false},
+        {"delayed: the stack will ask again", NUD_DELAY, 6000, true, false, true},
+        {"probed: the stack is asking again", NUD_PROBE, 6500, true, false, true},
+        {"probed and answered since", NUD_REACHABLE, 2, true, true, false},
+        {"no confirmation time", NUD_REACHABLE, std::nullopt, true, false, false},
+        {"typed in by hand", NUD_PERMANENT, 0, false, false, false},
+        {"still being asked for", NUD_INCOMPLETE, 0, false, false, false},
+        {"given up on", NUD_FAILED, 0, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const Bytes dump = Dump({Entry(Alpha, AlphaMac, c.State, 2, c.ConfirmedTicksAgo), Done()});
+        const auto entry =
+            platform::sys::FindEntryInDump(dump.data(), dump.size(), Alpha, 2, platform::sys::ResolvedStates);
+        const auto sighting = entry ? platform::sys::SightingOf(*entry, sinceAgeMs, ticks) : std::nullopt;
+        ASSERT_EQ(sighting.has_value(), c.Sighted);
+        if (!sighting)
+            continue;
+        EXPECT_EQ(Bytes(sighting->Mac.begin(), sighting->Mac.end()), AlphaMac);
+        EXPECT_EQ(sighting->Confirmed, c.Confirmed);
+        EXPECT_EQ(sighting->Confirming, c.Confirming);
+    }
+    // A kernel that counts in thousandths: the same ten seconds.
+    const Bytes dump = Dump({Entry(Alpha, AlphaMac, NUD_REACHABLE, 2, 10000), Done()});
+    const auto entry = platform::sys::FindEntryInDump(dump.data(), dump.size(), Alpha, 0, platform::sys::PresentStates);
+    ASSERT_TRUE(entry);
+    EXPECT_FALSE(platform::sys::SightingOf(*entry, sinceAgeMs, 1000)->Confirmed);
+    EXPECT_TRUE(platform::sys::SightingOf(*entry, 10500, 1000)->Confirmed);
+}
+
 TEST(NeighbourDump, PicksTheEntryOfTheAddressAndInterfaceAsked)
 {
     const Bytes dump = Dump({Entry(Beta, BetaMac, NUD_REACHABLE, 2), Entry(Alpha, AlphaMac, NUD_STALE, 3),

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace neighbour_test {
@@ -30,8 +31,9 @@ inline void Attribute(Bytes& out, std::uint16_t type, const void* data, std::siz
     std::memcpy(out.data() + at + RTA_LENGTH(0), data, size);
 }
 
-// One RTM_NEWNEIGH message as the kernel sends it in a dump.
-inline Bytes Entry(std::uint32_t address, const Bytes& mac, std::uint16_t state, int interfaceIndex = 2)
+// One RTM_NEWNEIGH message as the kernel sends it in a dump; with confirmedTicksAgo, its NDA_CACHEINFO.
+inline Bytes Entry(std::uint32_t address, const Bytes& mac, std::uint16_t state, int interfaceIndex = 2,
+                   std::optional<std::uint32_t> confirmedTicksAgo = std::nullopt)
 {
     Bytes body(NLMSG_ALIGN(sizeof(ndmsg)), 0);
     ndmsg info{};
@@ -42,6 +44,14 @@ inline Bytes Entry(std::uint32_t address, const Bytes& mac, std::uint16_t state,
     Attribute(body, NDA_DST, &address, 4);
     if (!mac.empty())
         Attribute(body, NDA_LLADDR, mac.data(), mac.size());
+    if (confirmedTicksAgo) {
+        nda_cacheinfo cache{};
+        cache.ndm_confirmed = *confirmedTicksAgo;
+        cache.ndm_used = *confirmedTicksAgo / 2;
+        cache.ndm_updated = *confirmedTicksAgo;
+        cache.ndm_refcnt = 1;
+        Attribute(body, NDA_CACHEINFO, &cache, sizeof cache);
+    }
     Bytes message(NLMSG_HDRLEN + body.size(), 0);
     nlmsghdr header{};
     header.nlmsg_len = static_cast<std::uint32_t>(message.size());

@@ -2,6 +2,9 @@
 // runs directly with its arguments as they are, ended when it outlasts its wait.
 #include <csignal>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -34,6 +37,32 @@ TEST(SystemConsole, ACaughtSignalIsAStopWithTheShellsStatus)
             ::testing::KilledBySignal(c.Signal), "")
             << c.Signal;
     }
+}
+
+// Each case in a child process whose standard output is what the case names: a full disk is a failure with its
+// reason, a pipe whose reader has gone is the end of the output and no signal, a terminal-less write goes through.
+TEST(SystemConsole, StandardOutputTellsWhatBecameOfAWrite)
+{
+    const auto writeTo = [](int descriptor) {
+        ::dup2(descriptor, STDOUT_FILENO);
+        const auto console = platform::MakeSystemConsole();
+        console->CatchInterrupts();  // as a scan does: a reader gone is a failed write, not SIGPIPE
+        const platform::StreamWrite written = console->WriteOutput(QStringLiteral("una línea\n"));
+        if (written.What == platform::StreamWrite::Failed)
+            std::_Exit(written.Cause == QStringLiteral("no queda espacio en el disco") ? 10 : 11);
+        std::_Exit(written.What == platform::StreamWrite::ReaderGone ? 20 : 0);
+    };
+    EXPECT_EXIT(writeTo(::open("/dev/full", O_WRONLY)), ::testing::ExitedWithCode(10), "");
+    EXPECT_EXIT(
+        {
+            int ends[2];
+            if (::pipe(ends) != 0)
+                std::_Exit(1);
+            ::close(ends[0]);
+            writeTo(ends[1]);
+        },
+        ::testing::ExitedWithCode(20), "");
+    EXPECT_EXIT(writeTo(::open("/dev/null", O_WRONLY)), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SystemConsole, ProgramsRunDirectlyAndAreEndedAfterTheirWait)

@@ -190,44 +190,55 @@ TEST(HardwareAddress, TheTableWine8GaveInALab)
     }
 }
 
-// A host silent to the echo is present when the adapter's table holds it as a neighbour that answered ARP, even
-// while the stack confirms it again; not while it still asks, after it gave up, or for a row typed in by hand.
-TEST(HardwareAddress, APresentNeighbourIsOneThatAnsweredArp)
+// A host silent to the echo is present when the adapter's table holds it as a neighbour that confirmed it since the
+// moment asked, the scan's start (LastReachable, the milliseconds since, younger than that); a stale, delayed or probed row is
+// cached, the last two while the stack asks again. Not a row still being asked for, given up on, typed in by hand,
+// or one without a time (wine's, where every resolved row reads reachable).
+TEST(HardwareAddress, APresentNeighbourIsOneThatConfirmedSinceTheMomentAsked)
 {
     using State = win::NeighbourState;
-    const auto row = [](State state, unsigned index = Lan, Bytes mac = HostMac, bool unreachable = false) {
+    const auto row = [](State state, std::uint32_t lastReachable = 150, unsigned index = Lan, Bytes mac = HostMac,
+                        bool unreachable = false) {
         NeighbourRow r = Row("198.18.60.20", index, std::move(mac), unreachable);
         r.State = state;
+        r.LastReachableMs = lastReachable;
         return r;
     };
+    const double sinceAgeMs = 200;
+    enum Seen { Absent, Cached, Confirming, Confirmed };
     const struct {
         const char* What;
         NeighbourRow Row;
-        bool Present;
+        Seen Expected;
     } cases[] = {
-        {"reachable", row(State::Reachable), true},
-        {"stale", row(State::Stale), true},
-        {"delay", row(State::Delay), true},
-        {"probe", row(State::Probe), true},
-        {"permanent", row(State::Permanent), false},
-        {"incomplete", row(State::Incomplete, Lan, Zero), false},
-        {"unreachable", row(State::Unreachable, Lan, HostMac, true), false},
-        {"flagged unreachable", row(State::Stale, Lan, HostMac, true), false},
-        {"all-zero address", row(State::Reachable, Lan, Zero), false},
-        {"another adapter's row", row(State::Reachable, OtherLan), false},
-        {"not an Ethernet address", row(State::Reachable, Lan, Bytes{0x02, 0x00, 0x5E, 0x10}), false},
+        {"reachable since the moment", row(State::Reachable), Confirmed},
+        {"reachable from before the moment", row(State::Reachable, 10000), Cached},
+        {"reachable, no time", row(State::Reachable, 0), Cached},
+        {"stale", row(State::Stale, 150), Cached},
+        {"delay", row(State::Delay, 150), Confirming},
+        {"probe", row(State::Probe, 150), Confirming},
+        {"permanent", row(State::Permanent), Absent},
+        {"incomplete", row(State::Incomplete, 0, Lan, Zero), Absent},
+        {"unreachable", row(State::Unreachable, 0, Lan, HostMac, true), Absent},
+        {"flagged unreachable", row(State::Stale, 0, Lan, HostMac, true), Absent},
+        {"all-zero address", row(State::Reachable, 150, Lan, Zero), Absent},
+        {"another adapter's row", row(State::Reachable, 150, OtherLan), Absent},
+        {"not an Ethernet address", row(State::Reachable, 150, Lan, Bytes{0x02, 0x00, 0x5E, 0x10}), Absent},
     };
     for (const auto& c : cases) {
-        const auto present = win::PresentNeighbour(Interfaces(), {c.Row}, Ip("198.18.60.20"));
-        ASSERT_EQ(present.has_value(), c.Present) << c.What;
-        if (present) {
-            EXPECT_EQ(Bytes(present->begin(), present->end()), HostMac) << c.What;
-        }
+        SCOPED_TRACE(c.What);
+        const auto present = win::PresentNeighbour(Interfaces(), {c.Row}, Ip("198.18.60.20"), sinceAgeMs);
+        ASSERT_EQ(present.has_value(), c.Expected != Absent);
+        if (!present)
+            continue;
+        EXPECT_EQ(Bytes(present->Mac.begin(), present->Mac.end()), HostMac);
+        EXPECT_EQ(present->Confirmed, c.Expected == Confirmed);
+        EXPECT_EQ(present->Confirming, c.Expected == Confirming);
     }
     // An address on no adapter's subnet has no neighbour to be.
     NeighbourRow far = row(State::Reachable);
     far.Address = Ip("203.0.113.20");
-    EXPECT_FALSE(win::PresentNeighbour(Interfaces(), {far}, Ip("203.0.113.20")));
+    EXPECT_FALSE(win::PresentNeighbour(Interfaces(), {far}, Ip("203.0.113.20"), sinceAgeMs));
 }
 
 // The gateway that keys a network in the memory of known devices: the router of the LAN the sweep walks, with the

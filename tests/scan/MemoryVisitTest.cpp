@@ -10,6 +10,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "platform/net/InetAddr.h"
 #include "scan/MemoryVisit.h"
+#include "scan/ScanNetwork.h"
 
 namespace {
 
@@ -85,6 +86,49 @@ TEST(MemoryVisit, AScanThatFoundNobodyIsNotRecorded)
     ASSERT_TRUE(remembered);
     EXPECT_TRUE(remembered->Memories);
     EXPECT_TRUE(QDir(os.DataFolderPath).exists());
+}
+
+}  // namespace
+
+namespace {
+
+// The network a sweep walked is keyed by the gateway of the adapter it walked: a default route that moved to another
+// adapter during the sweep (a laptop's Wi-Fi coming up beside its cable) names another LAN's router.
+TEST(WalkedNetwork, TheGatewayIsTheWalkedAdaptersOnly)
+{
+    const auto ip = [](const char* dotted) { return platform::net::InetAddr(dotted); };
+    const std::array<std::uint8_t, 6> wired{0x00, 0x1A, 0x2B, 0x00, 0x00, 0x01}, wireless{0x02, 0, 0, 0, 0, 0x99};
+    const struct {
+        const char* What;
+        std::optional<platform::LanGateway> Route;
+        std::string Gateway;
+        std::string GatewayAddress;
+    } cases[] = {
+        {"the route leaves by the adapter walked", platform::LanGateway{ip("192.168.1.7"), ip("192.168.1.1"), wired},
+         "00-1A-2B-00-00-01", "192.168.1.1"},
+        {"the route moved to another adapter", platform::LanGateway{ip("10.0.0.5"), ip("10.0.0.1"), wireless}, "",
+         ""},
+        {"the route moved, no MAC at hand", platform::LanGateway{ip("10.0.0.5"), ip("10.0.0.1"), std::nullopt}, "",
+         ""},
+        {"no route at all", std::nullopt, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        platform::FakePlatform os;
+        os.Route = c.Route;
+        scan::ScanResult result;
+        result.Mode = scan::ScanMode::Sweep;
+        result.Local = QStringLiteral("192.168.1.7");
+        result.Echoed = {QStringLiteral("192.168.1.1"), QStringLiteral("192.168.1.7")};
+        result.Hosts = {{QStringLiteral("Router/AP"), NameSource::None, QStringLiteral("192.168.1.1"),
+                         QStringLiteral("00-1A-2B-00-00-01"), true}};
+        const auto walked = scan::WalkedNetwork(os, result);
+        ASSERT_TRUE(walked);
+        EXPECT_EQ(walked->Network.Subnet, "192.168.1.0/24");
+        EXPECT_EQ(walked->Network.Gateway, c.Gateway);
+        EXPECT_EQ(walked->Network.GatewayAddress, c.GatewayAddress);
+        EXPECT_TRUE(os.CallsStartingWith("echo").empty());
+    }
 }
 
 }  // namespace

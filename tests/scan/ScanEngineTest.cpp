@@ -10,6 +10,7 @@
 #include "lnrc/lnrc.h"
 #include "platform/fake/FakePlatform.h"
 #include "scan/Neighbourhood.h"
+#include "scan/ScanRun.h"
 #include "scan/Sweep.h"
 
 namespace {
@@ -208,11 +209,18 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"NeighbourhoodLeft", ScanMode::Neighbourhood, 1, true, {}, {"probe 192.168.1.7 1/3"}}),
     [](const auto& info) { return std::string(info.param.Label); });
 
+// What the neighbour table holds of a host silent to the echo before that echo, and what the host does about the
+// ARP the echo makes the stack send.
+enum class Entry { None, Cached, ConfirmedBefore, ConfirmedInScan };
+enum class Arp { Answers, Silent, AnswersLate, SilentLate, AnswersTooLate };
+
 struct SilentCase {
     const char* Label;
     ScanMode Mode;
+    std::string Address;
     std::uint32_t Status;  // what the silent echo met
-    bool InTable;          // the neighbour table holds the host as one that answered ARP
+    Entry Before;
+    Arp Host;
     std::vector<std::string> Found;
 };
 
@@ -223,42 +231,85 @@ void PrintTo(const SilentCase& c, std::ostream* out)
 
 class SilentHost : public Engine, public ::testing::WithParamInterface<SilentCase> {};
 
-// A host whose firewall drops the echo still answered the ARP request the echo made: the table read after the
-// echo's time-out tells it present, with no packet more (no MAC lookup, which could send one).
-TEST_P(SilentHost, IsPresentWithoutEchoWhenTheTableHoldsIt)
+// A host whose firewall drops the echo still answers the ARP request the echo made: present when the table shows it
+// confirmed during this scan, with no packet more (no MAC lookup, which could send one). An entry an earlier scan left
+// is no evidence: a host that left keeps it for minutes, reachable for up to 45 s. A stale one the
+// stack asks again only seconds after the echo, so the run waits for that answer, at the end if need be.
+TEST_P(SilentHost, IsPresentWithoutEchoOnlyWhenItConfirmedDuringTheScan)
 {
     const SilentCase& c = GetParam();
-    os.Echoes["192.168.1.30"] = {0, c.Status, 0};
-    if (c.InTable)
-        os.Neighbours["192.168.1.30"] = {0x02, 0x11, 0x22, 0x33, 0x44, 0x30};
+    const std::array<std::uint8_t, 6> mac{0x02, 0x11, 0x22, 0x33, 0x44, 0x30};
+    os.Echoes[c.Address] = {0, c.Status, 0};
     os.Servers = {u"delta"};
-    os.ForwardNames["delta"] = {192, 168, 1, 30};
+    std::vector<std::uint8_t> bytes;
+    for (const QString& octet : QString::fromStdString(c.Address).split(u'.'))
+        bytes.push_back(static_cast<std::uint8_t>(octet.toUInt()));
+    os.ForwardNames["delta"] = bytes;
+    if (c.Before != Entry::None)
+        os.Neighbours[c.Address] = mac;
+    if (c.Before == Entry::ConfirmedBefore)
+        os.Confirmed[c.Address] = -10000;  // ten seconds before the scan: reachable still
+    if (c.Before == Entry::ConfirmedInScan)
+        os.Confirmed[c.Address] = 10;  // by other traffic of this scan, before its echo
+    switch (c.Host) {
+    case Arp::Answers: os.ArpAnswers[c.Address] = mac; break;
+    case Arp::Silent: break;
+    case Arp::AnswersLate: os.Reasks[c.Address] = {5000, true}; break;
+    case Arp::SilentLate: os.Reasks[c.Address] = {5000, false}; break;
+    case Arp::AnswersTooLate: os.Reasks[c.Address] = {scan::ReconfirmMs + 500, true}; break;
+    }
 
     Run(c.Mode);
 
     EXPECT_EQ(sink.Starting("found "), c.Found);
-    EXPECT_TRUE(os.CallsStartingWith("arp 192.168.1.30").empty());
+    EXPECT_TRUE(os.CallsStartingWith("arp " + c.Address).empty());
     ASSERT_TRUE(sink.Result);
+    EXPECT_FALSE(sink.Result->Stopped);
     EXPECT_EQ(sink.Result->Hosts.size(), c.Found.size());
 }
+
+const std::string Router = "found Router/AP 192.168.1.1 00-1A-2B-00-00-01";
+const std::string Scanner = "found scanner.lan 192.168.1.7 00-1A-2B-00-00-07";
+const std::string Silent30 = "found Router/AP 192.168.1.30 02-11-22-33-44-30 sin eco";
 
 INSTANTIATE_TEST_SUITE_P(
     Echoes, SilentHost,
     ::testing::Values(
-        SilentCase{"SweepFirewalled", ScanMode::Sweep, platform::EchoTimedOut, true,
-                   {"found Router/AP 192.168.1.1 00-1A-2B-00-00-01",
-                    "found scanner.lan 192.168.1.7 00-1A-2B-00-00-07",
-                    "found Router/AP 192.168.1.30 02-11-22-33-44-30 sin eco"}},
-        SilentCase{"SweepAbsent", ScanMode::Sweep, platform::EchoTimedOut, false,
-                   {"found Router/AP 192.168.1.1 00-1A-2B-00-00-01",
-                    "found scanner.lan 192.168.1.7 00-1A-2B-00-00-07"}},
+        SilentCase{"SweepAnswersArp", ScanMode::Sweep, "192.168.1.30", platform::EchoTimedOut, Entry::None,
+                   Arp::Answers, {Router, Scanner, Silent30}},
+        SilentCase{"SweepAbsent", ScanMode::Sweep, "192.168.1.30", platform::EchoTimedOut, Entry::None, Arp::Silent,
+                   {Router, Scanner}},
+        // The host left; its entry from the last scan is still in the table.
+        SilentCase{"SweepCachedLeaver", ScanMode::Sweep, "192.168.1.30", platform::EchoTimedOut, Entry::Cached,
+                   Arp::Silent, {Router, Scanner}},
+        // Confirmed ten seconds before the echo, so the stack asks nothing: no word from the host in this scan.
+        SilentCase{"SweepReachableBeforeTheEcho", ScanMode::Sweep, "192.168.1.30", platform::EchoTimedOut,
+                   Entry::ConfirmedBefore, Arp::Silent, {Router, Scanner}},
+        // Confirmed after the scan began, before the echo: the stack asks nothing more, and needs not.
+        SilentCase{"SweepReachableSinceTheScanBegan", ScanMode::Sweep, "192.168.1.30", platform::EchoTimedOut,
+                   Entry::ConfirmedInScan, Arp::Silent, {Router, Scanner, Silent30}},
+        SilentCase{"SweepStaleAnswersTheStacksAsking", ScanMode::Sweep, "192.168.1.30", platform::EchoTimedOut,
+                   Entry::Cached, Arp::AnswersLate, {Router, Scanner, Silent30}},
+        SilentCase{"SweepStaleLeaverGivenUp", ScanMode::Sweep, "192.168.1.30", platform::EchoTimedOut,
+                   Entry::Cached, Arp::SilentLate, {Router, Scanner}},
+        SilentCase{"SweepStaleAnswerTooLate", ScanMode::Sweep, "192.168.1.30", platform::EchoTimedOut,
+                   Entry::Cached, Arp::AnswersTooLate, {Router, Scanner}},
+        // The sweep's last address: its end waits for the stack's asking.
+        SilentCase{"SweepLastAddressAnswersLate", ScanMode::Sweep, "192.168.1.255", platform::EchoTimedOut,
+                   Entry::Cached, Arp::AnswersLate,
+                   {Router, Scanner, "found Router/AP 192.168.1.255 02-11-22-33-44-30 sin eco"}},
         // No echo went out, so nothing was asked: what the table holds is only what earlier traffic left there.
-        SilentCase{"SweepWithoutPermission", ScanMode::Sweep, platform::EchoNoPermission, true,
-                   {"found Router/AP 192.168.1.1 00-1A-2B-00-00-01",
-                    "found scanner.lan 192.168.1.7 00-1A-2B-00-00-07"}},
-        SilentCase{"NeighbourhoodFirewalled", ScanMode::Neighbourhood, platform::EchoTimedOut, true,
+        SilentCase{"SweepWithoutPermission", ScanMode::Sweep, "192.168.1.30", platform::EchoNoPermission,
+                   Entry::None, Arp::Answers, {Router, Scanner}},
+        SilentCase{"NeighbourhoodAnswersArp", ScanMode::Neighbourhood, "192.168.1.30", platform::EchoTimedOut,
+                   Entry::None, Arp::Answers, {"found delta 192.168.1.30 02-11-22-33-44-30 sin eco"}},
+        SilentCase{"NeighbourhoodCachedLeaver", ScanMode::Neighbourhood, "192.168.1.30",
+                   platform::EchoHostUnreachable, Entry::Cached, Arp::Silent, {}},
+        SilentCase{"NeighbourhoodStaleAnswersTheStacksAsking", ScanMode::Neighbourhood, "192.168.1.30",
+                   platform::EchoTimedOut, Entry::Cached, Arp::AnswersLate,
                    {"found delta 192.168.1.30 02-11-22-33-44-30 sin eco"}},
-        SilentCase{"NeighbourhoodAbsent", ScanMode::Neighbourhood, platform::EchoHostUnreachable, false, {}}),
+        SilentCase{"NeighbourhoodReachableBeforeTheEcho", ScanMode::Neighbourhood, "192.168.1.30",
+                   platform::EchoTimedOut, Entry::ConfirmedBefore, Arp::Silent, {}}),
     [](const auto& info) { return std::string(info.param.Label); });
 
 TEST_F(Engine, ARefusedEchoIsToldOnceARunAfterAnEchoOfItsOwn)

@@ -45,9 +45,9 @@ public:
     {
         return Network.SendArp(destination, mac, length);
     }
-    std::optional<std::array<std::uint8_t, 6>> NeighbourMac(std::uint32_t address) override
+    std::optional<platform::NeighbourSighting> NeighbourMac(std::uint32_t address, double sinceMs) override
     {
-        return Network.NeighbourMac(address);
+        return Network.NeighbourMac(address, sinceMs);
     }
     std::unique_ptr<platform::ServerBuffer> EnumerateServers() override { return Network.EnumerateServers(); }
     QString SaveFileName(QWidget* parent, const QString& title, const QString& suggested,

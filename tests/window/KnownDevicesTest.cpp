@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -369,12 +370,12 @@ TEST_F(KnownDevices, AMemoryOfTheFirstVersionOpensWholeAndTakesOwnNames)
     // network, its first and last time there, whether the office's last scan had it, and how many scans did.
     EXPECT_EQ(Cells(known),
               (Table{{"", "", "192.168.1.1", "00-1A-2B-00-00-01", "", "14/03/2026 10:00", "15/03/2026 09:00",
-                      "con eco", "2"},
+                      "con eco", "2", ""},
                      {"", "impresora", "192.168.1.21", "00-1A-2B-00-00-20", "", "14/03/2026 10:00",
-                      "15/03/2026 09:00", "con eco", "3"},
+                      "15/03/2026 09:00", "con eco", "3", ""},
                      {"", "portátil-ñ", "192.168.1.30", "00-1A-2B-00-00-30", "", "14/03/2026 11:00",
-                      "15/03/2026 09:00", "con eco", "2"},
-                     {"", "alfa", "192.168.1.40", "", "", "14/03/2026 10:00", "14/03/2026 11:00", "no", "2"}}));
+                      "15/03/2026 09:00", "con eco", "2", ""},
+                     {"", "alfa", "192.168.1.40", "", "", "14/03/2026 10:00", "14/03/2026 11:00", "no", "2", ""}}));
 
     // Kept in the upgraded file, and shown by the next program's window.
     known->Table->setFocus();
@@ -407,13 +408,13 @@ TEST_F(KnownDevices, TheWindowListsEveryDeviceOfTheLastScansNetworkAbsentOnesToo
     // No registry here: the cards' maker cells are empty.
     EXPECT_EQ(Cells(known),
               (Table{{"", "", "192.168.1.1", "00-1A-2B-00-00-01", "", "14/03/2026 11:00", "14/03/2026 12:00",
-                      "con eco", "2"},
+                      "con eco", "2", ""},
                      {Reception.toStdString(), "impresora", "192.168.1.20", "00-1A-2B-00-00-20", "",
-                      "14/03/2026 11:00", "14/03/2026 12:00", "con eco", "2"},
+                      "14/03/2026 11:00", "14/03/2026 12:00", "con eco", "2", ""},
                      {"", "portatil", "192.168.1.30", "00-1A-2B-00-00-30", "", "14/03/2026 11:00",
-                      "14/03/2026 12:00", "con eco", "2"},
+                      "14/03/2026 12:00", "con eco", "2", ""},
                      {"", "telefono", "192.168.1.40", "00-1A-2B-00-00-40", "", "14/03/2026 11:00",
-                      "14/03/2026 11:00", "no", "1"}}));
+                      "14/03/2026 11:00", "no", "1", ""}}));
     EXPECT_EQ(known->Status->text(), QStringLiteral("4 equipos conocidos en esta red."));
     ASSERT_EQ(known->Networks->count(), 1);
     EXPECT_EQ(known->Networks->itemText(0), QStringLiteral("192.168.1.0/24, puerta de enlace 00-1A-2B-00-00-01 "
@@ -443,6 +444,42 @@ TEST_F(KnownDevices, TheWindowListsEveryDeviceOfTheLastScansNetworkAbsentOnesToo
     EXPECT_EQ(Column(known, KnownDevicesModel::InLastScan), (std::vector<std::string>{"con eco", "con eco", "con eco"}));
 }
 
+// A scan that found nobody, not even the router, most often found no network (a cable out): recorded, it would tell
+// every device missed, and a command-line scan after it every device back.
+TEST_F(KnownDevices, AScanThatFoundNobodyIsNotRecorded)
+{
+    Scan();  // 14/03/2026 11:00
+    os.Echoes.clear();
+    Scan();  // 12:00: nobody answers
+    KnownDevicesWindow* known = Open();
+    ASSERT_NE(known, nullptr);
+    EXPECT_EQ(Column(known, KnownDevicesModel::InLastScan), (std::vector<std::string>{"con eco", "con eco", "con eco"}));
+    EXPECT_TRUE(known->Networks->itemText(0).endsWith(QStringLiteral("(último escaneo 14/03/2026 11:00)")))
+        << known->Networks->itemText(0).toStdString();
+    EXPECT_EQ(Column(known, KnownDevicesModel::Scans), (std::vector<std::string>{"1", "1", "1"}));
+}
+
+// A device at a private MAC (a phone's random address) says so in its column, and the box beside the filter shows
+// those alone; the export marks them too.
+TEST_F(KnownDevices, PrivateMacsHaveAColumnAndAFilter)
+{
+    Host(Net + "40", {0xDA, 0xA1, 0x19, 0x00, 0x00, 0x40}, "telefono");
+    Scan();
+    KnownDevicesWindow* known = Open();
+    ASSERT_NE(known, nullptr);
+    EXPECT_EQ(known->Table->model()->headerData(KnownDevicesModel::PrivateMac, Qt::Horizontal).toString(),
+              QStringLiteral("MAC privada"));
+    EXPECT_EQ(Column(known, KnownDevicesModel::PrivateMac), (std::vector<std::string>{"", "", "", "sí"}));
+    known->PrivateOnly->setChecked(true);
+    EXPECT_EQ(Column(known, KnownDevicesModel::Address), std::vector<std::string>{Net + "40"});
+    // With the text filter too: both must hold.
+    known->Filter->setText(QStringLiteral("impresora"));
+    EXPECT_EQ(known->Table->model()->rowCount(), 0);
+    known->Filter->clear();
+    known->PrivateOnly->setChecked(false);
+    EXPECT_EQ(known->Table->model()->rowCount(), 4);
+}
+
 TEST_F(KnownDevices, TheHeadersSortAndTheFilterBoxNarrowsTheRows)
 {
     Host(Net + "40", Phone, "Telefono");
@@ -470,10 +507,10 @@ TEST_F(KnownDevices, ExportWritesTheRowsShownInTheScansSpreadsheetFile)
 {
     Host(Net + "40", Phone, "=cmd|' /C calc'!A0");  // a name that would be a formula
     Scan();
-    // The phone leaves; the laptop stays but no longer answers the echo: the neighbour table still has it.
+    // The phone leaves; the laptop stays but no longer answers the echo, only the ARP request it makes.
     os.Echoes.erase(Net + "40");
     os.Echoes.erase(Net + "30");
-    os.Neighbours[Net + "30"] = {0x00, 0x1A, 0x2B, 0x00, 0x00, 0x30};
+    os.ArpAnswers[Net + "30"] = {0x00, 0x1A, 0x2B, 0x00, 0x00, 0x30};
     Scan();
     Name(Net + "20", Reception);
     KnownDevicesWindow* known = Open();
@@ -490,9 +527,9 @@ TEST_F(KnownDevices, ExportWritesTheRowsShownInTheScansSpreadsheetFile)
     };
     const QString header = QStringLiteral("\"Nombre\";\"Dirección IP\";\"MAC\";\"Fabricante de la tarjeta\";\"Origen "
                                           "del nombre\";\"Contestó al eco\";\"Estado\";\"Visto por primera vez\";"
-                                          "\"Visto por última vez\";\"Nombre propio\"");
+                                          "\"Visto por última vez\";\"Nombre propio\";\"MAC privada\"");
     const QString printer = QStringLiteral("\"impresora\";\"192.168.1.20\";\"00-1A-2B-00-00-20\";\"\";\"\";\"sí\";\"\";"
-                                           "\"14/03/2026 11:00\";\"14/03/2026 12:00\";\"impresora de recepción\"");
+                                           "\"14/03/2026 11:00\";\"14/03/2026 12:00\";\"impresora de recepción\";\"no\"");
 
     // Cancelled: nothing written.
     QTest::mouseClick(known->Exportar, Qt::LeftButton);
@@ -507,12 +544,12 @@ TEST_F(KnownDevices, ExportWritesTheRowsShownInTheScansSpreadsheetFile)
     EXPECT_EQ(exported(QStringLiteral("todos.csv")),
               (QStringList{header,
                            QStringLiteral("\"'=cmd|' /C calc'!A0\";\"192.168.1.40\";\"00-1A-2B-00-00-40\";\"\";\"\";\"\";"
-                                          "\"\";\"14/03/2026 11:00\";\"14/03/2026 11:00\";\"\""),
+                                          "\"\";\"14/03/2026 11:00\";\"14/03/2026 11:00\";\"\";\"no\""),
                            QStringLiteral("\"portatil\";\"192.168.1.30\";\"00-1A-2B-00-00-30\";\"\";\"\";\"no\";\"\";"
-                                          "\"14/03/2026 11:00\";\"14/03/2026 12:00\";\"\""),
+                                          "\"14/03/2026 11:00\";\"14/03/2026 12:00\";\"\";\"no\""),
                            printer,
                            QStringLiteral("\"\";\"192.168.1.1\";\"00-1A-2B-00-00-01\";\"\";\"\";\"sí\";\"\";"
-                                          "\"14/03/2026 11:00\";\"14/03/2026 12:00\";\"\""),
+                                          "\"14/03/2026 11:00\";\"14/03/2026 12:00\";\"\";\"no\""),
                            QString()}));
     EXPECT_TRUE(known->Status->text().endsWith(QStringLiteral("4 equipos exportados a ") +
                                                QDir::toNativeSeparators(os.ChosenFile) + u'.'))
@@ -586,12 +623,12 @@ TEST_F(KnownDevices, TheKeyboardReachesEveryControlAndEditsOwnNamesInPlace)
     known->Table->selectRow(0);  // Olvidar takes the focus only with something chosen
     std::vector<QWidget*> visited;
     known->Networks->setFocus();
-    for (int tab = 0; tab < 6; ++tab) {
+    for (int tab = 0; tab < 7; ++tab) {
         visited.push_back(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    EXPECT_EQ(visited, (std::vector<QWidget*>{known->Networks, known->Filter, known->Table, known->Exportar,
-                                              known->Olvidar, known->Cerrar}));
+    EXPECT_EQ(visited, (std::vector<QWidget*>{known->Networks, known->Filter, known->PrivateOnly, known->Table,
+                                              known->Exportar, known->Olvidar, known->Cerrar}));
     EXPECT_EQ(QApplication::focusWidget(), known->Networks);
 
     // F2 or Enter on any cell of a row edits that row's own name; Enter again keeps it.

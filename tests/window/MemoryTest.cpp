@@ -224,7 +224,7 @@ TEST_F(Memory, APcThatDropsTheEchoIsRememberedThoughNotListed)
 
     // The laptop's firewall drops the echo, but it answered ARP: present, yet the lists show echo answers only.
     os.Echoes[Net + "30"] = {0, platform::EchoTimedOut, 0};
-    os.Neighbours[Net + "30"] = {0x00, 0x1A, 0x2B, 0x00, 0x00, 0x30};
+    os.ArpAnswers[Net + "30"] = {0x00, 0x1A, 0x2B, 0x00, 0x00, 0x30};
     Scan();
     EXPECT_EQ(Rows(window->ListIP), std::vector<std::string>{Net + "1"});
     EXPECT_EQ(BoldRows(), std::vector<bool>{false});

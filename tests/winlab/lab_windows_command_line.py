@@ -101,8 +101,9 @@ def command_line_lab(built, failures):
 
             stage_changes(lab, scanner, camara, portatil, "02:00:00:00:48:64")
 
-            output, status = batch(session, "dos.cmd", [f"vindra --recorrer --al-cambiar {FOLDER}\\aviso.cmd "
-                                                        "> tabla.txt"])
+            # One missed sweep tells the leaver gone.
+            output, status = batch(session, "dos.cmd", [f"vindra --recorrer --ausente-tras 1 --al-cambiar "
+                                                        f"{FOLDER}\\aviso.cmd > tabla.txt"])
             if status != 0:
                 failures.append(f"second sweep: status {status}: {output}")
             with open(os.path.join(folder, "tabla.txt"), "rb") as file:

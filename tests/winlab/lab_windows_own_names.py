@@ -36,7 +36,7 @@ from netlab import Lab  # noqa: E402
 SUBNET = "198.18.75"
 OWN_NAME = "impresora de recepción"
 HEADER = ["Nombre", "Dirección IP", "MAC", "Fabricante de la tarjeta", "Origen del nombre", "Contestó al eco",
-          "Estado", "Visto por primera vez", "Visto por última vez", "Nombre propio"]
+          "Estado", "Visto por primera vez", "Visto por última vez", "Nombre propio", "MAC privada"]
 # The name list in twips from the client area's top-left (window/principalForm.cpp).
 LIST_MACH = (75, 1200, 75 + 1545, 1200 + 1815)
 HOVER_SECONDS = 2.5
