@@ -10,6 +10,7 @@
 #include "headless/Progress.h"
 #include "known/KnownDevices.h"
 #include "makers/CardMakers.h"
+#include "outputs/KnownChanges.h"
 #include "scan/MemoryVisit.h"
 #include "scan/Neighbourhood.h"
 #include "scan/ScanNetwork.h"
@@ -73,18 +74,6 @@ QString Lines(QString text)
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-QString ChangeKindText(known::ChangeKind kind)
-{
-    switch (kind) {
-    case known::ChangeKind::New: return outputs::ChangeNew;
-    case known::ChangeKind::Returned: return outputs::ChangeReturned;
-    case known::ChangeKind::Absent: return outputs::ChangeAbsent;
-    case known::ChangeKind::AddressChanged: return outputs::ChangeAddress;
-    case known::ChangeKind::NameChanged: return outputs::ChangeName;
-    }
-    return {};
-}
-
 // What the memory told, as the outputs take it: one entry per host, and the changes.
 void TakeMemory(const known::Remembered& remembered, const std::vector<scan::FoundHost>& hosts, FinishedScan& scan)
 {
@@ -92,9 +81,7 @@ void TakeMemory(const known::Remembered& remembered, const std::vector<scan::Fou
         return;
     outputs::ChangeList changes{QString::fromStdString(remembered.Changes->Since), {}};
     for (const known::Change& change : remembered.Changes->List)
-        changes.List.push_back({ChangeKindText(change.Kind), QString::fromStdString(change.Mac),
-                                QString::fromStdString(change.Address), QString::fromStdString(change.Name),
-                                QString::fromStdString(change.OwnName), QString::fromStdString(change.Before)});
+        changes.List.push_back(outputs::ChangeRowOf(change));
     for (std::size_t i = 0; i < hosts.size(); ++i) {
         const known::Memory& memory = (*remembered.Memories)[i];
         HostMemory host{QString::fromStdString(memory.FirstSeen), QString::fromStdString(memory.LastSeen),
