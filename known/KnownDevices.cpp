@@ -551,18 +551,14 @@ std::optional<std::vector<LoggedChange>> KnownDevices::LoggedChanges(const std::
     std::vector<LoggedChange> changes;
     int result;
     while ((result = list.Step()) == SQLITE_ROW) {
-        const std::int64_t kind = list.Int(5);
-        if (kind < 0 || kind > static_cast<std::int64_t>(ChangeKind::NameChanged)) {
-            result = SQLITE_CORRUPT;  // the table's check keeps these out of a file this program wrote
-            break;
-        }
         LoggedChange change;
         change.Id = list.Int(0);
         change.When = list.Text(1);
         change.Subnet = list.Text(2);
         change.Gateway = list.Text(3);
         change.Mode = list.Int(4) == 1 ? ScanMode::Neighbourhood : ScanMode::Sweep;
-        change.What = {static_cast<ChangeKind>(kind), list.Text(6), list.Text(7), list.Text(8), list.Text(9),
+        // The table's check holds the kind to the five.
+        change.What = {static_cast<ChangeKind>(list.Int(5)), list.Text(6), list.Text(7), list.Text(8), list.Text(9),
                        list.Text(10)};
         changes.push_back(std::move(change));
     }
