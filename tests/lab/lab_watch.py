@@ -110,7 +110,8 @@ def main():
                 failures.append(f"first sweep: status {first.returncode}, out {first.stdout!r}, err {first.stderr!r}")
             if os.path.exists(notices):
                 failures.append("the network's first sweep sent a notice")
-            if vindra_lines(first_log) != [(13, f"Búsqueda en {SUBNET}.0/24 (recorrido): 3 equipos; primera "
+            # The router, the printer, the camera and the scanner itself.
+            if vindra_lines(first_log) != [(13, f"Búsqueda en {SUBNET}.0/24 (recorrido): 4 equipos; primera "
                                                 "búsqueda de esta red en este modo")]:
                 failures.append(f"the first sweep's log: {first_log}")
 
@@ -143,7 +144,7 @@ def main():
             ]
             told = vindra_lines(second_log)
             if told[:2] != expected_log or len(told) != 3 or not told[2][1].startswith(
-                    f"Búsqueda en {SUBNET}.0/24 (recorrido): 3 equipos; 1 nuevo, 1 ausente desde el "):
+                    f"Búsqueda en {SUBNET}.0/24 (recorrido): 4 equipos; 1 nuevo, 1 ausente desde el "):
                 failures.append(f"the second sweep's log: {told}")
 
             # Read back later from the memory.
