@@ -16,6 +16,7 @@
 #include "outputs/KnownChanges.h"
 #include "window/ChangesModel.h"
 #include "window/CsvExport.h"
+#include "window/ListTable.h"
 
 namespace {
 
@@ -58,14 +59,8 @@ ChangesView::ChangesView(platform::Platform& os, QWidget* parent) : QWidget(pare
     Table = new QTableView(this);
     Table->setAccessibleName(QStringLiteral("Cambios"));
     Table->setModel(Model);
-    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SetUpListTable(Table);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Table->setWordWrap(false);
-    Table->setTabKeyNavigation(false);
-    Table->setAlternatingRowColors(true);
-    Table->verticalHeader()->hide();
-    Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 6);
     Table->horizontalHeader()->setStretchLastSection(true);
 
     Status = new QLabel(this);

@@ -26,6 +26,7 @@
 #include "window/CsvExport.h"
 #include "window/KnownDevicesCsv.h"
 #include "window/KnownDevicesModel.h"
+#include "window/ListTable.h"
 #include "window/OwnName.h"
 
 namespace {
@@ -109,17 +110,9 @@ KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers*
     Table->setAccessibleName(QStringLiteral("Equipos conocidos"));
     Table->setModel(Proxy);
     Table->setSortingEnabled(true);
-    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SetUpListTable(Table);
     Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    Table->setWordWrap(false);
-    // Tab goes on to the next control, as everywhere else in the window; the arrows move between cells.
-    Table->setTabKeyNavigation(false);
-    Table->setAlternatingRowColors(true);
-    Table->verticalHeader()->hide();
-    // One height for every row: nothing is measured per row, whatever the count.
-    Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 6);
     Table->horizontalHeader()->setSectionsMovable(false);
     Table->horizontalHeader()->setHighlightSections(false);
     Table->installEventFilter(this);

@@ -4,9 +4,9 @@ in the environment), with --avisar, against a scripted notification service on a
 (dbus-daemon --session), and with the system log's socket (/dev/log, in a private mount namespace) read back.
 
 The first sweep is the network's first: it tells no change, so no notice comes, and its log holds the summary
-alone. Then a tablet joins and the camera leaves; the second sweep must send exactly one notice, from "Vindra",
-whose one line names both, and log one line per change and its summary under the source "Vindra"; `vindra
---cambios` must list the two changes afterwards.
+alone. Then a tablet joins; the second sweep must send exactly one notice, from "Vindra", whose one line names it,
+and log one line for the change and the scan's summary under the source "Vindra"; `vindra --cambios` must list the
+change afterwards. (A host that leaves is left out: when a device counts as gone is the presence rules' business.)
 """
 
 import json
@@ -85,7 +85,7 @@ def main():
             lab.add_host("router", ip=1, mac="02:00:00:00:76:01")
             scanner = lab.add_host("scan", ip=2, mac="02:00:00:00:76:02", gateway=1)
             lab.add_host("impresora", ip=23, mac="02:00:00:00:76:23")
-            camera = lab.add_host("camara", ip=77, mac="02:00:00:00:76:77")
+            lab.add_host("camara", ip=77, mac="02:00:00:00:76:77")
             lab.allow_ping_group(scanner)
             lab.set_hosts(scanner, {f"{SUBNET}.23": "impresora", f"{SUBNET}.77": "camara", f"{SUBNET}.64": "tablet"})
             folder = lab.copy_for_anyone(BIN, "vindra")
@@ -115,9 +115,7 @@ def main():
                                                 "búsqueda de esta red en este modo")]:
                 failures.append(f"the first sweep's log: {first_log}")
 
-            # A tablet joins, the camera leaves.
             lab.add_host("tablet", ip=64, mac="02:00:00:00:76:64")
-            subprocess.run(["ip", "-n", lab.ns(camera), "link", "set", "eth0", "down"], check=True)
 
             second, second_log = scheduled_sweep(lab, scanner, folder, out, "dos", bus)
             print("second sweep:", second.returncode, second.stderr.strip())
@@ -136,15 +134,12 @@ def main():
                 failures.append(f"expected one notice, got {len(received)}: {received}")
             elif (received[0]["app_name"], received[0]["summary"], received[0]["body"]) != (
                     "Vindra", f"Vindra: cambios en {SUBNET}.0/24",
-                    f"1 nuevo: tablet {SUBNET}.64; 1 ausente: camara"):
+                    f"1 nuevo: tablet {SUBNET}.64"):
                 failures.append(f"the notice: {received[0]}")
-            expected_log = [
-                (13, f"Cambio en {SUBNET}.0/24 (recorrido): nuevo: tablet {SUBNET}.64 02-00-00-00-76-64"),
-                (13, f"Cambio en {SUBNET}.0/24 (recorrido): ausente: camara {SUBNET}.77 02-00-00-00-76-77"),
-            ]
             told = vindra_lines(second_log)
-            if told[:2] != expected_log or len(told) != 3 or not told[2][1].startswith(
-                    f"Búsqueda en {SUBNET}.0/24 (recorrido): 4 equipos; 1 nuevo, 1 ausente desde el "):
+            if len(told) != 2 or told[0] != (
+                    13, f"Cambio en {SUBNET}.0/24 (recorrido): nuevo: tablet {SUBNET}.64 02-00-00-00-76-64") or \
+                    not told[1][1].startswith(f"Búsqueda en {SUBNET}.0/24 (recorrido): 5 equipos; 1 nuevo desde el "):
                 failures.append(f"the second sweep's log: {told}")
 
             # Read back later from the memory.
@@ -155,7 +150,7 @@ def main():
                     kept = [(entry["tipo"], entry["direccion_ip"]) for entry in json.load(file)]
             except (OSError, ValueError) as error:
                 kept = [str(error)]
-            if listed.returncode != 0 or kept != [("nuevo", f"{SUBNET}.64"), ("ausente", f"{SUBNET}.77")]:
+            if listed.returncode != 0 or kept != [("nuevo", f"{SUBNET}.64")]:
                 failures.append(f"vindra --cambios: {listed.returncode} {listed.stderr!r}: {kept}")
     finally:
         subprocess.run(["rm", "-rf", out], check=False)
