@@ -11,6 +11,7 @@ change afterwards. (A host that leaves is left out: when a device counts as gone
 
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -110,6 +111,15 @@ def main():
                 failures.append(f"first sweep: status {first.returncode}, out {first.stdout!r}, err {first.stderr!r}")
             if os.path.exists(notices):
                 failures.append("the network's first sweep sent a notice")
+            # The scan's times with the local offset, as README says.
+            try:
+                with open(os.path.join(out, "uno.json"), encoding="utf-8") as file:
+                    document = json.load(file)
+                times = [document["inicio"], document["fin"]]
+            except (OSError, ValueError, KeyError) as error:
+                times = [str(error)]
+            if not all(re.fullmatch(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d([+-]\d\d:\d\d|Z)", str(t)) for t in times):
+                failures.append(f"the JSON's times have no offset: {times}")
             # The router, the printer, the camera and the scanner itself.
             if vindra_lines(first_log) != [(13, f"Búsqueda en {SUBNET}.0/24 (recorrido): 4 equipos; primera "
                                                 "búsqueda de esta red en este modo")]:
