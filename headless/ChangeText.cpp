@@ -1,5 +1,6 @@
 #include "headless/ChangeText.h"
 
+#include <algorithm>
 #include <array>
 
 #include <QDateTime>
@@ -42,8 +43,9 @@ QString AwayText(qint64 seconds)
     return QStringLiteral("menos de un minuto");
 }
 
-// "tablet «Tableta de Ana» 192.168.1.64 AA-BB-CC-00-11-22 (antes 192.168.1.60)"
-QString Line(const outputs::ChangeRow& change)
+}  // namespace
+
+QString ChangeLine(const outputs::ChangeRow& change)
 {
     QStringList parts;
     if (!change.Name.isEmpty())
@@ -54,7 +56,7 @@ QString Line(const outputs::ChangeRow& change)
         parts << change.Address;
     if (!change.Mac.isEmpty())
         parts << change.Mac;
-    QString line = QStringLiteral("  ") + change.Kind + QStringLiteral(": ") + parts.join(u' ');
+    QString line = change.Kind + QStringLiteral(": ") + parts.join(u' ');
     if (change.Kind == outputs::ChangeAddress)
         line += QStringLiteral(" (antes ") + change.Before + QLatin1Char(')');
     else if (change.Kind == outputs::ChangeName)
@@ -67,10 +69,8 @@ QString Line(const outputs::ChangeRow& change)
         line += QStringLiteral(" (visto por última vez el ") + ShownTime(change.LastSeen) + QLatin1Char(')');
     else if (change.Kind == outputs::ChangeReturned && change.AwaySeconds >= 0)
         line += QStringLiteral(" (fuera ") + AwayText(change.AwaySeconds) + QLatin1Char(')');
-    return line + QLatin1Char('\n');
+    return line;
 }
-
-}  // namespace
 
 QString ShownTime(const QString& iso)
 {
@@ -89,7 +89,7 @@ QString ChangeText(const outputs::ChangeList& changes)
         for (const outputs::ChangeRow& change : changes.List)
             if (change.Kind == kind.Text) {
                 ++count;
-                lines += Line(change);
+                lines += QStringLiteral("  ") + ChangeLine(change) + QLatin1Char('\n');
             }
         if (count > 0)
             counts << QString::number(count) + QLatin1Char(' ') + (count == 1 ? kind.One : kind.Many);
@@ -99,6 +99,86 @@ QString ChangeText(const outputs::ChangeList& changes)
         return QStringLiteral("Sin cambios desde el ") + since + QStringLiteral(".\n");
     return QStringLiteral("Cambios desde el ") + since + QStringLiteral(": ") + counts.join(QStringLiteral(", ")) +
            QLatin1Char('\n') + lines;
+}
+
+namespace {
+
+QString Counted(const Kind& kind, qsizetype count)
+{
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? kind.One : kind.Many);
+}
+
+// "1 nuevo, 2 ausentes"; empty when nothing changed.
+QString Counts(const outputs::ChangeList& changes)
+{
+    QStringList counts;
+    for (const Kind& kind : Kinds()) {
+        const auto count = std::count_if(changes.List.begin(), changes.List.end(),
+                                         [&](const outputs::ChangeRow& change) { return change.Kind == kind.Text; });
+        if (count > 0)
+            counts << Counted(kind, count);
+    }
+    return counts.join(QStringLiteral(", "));
+}
+
+QString Who(const outputs::ChangeRow& change)
+{
+    const bool bringsAddress = change.Kind != outputs::ChangeAbsent && change.Kind != outputs::ChangeName;
+    QString who;
+    if (!change.OwnName.isEmpty())
+        who = QStringLiteral("«") + Visible(change.OwnName) + QStringLiteral("»");
+    else if (!change.Name.isEmpty())
+        who = Visible(change.Name);
+    else if (!change.Mac.isEmpty())
+        return change.Mac;
+    else
+        return change.Address;
+    return bringsAddress && !change.Address.isEmpty() ? who + QLatin1Char(' ') + change.Address : who;
+}
+
+}  // namespace
+
+QString NoticeText(const outputs::ChangeList& changes)
+{
+    QStringList parts;
+    for (const Kind& kind : Kinds()) {
+        QStringList who;
+        qsizetype count = 0;
+        for (const outputs::ChangeRow& change : changes.List)
+            if (change.Kind == kind.Text && ++count <= MaxNoticeDevices)
+                who << Who(change);
+        if (count == 0)
+            continue;
+        if (count > MaxNoticeDevices)
+            who << QStringLiteral("y ") + QString::number(count - MaxNoticeDevices) + QStringLiteral(" más");
+        parts << Counted(kind, count) + QStringLiteral(": ") + who.join(QStringLiteral(", "));
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+std::vector<QString> LogLines(const outputs::ScanDocument& scan)
+{
+    const QString where = (scan.Network.Subnet.isEmpty() ? QStringLiteral("la red") : scan.Network.Subnet) +
+                          QStringLiteral(" (") + scan.Mode + QLatin1Char(')');
+    std::vector<QString> lines;
+    if (scan.Changes)
+        for (const outputs::ChangeRow& change : scan.Changes->List)
+            lines.push_back(QStringLiteral("Cambio en ") + where + QStringLiteral(": ") + ChangeLine(change));
+    QString summary = QStringLiteral("Búsqueda en ") + where + QStringLiteral(": ") +
+                      QString::number(scan.Rows.size()) + (scan.Rows.size() == 1 ? QStringLiteral(" equipo") : QStringLiteral(" equipos"));
+    if (scan.Stopped)
+        summary += QStringLiteral(", detenida");
+    if (!scan.Changes)
+        summary += QStringLiteral("; sin memoria de equipos, sin cambios");
+    else if (scan.Changes->Since.isEmpty())
+        summary += QStringLiteral("; primera búsqueda de esta red en este modo");
+    else if (scan.Changes->List.empty())
+        summary += QStringLiteral("; sin cambios desde el ") + ShownTime(scan.Changes->Since);
+    else
+        summary += QStringLiteral("; ") + Counts(*scan.Changes) + QStringLiteral(" desde el ") +
+                   ShownTime(scan.Changes->Since);
+    lines.push_back(summary);
+    return lines;
 }
 
 }  // namespace headless

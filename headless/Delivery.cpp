@@ -111,7 +111,15 @@ int Deliver(const Arguments& arguments, const outputs::ScanDocument& scan, platf
         if (!failures.empty())
             status = StatusUnwritten;
     }
-    if (!arguments.OnChange.isEmpty() && scan.Changes && !scan.Changes->List.empty())
+    // The log holds every scan whatever its outputs, so a change seen while nobody looked can be read there later.
+    if (!arguments.Quiet)
+        for (const QString& line : LogLines(scan))
+            os.LogNotice(line.toStdString());
+    const bool changed = scan.Changes && !scan.Changes->List.empty();
+    if (arguments.Notify && changed &&
+        !console.Notify(QStringLiteral("Vindra: cambios en ") + scan.Network.Subnet, NoticeText(*scan.Changes)))
+        TellOfFailure(os, console, QStringLiteral("--avisar: ningún servicio de avisos del escritorio recibió el aviso"));
+    if (!arguments.OnChange.isEmpty() && changed)
         RunOnChange(arguments.OnChange, scan, os, console);
     console.Finished();
     return status;

@@ -46,7 +46,8 @@ outputs::ScanDocument DocumentOf(const FinishedScan& scan, const CardMakers* mak
 constexpr int OnChangeWaitMs = 60'000;
 
 // Writes the files --salida names, or without any the table and the change summary on standard output; runs the
-// program --al-cambiar names when something changed; tells the console everything is written. Returns the exit
+// program --al-cambiar names when something changed; writes the scan's lines to the system log (not with --silencio)
+// and shows the desktop notice (--avisar) when something changed; tells the console everything is written. Returns the exit
 // status: 3 when a file could not be written, else the console's interrupted status for a stopped scan, else 0.
 int Deliver(const Arguments& arguments, const outputs::ScanDocument& scan, platform::Platform& os,
             platform::Console& console);

@@ -11,6 +11,7 @@
 #include "headless/Progress.h"
 #include "known/KnownDevices.h"
 #include "makers/CardMakers.h"
+#include "outputs/KnownChanges.h"
 #include "scan/MemoryVisit.h"
 #include "scan/Neighbourhood.h"
 #include "scan/ScanNetwork.h"
@@ -74,18 +75,6 @@ QString Lines(QString text)
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-QString ChangeKindText(known::ChangeKind kind)
-{
-    switch (kind) {
-    case known::ChangeKind::New: return outputs::ChangeNew;
-    case known::ChangeKind::Returned: return outputs::ChangeReturned;
-    case known::ChangeKind::Absent: return outputs::ChangeAbsent;
-    case known::ChangeKind::AddressChanged: return outputs::ChangeAddress;
-    case known::ChangeKind::NameChanged: return outputs::ChangeName;
-    }
-    return {};
-}
-
 // What the memory told, as the outputs take it: one entry per host, and the changes.
 void TakeMemory(const known::Remembered& remembered, const std::vector<scan::FoundHost>& hosts, FinishedScan& scan)
 {
@@ -93,13 +82,7 @@ void TakeMemory(const known::Remembered& remembered, const std::vector<scan::Fou
         return;
     outputs::ChangeList changes{QString::fromStdString(remembered.Changes->Since), {}};
     for (const known::Change& change : remembered.Changes->List) {
-        outputs::ChangeRow row{ChangeKindText(change.Kind), QString::fromStdString(change.Mac),
-                               QString::fromStdString(change.Address), QString::fromStdString(change.Name),
-                               QString::fromStdString(change.OwnName), QString::fromStdString(change.Before)};
-        row.LastSeen = QString::fromStdString(change.LastSeen);
-        row.SameAsMac = QString::fromStdString(change.SameAsMac);
-        row.SameAsName = QString::fromStdString(change.SameAsName);
-        row.SameAsLastSeen = QString::fromStdString(change.SameAsLastSeen);
+        outputs::ChangeRow row = outputs::ChangeRowOf(change);
         const QDateTime lastSeen = QDateTime::fromString(row.LastSeen, Qt::ISODate);
         if (change.Kind == known::ChangeKind::Returned && lastSeen.isValid() && scan.Started.isValid())
             row.AwaySeconds = std::max<qint64>(0, lastSeen.secsTo(scan.Started));

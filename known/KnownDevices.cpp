@@ -61,7 +61,12 @@ struct KnownDevices::Statements {
                            Statement::DefaultMaxText, Connection::Unbounded),
           PruneScans(c, "DELETE FROM scans WHERE id IN (SELECT id FROM scans WHERE network = ?1 AND mode = ?2 "
                         "ORDER BY id DESC LIMIT -1 OFFSET ?3)",
-                     Statement::DefaultMaxText, Connection::Unbounded)
+                     Statement::DefaultMaxText, Connection::Unbounded),
+          AddChange(c, "INSERT INTO changes(network, mode, happened, kind, mac, address, name, own_name, before) "
+                       "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
+          // Walks back over the ones kept, from the newest: bounded by ChangesKept, not by the file.
+          PruneChanges(c, "DELETE FROM changes WHERE id <= (SELECT id FROM changes ORDER BY id DESC LIMIT 1 OFFSET ?1)",
+                       Statement::DefaultMaxText, Connection::Unbounded)
     {
     }
 
@@ -70,7 +75,7 @@ struct KnownDevices::Statements {
         for (const Statement* s :
              {&FindNetwork, &FindNetworkByAddress, &AddNetwork, &CountScan, &FindByMac, &FindByAddress, &OnNetwork,
               &Before, &OwnName, &AddWithMac, &AddWithoutMac, &SeeDevice, &AddSighting, &SeeOnNetwork, &AddScan,
-              &AddScanDevice, &EarlierScans, &ScanRows, &NamedOnNetwork, &PruneScanDevices, &PruneScans})
+              &AddScanDevice, &EarlierScans, &ScanRows, &NamedOnNetwork, &PruneScanDevices, &PruneScans, &AddChange, &PruneChanges})
             if (!s->Ready())
                 return false;
         return true;
@@ -78,7 +83,7 @@ struct KnownDevices::Statements {
 
     Statement FindNetwork, FindNetworkByAddress, AddNetwork, CountScan, FindByMac, FindByAddress, OnNetwork, Before,
         OwnName, AddWithMac, AddWithoutMac, SeeDevice, AddSighting, SeeOnNetwork, AddScan, AddScanDevice,
-        EarlierScans, ScanRows, NamedOnNetwork, PruneScanDevices, PruneScans;
+        EarlierScans, ScanRows, NamedOnNetwork, PruneScanDevices, PruneScans, AddChange, PruneChanges;
 };
 
 struct KnownDevices::Found {
@@ -482,6 +487,28 @@ std::optional<KnownDevices::Recorded> KnownDevices::RecordScan(const Network& ne
             return fail(result);
     }
 
+    // Kept beyond the scans that told them, so a change is there to read when nobody was looking.
+    for (const Change& change : recorded.Changes.List) {
+        sql.AddChange.Bind(1, networkId)
+            .Bind(2, mode)
+            .Bind(3, when)
+            .Bind(4, static_cast<std::int64_t>(change.Kind))
+            .Bind(5, Bounded(change.Mac))
+            .Bind(6, Bounded(change.Address))
+            .Bind(7, Bounded(change.Name))
+            .Bind(8, Bounded(change.OwnName))
+            .Bind(9, Bounded(change.Before));
+        result = Run(sql.AddChange);
+        if (result != SQLITE_DONE)
+            return fail(result);
+    }
+    if (!recorded.Changes.List.empty()) {
+        sql.PruneChanges.Bind(1, std::int64_t{ChangesKept});
+        result = Run(sql.PruneChanges);
+        if (result != SQLITE_DONE)
+            return fail(result);
+    }
+
     result = transaction.Commit();
     if (result != SQLITE_OK)
         return fail(result);
@@ -538,6 +565,37 @@ std::optional<std::vector<KnownDevice>> KnownDevices::Devices(std::int64_t netwo
     return devices;
 }
 
+std::optional<std::vector<LoggedChange>> KnownDevices::LoggedChanges(const std::string& since, StoreError& error)
+{
+    Statement list(*m_connection,
+                   "SELECT c.id, c.happened, n.subnet, n.gateway, c.mode, c.kind, c.mac, c.address, c.name, "
+                   "c.own_name, c.before FROM changes c JOIN networks n ON n.id = c.network "
+                   "WHERE c.happened >= ?1 ORDER BY c.happened DESC, c.id LIMIT ?2",
+                   Statement::DefaultMaxText, Connection::Unbounded);
+    // No more than are kept: a file holding more is not read through.
+    list.Bind(1, since).Bind(2, std::int64_t{ChangesKept});
+    std::vector<LoggedChange> changes;
+    int result;
+    while ((result = list.Step()) == SQLITE_ROW) {
+        LoggedChange change;
+        change.Id = list.Int(0);
+        change.When = list.Text(1);
+        change.Subnet = list.Text(2);
+        change.Gateway = list.Text(3);
+        change.Mode = list.Int(4) == 1 ? ScanMode::Neighbourhood : ScanMode::Sweep;
+        // The table's check holds the kind to the five.
+        change.What = {static_cast<ChangeKind>(list.Int(5)), list.Text(6), list.Text(7), list.Text(8), list.Text(9),
+                       list.Text(10)};
+        changes.push_back(std::move(change));
+    }
+    if (result != SQLITE_DONE) {
+        error = ErrorOf(result);
+        return std::nullopt;
+    }
+    error = StoreError::None;
+    return changes;
+}
+
 std::optional<std::string> KnownDevices::OwnName(const std::string& mac, StoreError& error)
 {
     std::string name;
@@ -581,11 +639,17 @@ bool KnownDevices::Forget(const std::vector<std::int64_t>& devices, StoreError& 
         return false;  // and rolled back
     };
     Statement ownName(*m_connection, "DELETE FROM own_names WHERE mac = (SELECT mac FROM devices WHERE id = ?1)");
+    // A device with a MAC by its MAC; one without by its address on its network.
+    Statement changes(*m_connection,
+                      "DELETE FROM changes WHERE EXISTS (SELECT 1 FROM devices d WHERE d.id = ?1 AND "
+                      "(d.mac = changes.mac OR (d.mac IS NULL AND changes.mac = '' AND d.network = changes.network "
+                      "AND d.address = changes.address)))",
+                      Statement::DefaultMaxText, Connection::Unbounded);
     Statement sightings(*m_connection, "DELETE FROM sightings WHERE device = ?1");
     Statement places(*m_connection, "DELETE FROM device_networks WHERE device = ?1");
     Statement device(*m_connection, "DELETE FROM devices WHERE id = ?1");
     for (const std::int64_t id : devices)
-        for (Statement* statement : {&ownName, &sightings, &places, &device}) {
+        for (Statement* statement : {&ownName, &changes, &sightings, &places, &device}) {
             statement->Bind(1, id);
             result = Run(*statement);
             if (result != SQLITE_DONE)

@@ -29,6 +29,8 @@ public:
     // Scans kept with the devices they found, per network and mode; older ones go (the devices, their names and
     // counts stay). The change rules read the last ones, the known-devices window the last one.
     static constexpr int ScansKept = 100;
+    // Changes kept, over every network; the oldest go first. About 90 bytes each in the file.
+    static constexpr int ChangesKept = 20000;
 
     // Opens file (UTF-8 path), creating it (the folder must exist), and makes it ours: a file of an older version
     // is upgraded; a newer version's is left alone (Newer); one over maxBytes is not opened (Full); a damaged one,
@@ -55,12 +57,15 @@ public:
     std::optional<std::vector<KnownNetwork>> Networks(StoreError& error);
     // The devices known on one network (KnownNetwork::Id), in the order they were first recorded. One query.
     std::optional<std::vector<KnownDevice>> Devices(std::int64_t network, StoreError& error);
+    // The changes kept whose scan ended at since or later (every one for an empty since), the latest scan's first,
+    // each scan's in the order it told them.
+    std::optional<std::vector<LoggedChange>> LoggedChanges(const std::string& since, StoreError& error);
     // The user's own name of a MAC; empty for none.
     std::optional<std::string> OwnName(const std::string& mac, StoreError& error);
     // Gives a MAC the user's own name, or takes it away with an empty name. A name over MaxTextBytes, or an empty
     // MAC, is refused (Failed) and changes nothing.
     bool SetOwnName(const std::string& mac, const std::string& name, StoreError& error);
-    // Forgets devices (KnownDevice::Id) on every network: their sightings, places, scan rows and own names.
+    // Forgets devices (KnownDevice::Id) on every network: their sightings, places, scan rows, changes and own names.
     bool Forget(const std::vector<std::int64_t>& devices, StoreError& error);
 
 private:

@@ -58,7 +58,8 @@ struct Memory {
     std::string OwnName;          // the user's own name of the device's MAC; empty for none
 };
 
-// What changed on a network since its previous scan in the same mode.
+// What changed on a network since its previous scan in the same mode. The memory keeps each kind as its number here:
+// new kinds go at the end.
 enum class ChangeKind {
     New,             // "nuevo": never seen on this network before
     Returned,        // "vuelve": known on this network, not seen by the previous scan
@@ -85,6 +86,16 @@ struct Change {
 struct Changes {
     std::string Since;        // when the previous scan of the network in this mode began; empty: none, no changes
     std::vector<Change> List;  // this scan's rows in their order, then the absent ones
+};
+
+// A change as the memory keeps it: what a scan told, when and where.
+struct LoggedChange {
+    std::int64_t Id = 0;   // later changes have greater ids
+    std::string When;      // the end of the scan that told it
+    std::string Subnet;    // the network's, as KnownNetwork's
+    std::string Gateway;
+    ScanMode Mode = ScanMode::Sweep;
+    Change What;
 };
 
 // A network the memory knows, for the known-devices window's selector.

@@ -129,6 +129,17 @@ Read<std::vector<KnownDevice>> ListDevices(const std::filesystem::path& folder, 
     return out;
 }
 
+Read<std::vector<LoggedChange>> ListChanges(const std::filesystem::path& folder, const std::string& since,
+                                            int busyWaitMs)
+{
+    Read<std::vector<LoggedChange>> out;
+    Make(folder, false, KnownDevices::DefaultMaxBytes, busyWaitMs, out,
+         [&](KnownDevices* store, StoreError& error) {
+             out.Value = store ? store->LoggedChanges(since, error) : std::vector<LoggedChange>{};
+         });
+    return out;
+}
+
 Read<std::string> ReadOwnName(const std::filesystem::path& folder, const std::string& mac, int busyWaitMs)
 {
     Read<std::string> out;

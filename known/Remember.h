@@ -55,6 +55,10 @@ Read<std::vector<KnownNetwork>> ListNetworks(const std::filesystem::path& folder
 // The devices known on one network (KnownNetwork::Id).
 Read<std::vector<KnownDevice>> ListDevices(const std::filesystem::path& folder, std::int64_t network,
                                            int busyWaitMs = KnownDevices::BusyWaitMs);
+// The changes kept whose scan ended at since or later (ISO 8601 local time, or a date; empty for all), the latest
+// first.
+Read<std::vector<LoggedChange>> ListChanges(const std::filesystem::path& folder, const std::string& since,
+                                            int busyWaitMs = KnownDevices::BusyWaitMs);
 // The user's own name of a MAC; empty for none.
 Read<std::string> ReadOwnName(const std::filesystem::path& folder, const std::string& mac,
                               int busyWaitMs = KnownDevices::BusyWaitMs);

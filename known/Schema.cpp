@@ -106,8 +106,25 @@ INSERT INTO scan_devices(scan, device, address, name, echo)
   WHERE s.last_seen = c.ended GROUP BY c.id, s.device, s.address;
 )sql";
 
+// Version 3: every change a scan told, kept after the scans it came from are gone, so a change can be read hours
+// later. The device is kept by its texts, not by a key of the devices table: a change of a device since forgotten is
+// forgotten with it by its MAC or address. A file of version 2 told nobody its changes: it starts with none.
+constexpr const char* Version3 = R"sql(
+CREATE TABLE changes(
+  id INTEGER PRIMARY KEY,
+  network INTEGER NOT NULL REFERENCES networks(id),
+  mode INTEGER NOT NULL CHECK(mode IN (0, 1)),
+  happened TEXT NOT NULL,
+  kind INTEGER NOT NULL CHECK(kind BETWEEN 0 AND 4),
+  mac TEXT NOT NULL,
+  address TEXT NOT NULL,
+  name TEXT NOT NULL,
+  own_name TEXT NOT NULL,
+  before TEXT NOT NULL);
+)sql";
+
 // The steps from the version before to each version: Steps[v - 1] makes version v.
-constexpr const char* Steps[] = {Version1, Version2};
+constexpr const char* Steps[] = {Version1, Version2, Version3};
 static_assert(std::size(Steps) == SchemaVersion);
 
 // The schema's rows, in one order; every text whole (the tables' own texts are longer than a stored name).

@@ -1,7 +1,9 @@
 // libcsv does the quoting; the cells are made inert before it sees them.
 #include "outputs/CsvText.h"
 
-#include <array>
+#include <vector>
+
+#include "outputs/ChangeLog.h"
 
 #include <csv.h>
 
@@ -23,7 +25,7 @@ void AppendQuoted(QByteArray& out, const QString& cell)
     csv_write2(out.data() + start, size, text.constData(), static_cast<std::size_t>(text.size()), '"');
 }
 
-void AppendRow(QByteArray& out, const std::array<QString, 11>& cells)
+void AppendRow(QByteArray& out, const std::vector<QString>& cells)
 {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0)
@@ -43,18 +45,50 @@ QString InertCell(const QString& text)
     return text;
 }
 
-QByteArray CsvBytes(const std::vector<DeviceRow>& rows)
+QByteArray CsvTable(const std::vector<std::vector<QString>>& rows)
 {
     QByteArray out = ByteOrderMark;
-    AppendRow(out, {QStringLiteral("Nombre"), QStringLiteral("Dirección IP"), QStringLiteral("MAC"),
-                    QStringLiteral("Fabricante de la tarjeta"), QStringLiteral("Origen del nombre"),
-                    QStringLiteral("Contestó al eco"), QStringLiteral("Estado"),
-                    QStringLiteral("Visto por primera vez"), QStringLiteral("Visto por última vez"),
-                    QStringLiteral("Nombre propio"), QStringLiteral("MAC privada")});
-    for (const DeviceRow& row : rows)
-        AppendRow(out, {row.Name, row.Address, row.Mac, row.Maker, row.NameSource, row.Echo, row.State,
-                        row.FirstSeen, row.LastSeen, row.OwnName, row.PrivateMac});
+    for (const std::vector<QString>& row : rows)
+        AppendRow(out, row);
     return out;
+}
+
+std::vector<QString> CsvHeader()
+{
+    return {QStringLiteral("Nombre"),
+            QStringLiteral("Dirección IP"),
+            QStringLiteral("MAC"),
+            QStringLiteral("Fabricante de la tarjeta"),
+            QStringLiteral("Origen del nombre"),
+            QStringLiteral("Contestó al eco"),
+            QStringLiteral("Estado"),
+            QStringLiteral("Visto por primera vez"),
+            QStringLiteral("Visto por última vez"),
+            QStringLiteral("Nombre propio"),
+            QStringLiteral("MAC privada")};
+}
+
+std::vector<QString> CsvCells(const DeviceRow& row)
+{
+    return {row.Name,
+            row.Address,
+            row.Mac,
+            row.Maker,
+            row.NameSource,
+            row.Echo,
+            row.State,
+            SpreadsheetTime(row.FirstSeen),
+            SpreadsheetTime(row.LastSeen),
+            row.OwnName,
+            row.PrivateMac};
+}
+
+QByteArray CsvBytes(const std::vector<DeviceRow>& rows)
+{
+    std::vector<std::vector<QString>> table{CsvHeader()};
+    for (const DeviceRow& row : rows)
+        table.push_back(CsvCells(row));
+    return CsvTable(table);
 }
 
 }  // namespace outputs

@@ -1,6 +1,8 @@
 // Qt writes the document; the controls it leaves as themselves are escaped after.
 #include "outputs/JsonText.h"
 
+#include "outputs/ChangeLog.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,7 +14,7 @@ namespace {
 
 QJsonValue Time(const QDateTime& when)
 {
-    return when.isValid() ? QJsonValue(when.toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null);
+    return when.isValid() ? QJsonValue(JsonTime(when)) : QJsonValue(QJsonValue::Null);
 }
 
 QJsonValue EchoValue(const QString& echo)
@@ -39,7 +41,9 @@ QJsonObject Device(const DeviceRow& row)
             {QStringLiteral("mac_privada"), EchoValue(row.PrivateMac)}};
 }
 
-QJsonObject Change(const ChangeRow& change)
+}  // namespace
+
+QJsonObject ChangeObject(const ChangeRow& change)
 {
     QJsonObject object{{QStringLiteral("tipo"), change.Kind},
                        {QStringLiteral("mac"), change.Mac},
@@ -62,21 +66,25 @@ QJsonObject Change(const ChangeRow& change)
     return object;
 }
 
+namespace {
+
 QJsonValue Changes(const std::optional<ChangeList>& changes)
 {
     if (!changes)
         return QJsonValue::Null;
     QJsonArray list;
     for (const ChangeRow& change : changes->List)
-        list.append(Change(change));
+        list.append(ChangeObject(change));
     return QJsonObject{
         {QStringLiteral("desde"), changes->Since.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(changes->Since)},
         {QStringLiteral("lista"), list}};
 }
 
+}  // namespace
+
 // Qt escapes the C0 controls, quotes and backslashes; the other controls and the two separators reach the text as
 // UTF-8. They only ever stand inside strings (the document's own syntax is ASCII), so each is replaced where found.
-QByteArray EscapeRemainingControls(const QByteArray& json)
+QByteArray EscapedJson(const QByteArray& json)
 {
     const QString text = QString::fromUtf8(json);
     QString out;
@@ -90,8 +98,6 @@ QByteArray EscapeRemainingControls(const QByteArray& json)
     }
     return out.toUtf8();
 }
-
-}  // namespace
 
 QByteArray JsonBytes(const ScanDocument& scan)
 {
@@ -109,7 +115,7 @@ QByteArray JsonBytes(const ScanDocument& scan)
         {QStringLiteral("equipos"), rows},
         {QStringLiteral("cambios"), Changes(scan.Changes)},
     };
-    return EscapeRemainingControls(QJsonDocument(document).toJson(QJsonDocument::Indented));
+    return EscapedJson(QJsonDocument(document).toJson(QJsonDocument::Indented));
 }
 
 }  // namespace outputs

@@ -12,7 +12,6 @@ namespace outputs {
 
 namespace {
 
-constexpr std::size_t Columns = 5;
 constexpr int Unlimited = 1 << 30;
 
 int Width(const QString& text)
@@ -41,35 +40,44 @@ QString Fit(const QString& text, int columns)
     return out + QChar(0x2026);
 }
 
-using Line = std::array<QString, Columns>;
-
 }  // namespace
 
 QString TableText(const std::vector<DeviceRow>& rows)
 {
-    const std::array<int, Columns> limits{NameColumns, Unlimited, Unlimited, MakerColumns, Unlimited};
-    std::vector<Line> lines;
+    std::vector<std::vector<QString>> lines;
     lines.push_back({QStringLiteral("Nombre"), QStringLiteral("Dirección IP"), QStringLiteral("MAC"),
-                     QStringLiteral("Fabricante"), QStringLiteral("Estado")});
-    // A private MAC says so beside it: the device may come back under another one.
-    for (const DeviceRow& row : rows)
-        lines.push_back({row.Name, row.Address,
-                         row.PrivateMac == EchoYes ? row.Mac + QStringLiteral(" (privada)") : row.Mac, row.Maker,
-                         row.State});
+                     QStringLiteral("Eco"), QStringLiteral("Fabricante"), QStringLiteral("Estado")});
+    for (const DeviceRow& row : rows) {
+        // The user's own name beside the network's, as the known-devices window shows both.
+        const QString name = row.OwnName.isEmpty() ? row.Name
+                             : row.Name.isEmpty()  ? QStringLiteral("«") + row.OwnName + QStringLiteral("»")
+                                                   : row.Name + QStringLiteral(" «") + row.OwnName + QStringLiteral("»");
+        // A private MAC says so beside it: the device may come back under another one.
+        const QString mac = row.PrivateMac == EchoYes ? row.Mac + QStringLiteral(" (privada)") : row.Mac;
+        lines.push_back({name, row.Address, mac, row.Echo, row.Maker, row.State});
+    }
+    return ColumnsText(lines, {NameColumns, 0, 0, 0, MakerColumns, 0});
+}
 
-    std::array<int, Columns> widths{};
-    for (Line& line : lines)
-        for (std::size_t i = 0; i < Columns; ++i) {
-            line[i] = Fit(namerules::VisibleText(line[i]), limits[i]);
+QString ColumnsText(const std::vector<std::vector<QString>>& given, const std::vector<int>& limits)
+{
+    const std::size_t columns = limits.size();
+    std::vector<std::vector<QString>> lines = given;
+    std::vector<int> widths(columns, 0);
+    for (std::vector<QString>& line : lines) {
+        line.resize(columns);
+        for (std::size_t i = 0; i < columns; ++i) {
+            line[i] = Fit(namerules::VisibleText(line[i]), limits[i] > 0 ? limits[i] : Unlimited);
             widths[i] = std::max(widths[i], Width(line[i]));
         }
+    }
 
     QString text;
-    for (const Line& line : lines) {
+    for (const std::vector<QString>& line : lines) {
         QString out;
-        for (std::size_t i = 0; i < Columns; ++i) {
+        for (std::size_t i = 0; i < columns; ++i) {
             out += line[i];
-            if (i + 1 < Columns)
+            if (i + 1 < columns)
                 out += QString(widths[i] - Width(line[i]) + 2, QLatin1Char(' '));
         }
         // The last column's padding would only trail.

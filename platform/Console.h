@@ -28,6 +28,18 @@ struct StreamWrite {
     QString Cause;  // Failed: why, in Spanish
 };
 
+// The scan the system's scheduler starts for the user who set it, every so many minutes.
+struct ScheduledScan {
+    int Minutes = 15;
+    QStringList Arguments;  // the scan's own, after the program's name
+};
+
+// What setting, removing or looking at the schedule did, told to the user.
+struct ScheduleAnswer {
+    bool Done = false;  // false: it could not be done; Text says why
+    QString Text;       // Spanish lines, each ended by "\n"
+};
+
 class Console {
 public:
     virtual ~Console() = default;
@@ -54,6 +66,15 @@ public:
     // Runs program directly, no shell between, with these arguments; waits for it at most timeoutMs and ends it
     // after that.
     virtual ProgramRun RunProgram(const QString& program, const QStringList& arguments, int timeoutMs) = 0;
+
+    // The scheduled scan of this user: set (replacing the one set before, never beside it), removed, or told. A
+    // system without a scheduler this program knows answers that it cannot.
+    virtual ScheduleAnswer SetSchedule(const ScheduledScan& scan);
+    virtual ScheduleAnswer RemoveSchedule();
+    virtual ScheduleAnswer DescribeSchedule();
+
+    // One notice on the user's desktop; false when no notification service took it.
+    virtual bool Notify(const QString& title, const QString& text);
 };
 
 // The console of this process.

@@ -93,6 +93,9 @@ public:
     virtual SocketsGrant SocketsStartup(std::uint16_t requestedVersion) = 0;
     virtual int SocketsCleanup() = 0;  // 0 on success
     virtual void LogError(const std::string& text) = 0;
+    // One line of what the program saw (not a failure) in the system's log, under the source "Vindra": the journal
+    // through syslog on Linux, the Application event log on Windows.
+    virtual void LogNotice(const std::string& text) = 0;
 
     // Names. Texts are UTF-8: the resolver's bytes on Linux, its UTF-16 converted on Windows.
     virtual bool LocalHostName(std::string& name) = 0;

@@ -62,6 +62,13 @@ known::Read<std::vector<known::KnownDevice>> DeviceBook::Devices(std::int64_t ne
     return read;
 }
 
+known::Read<std::vector<known::LoggedChange>> DeviceBook::Changes() const
+{
+    auto read = known::ListChanges(PathOf(m_folder), {}, m_busyWaitMs);
+    Log(read);
+    return read;
+}
+
 known::Read<std::string> DeviceBook::OwnNameOf(const std::string& mac) const
 {
     auto read = known::ReadOwnName(PathOf(m_folder), mac, m_busyWaitMs);

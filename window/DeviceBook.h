@@ -25,6 +25,8 @@ public:
     // A memory no scan has written yet knows nothing: it is not made by a question that only reads.
     known::Read<std::vector<known::KnownNetwork>> Networks() const;
     known::Read<std::vector<known::KnownDevice>> Devices(std::int64_t network) const;
+    // Every change kept, the latest first.
+    known::Read<std::vector<known::LoggedChange>> Changes() const;
     // The own name of a MAC ("00-1A-2B-3C-4D-5E"); empty for none.
     known::Read<std::string> OwnNameOf(const std::string& mac) const;
     // Sets the own name of a MAC, or clears it with an empty text.

@@ -16,20 +16,26 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "outputs/ReportFile.h"
 #include "namerules/VisibleText.h"
 #include "window/MemoryLines.h"
+#include "window/ChangesModel.h"
+#include "window/ChangesView.h"
+#include "window/CsvExport.h"
 #include "window/KnownDevicesCsv.h"
 #include "window/KnownDevicesModel.h"
+#include "window/ListTable.h"
 #include "window/OwnName.h"
 
 namespace {
 
 const QString MessageTitle = QStringLiteral("   Vindra");
 const QString SettingsGroup = QStringLiteral("EquiposConocidos");
+const QString SeenChangeKey = QStringLiteral("ultimoCambioVisto");
+const QString ChangesTab = QStringLiteral("Cambios");
 
 QString FromUtf8(const std::string& text)
 {
@@ -107,17 +113,9 @@ KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers*
     Table->setAccessibleName(QStringLiteral("Equipos conocidos"));
     Table->setModel(Proxy);
     Table->setSortingEnabled(true);
-    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SetUpListTable(Table);
     Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    Table->setWordWrap(false);
-    // Tab goes on to the next control, as everywhere else in the window; the arrows move between cells.
-    Table->setTabKeyNavigation(false);
-    Table->setAlternatingRowColors(true);
-    Table->verticalHeader()->hide();
-    // One height for every row: nothing is measured per row, whatever the count.
-    Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 6);
     Table->horizontalHeader()->setSectionsMovable(false);
     Table->horizontalHeader()->setHighlightSections(false);
     Table->installEventFilter(this);
@@ -145,11 +143,22 @@ KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers*
     bottom->addWidget(Status, 1);
     bottom->addWidget(Exportar);
     bottom->addWidget(Olvidar);
-    bottom->addWidget(Cerrar);
+    Views = new QTabWidget(this);
+    Views->setAccessibleName(QStringLiteral("Vistas"));
+    auto* devicesPage = new QWidget(Views);
+    auto* devicesLayout = new QVBoxLayout(devicesPage);
+    devicesLayout->addLayout(top);
+    devicesLayout->addWidget(Table, 1);
+    devicesLayout->addLayout(bottom);
+    Views->addTab(devicesPage, QStringLiteral("Equipos"));
+    Changes = new ChangesView(os, Views);
+    Views->addTab(Changes, ChangesTab);
+    auto* closing = new QHBoxLayout;
+    closing->addStretch(1);
+    closing->addWidget(Cerrar);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(Table, 1);
-    layout->addLayout(bottom);
+    layout->addWidget(Views, 1);
+    layout->addLayout(closing);
 
     setTabOrder(Networks, Filter);
     setTabOrder(Filter, PrivateOnly);
@@ -159,6 +168,10 @@ KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers*
     setTabOrder(Olvidar, Cerrar);
 
     connect(Networks, &QComboBox::activated, this, &KnownDevicesWindow::ShowNetwork);
+    connect(Views, &QTabWidget::currentChanged, this, [this](int index) {
+        if (Views->widget(index) == Changes)
+            ChangesSeen();
+    });
     connect(Filter, &QLineEdit::textChanged, this, [this](const QString& text) {
         Proxy->SetFilterText(text);
         m_done.clear();
@@ -247,10 +260,42 @@ void KnownDevicesWindow::SaveSettings()
     settings.beginGroup(SettingsGroup);
     settings.setValue(QStringLiteral("geometria"), saveGeometry());
     settings.setValue(QStringLiteral("columnas"), Table->horizontalHeader()->saveState());
+    if (m_seenChange > 0)
+        settings.setValue(SeenChangeKey, static_cast<qlonglong>(m_seenChange));
+}
+
+void KnownDevicesWindow::LoadChanges()
+{
+    if (!m_book.Kept()) {
+        Changes->SetChanges({}, DeviceBook::NoMemoryKept(), 0);
+        return;
+    }
+    if (const QString file = SettingsFile(); QFileInfo::exists(file)) {
+        QSettings settings(file, QSettings::IniFormat);
+        settings.beginGroup(SettingsGroup);
+        m_seenChange = std::max<std::int64_t>(m_seenChange, settings.value(SeenChangeKey).toLongLong());
+    }
+    auto read = m_book.Changes();
+    std::vector<known::LoggedChange> changes = read.Value ? std::move(*read.Value) : std::vector<known::LoggedChange>{};
+    int unseen = 0;
+    for (const known::LoggedChange& change : changes)
+        unseen += change.Id > m_seenChange ? 1 : 0;
+    Changes->SetChanges(std::move(changes), DeviceBook::Trouble(read), unseen);
+    Views->setTabText(Views->indexOf(Changes), unseen > 0 ? ChangesTab + QStringLiteral(" (%1)").arg(unseen) : ChangesTab);
+    if (Views->currentWidget() == Changes)
+        ChangesSeen();
+}
+
+void KnownDevicesWindow::ChangesSeen()
+{
+    m_seenChange = std::max(m_seenChange, Changes->Model->LatestId());
+    Views->setTabText(Views->indexOf(Changes), ChangesTab);
 }
 
 void KnownDevicesWindow::Open(const std::optional<known::Network>& network)
 {
+    // Opened on the devices, whatever view it closed on: the changes' tab tells how many are new to the user.
+    Views->setCurrentIndex(0);
     Load(network);
     show();
     raise();
@@ -279,6 +324,7 @@ void KnownDevicesWindow::Load(const std::optional<known::Network>& network)
         Networks->addItem(NetworkText(known));
     Networks->setCurrentIndex(chosen);
     ShowNetwork(chosen);
+    LoadChanges();
 }
 
 void KnownDevicesWindow::Reload()
@@ -363,21 +409,16 @@ void KnownDevicesWindow::Export()
     const int shown = Proxy->rowCount();
     if (shown == 0)
         return;
-    const QString suggested = QDir(m_os.ReportFolder()).filePath(QStringLiteral("equipos-conocidos.csv"));
-    const QString file = m_os.SaveFileName(this, QStringLiteral("Exportar equipos conocidos"), suggested,
-                                           QStringLiteral("Valores separados (*.csv)"));
+    const QString file = ExportCsv(m_os, this, QStringLiteral("Exportar equipos conocidos"),
+                                   QStringLiteral("equipos-conocidos.csv"), [&] {
+                                       std::vector<int> rows;
+                                       rows.reserve(static_cast<std::size_t>(shown));
+                                       for (int row = 0; row < shown; ++row)
+                                           rows.push_back(Proxy->mapToSource(Proxy->index(row, 0)).row());
+                                       return KnownDevicesCsv(*Model, rows);
+                                   });
     if (file.isEmpty())
         return;
-    std::vector<int> rows;
-    rows.reserve(static_cast<std::size_t>(shown));
-    for (int row = 0; row < shown; ++row)
-        rows.push_back(Proxy->mapToSource(Proxy->index(row, 0)).row());
-    // Written whole or not at all, as the report is: an earlier file at that place stays until the new one is whole.
-    const QString failure = WriteReportFile(file, KnownDevicesCsv(*Model, rows));
-    if (!failure.isEmpty()) {
-        Tell(QStringLiteral("No se pudo exportar a %1: %2.").arg(QDir::toNativeSeparators(file), failure));
-        return;
-    }
     m_done = shown == 1 ? QStringLiteral("1 equipo exportado a %1.").arg(QDir::toNativeSeparators(file))
                         : QStringLiteral("%1 equipos exportados a %2.").arg(shown).arg(QDir::toNativeSeparators(file));
     ShowStatus();
@@ -448,6 +489,7 @@ void KnownDevicesWindow::hideEvent(QHideEvent* event)
         Model->SetDevices({});
         m_networks.clear();
         Networks->clear();
+        Changes->SetChanges({}, {}, 0);
     }
     QDialog::hideEvent(event);
 }

@@ -16,6 +16,8 @@
 #include "window/DeviceBook.h"
 
 class CardMakers;
+class ChangesView;
+class QTabWidget;
 class KnownDevicesModel;
 class KnownDevicesProxy;
 class QCheckBox;
@@ -47,6 +49,8 @@ public:
     void Export();  // "Exportar…": the rows shown, in their order, as CSV
     void Forget();  // "Olvidar": the chosen devices, after one question
 
+    QTabWidget* Views = nullptr;      // "Equipos" and "Cambios"
+    ChangesView* Changes = nullptr;
     QComboBox* Networks = nullptr;
     QLineEdit* Filter = nullptr;
     QCheckBox* PrivateOnly = nullptr;
@@ -70,6 +74,10 @@ private:
     // Reads the networks and shows network when the memory knows it, else the most recently scanned one.
     void Load(const std::optional<known::Network>& network);
     void ShowNetwork(int index);
+    // Reads the changes kept; those after the last one looked at are counted as new to the user.
+    void LoadChanges();
+    // The changes on view have been seen: the next opening counts from the latest.
+    void ChangesSeen();
     void ShowStatus();
     bool SaveOwnName(const std::string& mac, const QString& ownName);
     void Tell(const QString& text);
@@ -82,4 +90,5 @@ private:
     std::vector<known::KnownNetwork> m_networks;
     QString m_trouble;  // why the memory could not be read; empty when it was
     QString m_done;     // what the last export did
+    std::int64_t m_seenChange = 0;  // the latest change the user has looked at (kept in the settings)
 };

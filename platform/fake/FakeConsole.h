@@ -24,7 +24,14 @@ public:
     std::function<void(const Run&)> OnRun;  // runs while the program "runs", its files still there
     StreamWrite OutputFails;               // what every write to standard output meets; Written: it is written
 
+    ScheduleAnswer ScheduleReply{true, QStringLiteral("programado\n")};
+    bool NoticeTaken = true;  // what Notify answers
+
     // --- what happened ---
+    std::vector<ScheduledScan> Schedules;  // what SetSchedule was asked
+    int Removals = 0;
+    int Descriptions = 0;
+    std::vector<std::pair<QString, QString>> Notices;  // title, text
     QString Output;
     QString Error;
     bool Catching = false;
@@ -50,6 +57,26 @@ public:
         if (OnRun)
             OnRun(Runs.back());
         return Answer;
+    }
+    ScheduleAnswer SetSchedule(const ScheduledScan& scan) override
+    {
+        Schedules.push_back(scan);
+        return ScheduleReply;
+    }
+    ScheduleAnswer RemoveSchedule() override
+    {
+        ++Removals;
+        return ScheduleReply;
+    }
+    ScheduleAnswer DescribeSchedule() override
+    {
+        ++Descriptions;
+        return ScheduleReply;
+    }
+    bool Notify(const QString& title, const QString& text) override
+    {
+        Notices.emplace_back(title, text);
+        return NoticeTaken;
     }
 };
 

@@ -122,6 +122,11 @@ void FakePlatform::LogError(const std::string& text)
     Logged.push_back(text);
 }
 
+void FakePlatform::LogNotice(const std::string& text)
+{
+    Noticed.push_back(text);
+}
+
 bool FakePlatform::LocalHostName(std::string& name)
 {
     Calls.push_back("hostname");

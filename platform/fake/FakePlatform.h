@@ -89,6 +89,7 @@ public:
     // "echo 1.2.3.4", "arp 1.2.3.4", "reverse 1.2.3.4", "resolve NAME", "resolve entry N", "browse", ...
     std::vector<std::string> Calls;
     std::vector<std::string> Logged;
+    std::vector<std::string> Noticed;  // what LogNotice wrote
     std::vector<Message> Messages;
     std::vector<std::string> Opened;  // paths handed to OpenDocument, also those it could not open
     int WaitCount = 0;                // how often the window's events were handled
@@ -124,6 +125,7 @@ public:
     SocketsGrant SocketsStartup(std::uint16_t requestedVersion) override;
     int SocketsCleanup() override;
     void LogError(const std::string& text) override;
+    void LogNotice(const std::string& text) override;
     bool LocalHostName(std::string& name) override;
     std::optional<std::vector<std::uint8_t>> ResolveName(const std::string& name) override;
     std::string ReverseName(std::uint32_t address, NameSource& source) override;

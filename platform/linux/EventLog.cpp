@@ -13,4 +13,12 @@ void LogErrorEvent(const std::string& text)
     ::closelog();
 }
 
+void LogNoticeEvent(const std::string& text)
+{
+    // syslog keeps the ident's pointer until closelog: a literal outlives it.
+    ::openlog("Vindra", LOG_PID, LOG_USER);
+    ::syslog(LOG_NOTICE, "%s", text.c_str());
+    ::closelog();
+}
+
 }  // namespace platform::sys

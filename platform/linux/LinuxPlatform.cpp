@@ -38,6 +38,11 @@ void LinuxPlatform::LogError(const std::string& text)
     LogErrorEvent(text);
 }
 
+void LinuxPlatform::LogNotice(const std::string& text)
+{
+    LogNoticeEvent(text);
+}
+
 bool LinuxPlatform::LocalHostName(std::string& name)
 {
     return sys::LocalHostName(name);

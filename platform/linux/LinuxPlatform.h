@@ -14,6 +14,7 @@ public:
     SocketsGrant SocketsStartup(std::uint16_t requestedVersion) override;
     int SocketsCleanup() override;
     void LogError(const std::string& text) override;
+    void LogNotice(const std::string& text) override;
     bool LocalHostName(std::string& name) override;
     std::optional<std::vector<std::uint8_t>> ResolveName(const std::string& name) override;
     std::string ReverseName(std::uint32_t address, NameSource& source) override;

@@ -6,6 +6,10 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
+
+#include "platform/linux/DesktopNotice.h"
+#include "platform/linux/UserTimer.h"
 #include "platform/qt/ProgramRunner.h"
 
 namespace platform::sys {
@@ -23,6 +27,10 @@ public:
     int InterruptedStatus() override;
     void Finished() override;
     ProgramRun RunProgram(const QString& program, const QStringList& arguments, int timeoutMs) override;
+    ScheduleAnswer SetSchedule(const ScheduledScan& scan) override;
+    ScheduleAnswer RemoveSchedule() override;
+    ScheduleAnswer DescribeSchedule() override;
+    bool Notify(const QString& title, const QString& text) override;
 };
 
 volatile std::sig_atomic_t StopSignal = 0;
@@ -115,6 +123,40 @@ void SystemConsole::Finished() {}
 ProgramRun SystemConsole::RunProgram(const QString& program, const QStringList& arguments, int timeoutMs)
 {
     return qt::RunDirectly(program, arguments, timeoutMs);
+}
+
+namespace {
+
+// systemctl answers at once, or waits on a user manager that is not there.
+constexpr int SystemctlWaitMs = 30'000;
+
+RunTool Runner(SystemConsole& console)
+{
+    return [&console](const QString& program, const QStringList& arguments) {
+        return console.RunProgram(program, arguments, SystemctlWaitMs);
+    };
+}
+
+}  // namespace
+
+ScheduleAnswer SystemConsole::SetSchedule(const ScheduledScan& scan)
+{
+    return SetUserTimer(UserUnitFolder(), QCoreApplication::applicationFilePath(), scan, Lingering(), Runner(*this));
+}
+
+ScheduleAnswer SystemConsole::RemoveSchedule()
+{
+    return RemoveUserTimer(UserUnitFolder(), Runner(*this));
+}
+
+ScheduleAnswer SystemConsole::DescribeSchedule()
+{
+    return DescribeUserTimer(UserUnitFolder(), Runner(*this));
+}
+
+bool SystemConsole::Notify(const QString& title, const QString& text)
+{
+    return ShowDesktopNotice(title, text);
 }
 
 }  // namespace platform::sys

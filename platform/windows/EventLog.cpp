@@ -8,15 +8,29 @@
 
 namespace platform::win {
 
-void LogErrorEvent(const std::string& text)
+namespace {
+
+void Report(WORD type, const std::string& text)
 {
     HANDLE source = ::RegisterEventSourceW(nullptr, L"Vindra");
     if (!source)
         return;
     const std::u16string wide = WideFromUtf8(text);
     LPCWSTR strings[] = {AsWide(wide)};
-    ::ReportEventW(source, EVENTLOG_ERROR_TYPE, 0, 0, nullptr, 1, 0, strings, nullptr);
+    ::ReportEventW(source, type, 0, 0, nullptr, 1, 0, strings, nullptr);
     ::DeregisterEventSource(source);
+}
+
+}  // namespace
+
+void LogErrorEvent(const std::string& text)
+{
+    Report(EVENTLOG_ERROR_TYPE, text);
+}
+
+void LogInformationEvent(const std::string& text)
+{
+    Report(EVENTLOG_INFORMATION_TYPE, text);
 }
 
 }  // namespace platform::win

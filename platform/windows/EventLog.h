@@ -6,5 +6,7 @@
 namespace platform::win {
 
 void LogErrorEvent(const std::string& text);
+// An information entry under the same source.
+void LogInformationEvent(const std::string& text);
 
 }  // namespace platform::win

@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "platform/qt/ProgramRunner.h"
+#include "platform/windows/ScheduledTask.h"
 
 namespace platform::win {
 
@@ -24,6 +25,9 @@ public:
     int InterruptedStatus() override;
     void Finished() override;
     ProgramRun RunProgram(const QString& program, const QStringList& arguments, int timeoutMs) override;
+    ScheduleAnswer SetSchedule(const ScheduledScan& scan) override { return SetScheduledTask(scan); }
+    ScheduleAnswer RemoveSchedule() override { return RemoveScheduledTask(); }
+    ScheduleAnswer DescribeSchedule() override { return DescribeScheduledTask(); }
 };
 
 // Windows ends a process this long after its console began to close; the handler gives the scan a little less.

@@ -48,6 +48,11 @@ void WindowsPlatform::LogError(const std::string& text)
     LogErrorEvent(text);
 }
 
+void WindowsPlatform::LogNotice(const std::string& text)
+{
+    LogInformationEvent(text);
+}
+
 bool WindowsPlatform::LocalHostName(std::string& name)
 {
     return win::LocalHostName(name);

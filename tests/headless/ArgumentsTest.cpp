@@ -1,4 +1,6 @@
 // The command line's arguments: what each asks for, and every mistake told before anything is sent.
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include "headless/Arguments.h"
@@ -88,6 +90,22 @@ TEST(ParseArguments, EachMistakeSaysWhatIsWrong)
         {{"--recorrer", "--ausente-tras", "dos"}, "--ausente-tras va seguido de un número de búsquedas, de 1 a 100."},
         {{"--recorrer", "-platform", "offscreen"}, "No entiendo «-platform»."},
         {{"recorrer"}, "No entiendo «recorrer»."},
+        {{"--recorrer", "--avisar", "--sin-memoria"},
+         "--avisar necesita la memoria de equipos: no va con --sin-memoria."},
+        {{"--recorrer", "--programar"}, "--programar va el primero."},
+        {{"--programar", "0"}, "--programar toma de 1 a 1440 minutos."},
+        {{"--programar", "1441", "--recorrer"}, "--programar toma de 1 a 1440 minutos."},
+        {{"--programar", "15", "--vecindario", "--recorrer"}, "--recorrer y --vecindario no van juntos: elija uno."},
+        {{"--programar", "--programar"}, "--programar va el primero."},
+        {{"--desprogramar", "--recorrer"}, "--desprogramar va solo."},
+        {{"--cambios", "--desde"}, "Falta la fecha después de --desde."},
+        {{"--cambios", "--desde", "ayer"},
+         "No entiendo la fecha «ayer»: escríbala como 2026-03-14, 14/03/2026 o 2026-03-14T10:00."},
+        {{"--cambios", "--desde", "2026-02-30"},
+         "No entiendo la fecha «2026-02-30»: escríbala como 2026-03-14, 14/03/2026 o 2026-03-14T10:00."},
+        {{"--cambios", "--salida", "c.txt"},
+         "No conozco el formato de «c.txt» para los cambios: la extensión ha de ser .csv o .json."},
+        {{"--cambios", "--recorrer"}, "--cambios solo va con --desde y --salida: no entiendo «--recorrer»."},
         {{"--recorrer="}, "No entiendo «--recorrer=»."},
     };
     for (const auto& c : cases) {
@@ -99,10 +117,57 @@ TEST(ParseArguments, EachMistakeSaysWhatIsWrong)
 
 TEST(UsageText, NamesEveryOptionAndTheStatusOfAStop)
 {
-    const QString usage = headless::UsageText(130);
-    for (const char* option : {"--recorrer", "--vecindario", "--salida ARCHIVO", "--al-cambiar PROGRAMA",
-                               "--ausente-tras N", "--sin-memoria", "--ayuda, -h, --help, /?", "--version", "130 detenida con Ctrl-C"})
+    const QString usage = headless::UsageText(130, "/home/ana/.local/share/vindra/equipos.sqlite");
+    for (const char* option :
+         {"--recorrer", "--vecindario", "--salida ARCHIVO", "--al-cambiar PROGRAMA", "--ausente-tras N", "--sin-memoria",
+          "--ayuda, -h, --help, /?", "--version", "130 detenida con Ctrl-C", "--avisar", "--silencio",
+          "--programar [MINUTOS]", "--desprogramar", "--programado", "--cambios", "--desde FECHA",
+          "143 detenida por el sistema (SIGTERM, systemctl stop)",
+          "La memoria de equipos conocidos: /home/ana/.local/share/vindra/equipos.sqlite"})
         EXPECT_TRUE(usage.contains(QString::fromUtf8(option))) << option;
+    // A stop's status that is no signal's (Windows'): no SIGTERM to tell of.
+    EXPECT_FALSE(headless::UsageText(-1073741510).contains(QStringLiteral("143")));
+}
+
+TEST(ParseArguments, TheWatchsCommandsAndOptions)
+{
+    auto parsed = ParseArguments({"--recorrer", "--avisar", "--silencio"});
+    EXPECT_EQ(parsed.What, Action::Scan);
+    EXPECT_TRUE(parsed.Notify);
+    EXPECT_TRUE(parsed.Quiet);
+    EXPECT_FALSE(ParseArguments({"--recorrer"}).Notify);
+
+    const struct {
+        QStringList Line;
+        QString Since;
+    } dates[] = {
+        {{"--cambios"}, ""},
+        {{"--cambios", "--desde", "2026-03-14"}, "2026-03-14"},
+        {{"--cambios", "--desde=14/03/2026"}, "2026-03-14"},
+        {{"--cambios", "--desde", "2026-03-14T10:05"}, "2026-03-14T10:05:00"},
+        {{"--cambios", "--desde", "14/03/2026 10:05:30"}, "2026-03-14T10:05:30"},
+    };
+    for (const auto& c : dates) {
+        parsed = ParseArguments(c.Line);
+        EXPECT_EQ(parsed.What, Action::Changes) << parsed.Mistake.toStdString();
+        EXPECT_EQ(parsed.Since, c.Since) << c.Line.join(' ').toStdString();
+    }
+
+    // The scan's own line, a mode given when there was none, its files absolute: the scheduler starts elsewhere.
+    parsed = ParseArguments({"--programar", "--al-cambiar", "aviso", "--al-cambiar=bin/aviso", "--salida=a.csv"});
+    EXPECT_EQ(parsed.What, Action::Mistake);  // --al-cambiar twice, found by the scan's own rules
+    parsed = ParseArguments({"--programar", "45", "--al-cambiar=bin/aviso", "--salida", "a.csv", "--avisar"});
+    ASSERT_EQ(parsed.What, Action::Schedule) << parsed.Mistake.toStdString();
+    EXPECT_EQ(parsed.Minutes, 45);
+    const QString here = QDir::currentPath() + QLatin1Char('/');
+    EXPECT_EQ(parsed.Scheduled,
+              (QStringList{"--recorrer", "--al-cambiar=" + QDir::toNativeSeparators(here + "bin/aviso"), "--salida",
+                           QDir::toNativeSeparators(here + "a.csv"), "--avisar"}));
+    // A program named without a folder is looked for on the PATH, as typed.
+    EXPECT_EQ(ParseArguments({"--programar", "--al-cambiar", "aviso"}).Scheduled,
+              (QStringList{"--recorrer", "--al-cambiar", "aviso"}));
+    EXPECT_EQ(ParseArguments({"--desprogramar"}).What, Action::Unschedule);
+    EXPECT_EQ(ParseArguments({"--programado"}).What, Action::ShowSchedule);
 }
 
 }  // namespace

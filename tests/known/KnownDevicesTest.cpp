@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "FileQueries.h"
 #include "known/Remember.h"
 #include "known/Schema.h"
 
@@ -62,26 +63,8 @@ protected:
         return told;
     }
     // One value read from the file as it is.
-    std::string One(const char* sql) const
-    {
-        sqlite3* db = nullptr;
-        std::string out = "(error)";
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_open(File().string().c_str(), &db) == SQLITE_OK &&
-            sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
-            out = sqlite3_column_text(statement, 0) ? reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))
-                                                    : "(null)";
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        return out;
-    }
-    void Sql(const char* sql) const
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(File().string().c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-        sqlite3_close(db);
-    }
+    std::string One(const char* sql) const { return OneValue(File(), sql); }
+    void Sql(const char* sql) const { RunSql(File(), sql); }
 
     QTemporaryDir dir;
 };

@@ -17,6 +17,7 @@ display library and runs with no DISPLAY.
 import csv
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -51,7 +52,8 @@ def report_lines(path):
 
 
 def ods_rows(path):
-    """The rows of the first sheet of an .ods file: (value type, text) per cell."""
+    """The rows of the first sheet of an .ods file: (value type, text) per cell; a date cell's text is its value
+    (ISO 8601), whatever form the sheet shows it in."""
     with zipfile.ZipFile(path) as archive:
         root = ElementTree.fromstring(archive.read("content.xml"))
     rows = []
@@ -62,6 +64,8 @@ def ods_rows(path):
             repeat = int(cell.get(f"{{{ODS['table']}}}number-columns-repeated", "1"))
             kind = cell.get(f"{{{ODS['office']}}}value-type", "")
             text = "\n".join("".join(p.itertext()) for p in cell.findall("text:p", ODS))
+            if kind == "date":
+                text = cell.get(f"{{{ODS['office']}}}date-value", "")
             cells.extend([(kind, text)] * min(repeat, 16))
         while cells and cells[-1] == ("", ""):
             cells.pop()
@@ -71,15 +75,16 @@ def ods_rows(path):
 
 
 def check_spreadsheet(lab, scanner, out, name, failures):
-    """The .csv converted by LibreOffice as Excel opens it in a Spanish locale (";" between cells, UTF-8), then
-    every cell compared with what was written, and the "=" name kept as text."""
+    """The .csv converted by LibreOffice as Excel opens it in a Spanish locale (";" between cells, UTF-8, the
+    language es-ES), then every cell compared with what was written, the times read as dates, and the "=" name kept
+    as text."""
     with open(os.path.join(out, name), encoding="utf-8-sig", newline="") as file:
         written = list(csv.reader(file, delimiter=";"))
     profile = tempfile.mkdtemp(prefix="vindra-lab-office-")
     try:
         started = time.monotonic()
         result = lab.run(scanner, ["soffice", f"-env:UserInstallation=file://{profile}", "--headless",
-                                   "--infilter=CSV:59,34,76,1", "--convert-to", "ods", "--outdir", out,
+                                   "--infilter=CSV:59,34,76,1,,3082", "--convert-to", "ods", "--outdir", out,
                                    os.path.join(out, name)], timeout=180)
         print(f"soffice: {time.monotonic() - started:.1f} s")
     finally:
@@ -91,6 +96,14 @@ def check_spreadsheet(lab, scanner, out, name, failures):
     read = ods_rows(converted)
     # LibreOffice keeps no empty cells at a row's end: each row is padded back to the length written.
     texts = [[text for _, text in row] for row in read]
+    # The times, written day first ("14/03/2026 10:00:00"), come back as dates: compared by their values.
+    for i, row in enumerate(written[1:], start=1):
+        for j, cell in enumerate(row):
+            day = re.fullmatch(r"(\d\d)/(\d\d)/(\d{4}) (\d\d:\d\d:\d\d)", cell)
+            if day:
+                row[j] = f"{day.group(3)}-{day.group(2)}-{day.group(1)}T{day.group(4)}"
+                if i < len(read) and j < len(read[i]) and read[i][j][0] != "date":
+                    failures.append(f"{name}: the time {cell} is not read as a date: {read[i][j]}")
     padded = [row + [""] * (len(written[i]) - len(row)) if i < len(written) else row for i, row in enumerate(texts)]
     if padded != written:
         failures.append(f"{name}: LibreOffice read {padded}, written {written}")

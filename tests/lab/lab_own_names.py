@@ -134,7 +134,7 @@ def main():
         if data and not data.startswith(b"\xef\xbb\xbf"):
             failures.append("the export does not start with UTF-8's byte order mark")
         rows = list(csv.reader(io.StringIO(data[3:].decode("utf-8"), newline=""), delimiter=";"))
-        if data and (not rows or rows[0] != HEADER):
+        if data and (not rows or rows[0] != HEADER + ["Escaneos"]):
             failures.append(f"the export's header: {rows[:1]}")
         exported = {row[1]: row for row in rows[1:]}
         if data and sorted(exported) != sorted(host.ip for host in hosts):
@@ -142,7 +142,8 @@ def main():
         elif data:
             if exported[printer.ip][9] != OWN_NAME or exported[printer.ip][0] != "impresora.lab":
                 failures.append(f"the export's printer row: {exported[printer.ip]}")
-            if exported[phone.ip][5] != "" or exported[laptop.ip][5] != "no" or exported[printer.ip][5] != "sí":
+            if exported[phone.ip][5] != "no escaneado" or exported[laptop.ip][5] != "no" or \
+                    exported[printer.ip][5] != "sí":
                 failures.append(f"the export's echo column: {exported[phone.ip]}, {exported[laptop.ip]}")
 
         # A new program: the own name comes back from the memory.

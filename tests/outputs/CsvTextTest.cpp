@@ -53,7 +53,7 @@ TEST(CsvBytes, ByteOrderMarkThenTheHeaderRowThenOneQuotedRowPerDevice)
     EXPECT_EQ(CsvBytes({row, DeviceRow{}}),
               Bom + Header +
                   QStringLiteral("\"impresora\";\"192.168.1.23\";\"00-1A-2B-3C-4D-5E\";\"Brother Industries, LTD.\";"
-                                 "\"mDNS\";\"no\";\"vuelve\";\"2026-12-01T09:00:00\";\"2026-12-13T08:00:00\";"
+                                 "\"mDNS\";\"no\";\"vuelve\";\"01/12/2026 09:00:00\";\"13/12/2026 08:00:00\";"
                                  "\"Impresora de la entrada\";\"no\"\r\n")
                       .toUtf8() +
                   "\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\"\r\n");

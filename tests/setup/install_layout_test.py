@@ -48,6 +48,10 @@ class InstalledLayout(unittest.TestCase):
         with open(os.path.join(units, "vindra-recorrido.service")) as file:
             service = file.read()
         self.assertIn("\nExecStart=/usr/bin/vindra --recorrer ", service)
+        # The user's own options come from one place, never a second ExecStart=.
+        self.assertEqual(service.count("\nExecStart="), 1)
+        self.assertTrue(service.split("\nExecStart=")[1].split("\n")[0].endswith(" $VINDRA_OPCIONES"), service)
+        self.assertIn("\nEnvironmentFile=-%E/vindra/recorrido.env\n", service)
         # systemd-analyze checks that the command exists: a copy of the units names the one in the folder.
         check = self.path("check")
         os.mkdir(check)
@@ -60,6 +64,22 @@ class InstalledLayout(unittest.TestCase):
                                  os.path.join(check, "vindra-recorrido.service")], capture_output=True, text=True)
         # An unknown key is only warned about: no word at all is the pass.
         self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
+
+    def test_a_users_own_installation_puts_the_units_where_the_user_manager_reads_them(self):
+        with tempfile.TemporaryDirectory(prefix="vindra-home-") as home:
+            prefix = os.path.join(home, ".local")
+            subprocess.run(["cmake", "--install", BUILD, "--prefix", prefix], check=True, capture_output=True)
+            units = os.path.join(prefix, "share/systemd/user")
+            self.assertEqual(sorted(os.listdir(units)), ["vindra-recorrido.service", "vindra-recorrido.timer"])
+            self.assertFalse(os.path.exists(os.path.join(prefix, "lib/systemd")))
+            # The user manager's own search path for that home holds the folder.
+            runtime = os.path.join(home, "run")
+            os.mkdir(runtime, 0o700)
+            environment = {key: value for key, value in os.environ.items() if not key.startswith("XDG_")}
+            paths = subprocess.run(["systemd-analyze", "--user", "unit-paths"], capture_output=True, text=True,
+                                   env=dict(environment, HOME=home, XDG_RUNTIME_DIR=runtime))
+            self.assertIn(units, paths.stdout.splitlines(), paths.stdout + paths.stderr)
+
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"])

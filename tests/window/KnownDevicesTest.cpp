@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QHeaderView>
@@ -15,12 +16,16 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
 #include <sqlite3.h>
 
 #include "MemoryWindowTest.h"
+#include "window/ChangesModel.h"
+#include "window/ChangesView.h"
 #include "window/KnownDevicesModel.h"
 #include "window/KnownDevicesWindow.h"
 #include "window/OwnNameDialog.h"
@@ -527,9 +532,9 @@ TEST_F(KnownDevices, ExportWritesTheRowsShownInTheScansSpreadsheetFile)
     };
     const QString header = QStringLiteral("\"Nombre\";\"Dirección IP\";\"MAC\";\"Fabricante de la tarjeta\";\"Origen "
                                           "del nombre\";\"Contestó al eco\";\"Estado\";\"Visto por primera vez\";"
-                                          "\"Visto por última vez\";\"Nombre propio\";\"MAC privada\"");
+                                          "\"Visto por última vez\";\"Nombre propio\";\"MAC privada\";\"Escaneos\"");
     const QString printer = QStringLiteral("\"impresora\";\"192.168.1.20\";\"00-1A-2B-00-00-20\";\"\";\"\";\"sí\";\"\";"
-                                           "\"14/03/2026 11:00\";\"14/03/2026 12:00\";\"impresora de recepción\";\"no\"");
+                                           "\"14/03/2026 11:00:12\";\"14/03/2026 12:00:25\";\"impresora de recepción\";\"no\";\"2\"");
 
     // Cancelled: nothing written.
     QTest::mouseClick(known->Exportar, Qt::LeftButton);
@@ -543,13 +548,13 @@ TEST_F(KnownDevices, ExportWritesTheRowsShownInTheScansSpreadsheetFile)
     QTest::mouseClick(known->Exportar, Qt::LeftButton);
     EXPECT_EQ(exported(QStringLiteral("todos.csv")),
               (QStringList{header,
-                           QStringLiteral("\"'=cmd|' /C calc'!A0\";\"192.168.1.40\";\"00-1A-2B-00-00-40\";\"\";\"\";\"\";"
-                                          "\"\";\"14/03/2026 11:00\";\"14/03/2026 11:00\";\"\";\"no\""),
+                           QStringLiteral("\"'=cmd|' /C calc'!A0\";\"192.168.1.40\";\"00-1A-2B-00-00-40\";\"\";\"\";"
+                                          "\"no escaneado\";\"\";\"14/03/2026 11:00:12\";\"14/03/2026 11:00:12\";\"\";\"no\";\"1\""),
                            QStringLiteral("\"portatil\";\"192.168.1.30\";\"00-1A-2B-00-00-30\";\"\";\"\";\"no\";\"\";"
-                                          "\"14/03/2026 11:00\";\"14/03/2026 12:00\";\"\";\"no\""),
+                                          "\"14/03/2026 11:00:12\";\"14/03/2026 12:00:25\";\"\";\"no\";\"2\""),
                            printer,
                            QStringLiteral("\"\";\"192.168.1.1\";\"00-1A-2B-00-00-01\";\"\";\"\";\"sí\";\"\";"
-                                          "\"14/03/2026 11:00\";\"14/03/2026 12:00\";\"\";\"no\""),
+                                          "\"14/03/2026 11:00:12\";\"14/03/2026 12:00:25\";\"\";\"no\";\"2\""),
                            QString()}));
     EXPECT_TRUE(known->Status->text().endsWith(QStringLiteral("4 equipos exportados a ") +
                                                QDir::toNativeSeparators(os.ChosenFile) + u'.'))
@@ -568,6 +573,73 @@ TEST_F(KnownDevices, ExportWritesTheRowsShownInTheScansSpreadsheetFile)
     EXPECT_EQ(os.Messages[0].Text, QStringLiteral("No se pudo exportar a %1: no se puede crear el archivo (la carpeta "
                                                   "no existe).")
                                        .arg(QDir::toNativeSeparators(os.ChosenFile)));
+}
+
+TEST_F(KnownDevices, TheChangesViewListsEveryChangeKeptFiltersExportsAndCountsWhatCameSinceItWasLookedAt)
+{
+    Scan();
+    Name(Net + "20", Reception);
+    Host(Net + "40", Phone, "telefono");
+    os.Echoes.erase(Net + "30");
+    Scan();  // the phone new, the laptop absent
+    KnownDevicesWindow* known = Open();
+    ASSERT_NE(known, nullptr);
+    ChangesView* changes = known->Changes;
+    const int tab = known->Views->indexOf(changes);
+    EXPECT_EQ(known->Views->tabText(tab), QStringLiteral("Cambios (2)"));
+    EXPECT_EQ(known->Views->currentIndex(), 0);  // the devices first, as ever
+    known->Views->setCurrentIndex(tab);
+    EXPECT_EQ(known->Views->tabText(tab), QStringLiteral("Cambios"));
+    const auto rows = [&] {
+        Table cells;
+        for (int row = 0; row < changes->Model->rowCount(); ++row)
+            cells.push_back({changes->Model->Text(row, ChangesModel::Kind).toStdString(),
+                             changes->Model->Text(row, ChangesModel::Name).toStdString(),
+                             changes->Model->Text(row, ChangesModel::Address).toStdString()});
+        return cells;
+    };
+    EXPECT_EQ(rows(), (Table{{"nuevo", "telefono", "192.168.1.40"}, {"ausente", "portatil", "192.168.1.30"}}));
+    EXPECT_EQ(changes->Status->text(),
+              QStringLiteral("2 cambios guardados. 2 cambios desde la última vez que miró esta lista."));
+
+    changes->Kinds->setCurrentIndex(changes->Kinds->findText(QStringLiteral("ausente")));
+    EXPECT_EQ(rows(), (Table{{"ausente", "portatil", "192.168.1.30"}}));
+    changes->Kinds->setCurrentIndex(0);
+    Type(changes->Device, QStringLiteral("00-1A-2B-00-00-4"));  // by MAC, any case
+    EXPECT_EQ(rows(), (Table{{"nuevo", "telefono", "192.168.1.40"}}));
+    changes->Device->clear();
+    changes->Since->setDate(os.Epoch.date().addDays(1));
+    EXPECT_EQ(rows(), Table{});
+    EXPECT_FALSE(changes->Exportar->isEnabled());
+    changes->Since->setDate(os.Epoch.date());
+    EXPECT_EQ(rows().size(), 2u);
+
+    os.ChosenFile = dir.path() + QStringLiteral("/cambios.csv");
+    QTest::mouseClick(changes->Exportar, Qt::LeftButton);
+    QFile file(os.ChosenFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("\"Cuándo\";\"Cambio\";\"Nombre\";\"Nombre propio\";\"Dirección IP\";\"MAC\";"
+                                       "\"Antes\";\"Red\";\"Modo\""));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(";\"nuevo\";\"telefono\";\"\";\"192.168.1.40\";\"00-1A-2B-00-00-40\";"
+                                                 "\"\";\"192.168.1.0/24\";\"recorrido\"")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(changes->Status->text().endsWith(QStringLiteral("2 cambios exportados a ") +
+                                                 QDir::toNativeSeparators(os.ChosenFile) + u'.'));
+
+    // Looked at, closed, opened again after one more change: that one alone is new to the user.
+    known->close();
+    QApplication::processEvents();
+    os.Echoes.erase(Net + "40");
+    Scan();
+    known = Open();
+    ASSERT_NE(known, nullptr);
+    EXPECT_EQ(known->Views->tabText(known->Views->indexOf(known->Changes)), QStringLiteral("Cambios (1)"));
+    EXPECT_TRUE(known->Changes->Status->text().endsWith(QStringLiteral("1 cambio desde la última vez que miró esta "
+                                                                       "lista.")))
+        << known->Changes->Status->text().toStdString();
+    EXPECT_EQ(known->Changes->Model->rowCount(), 3);
 }
 
 TEST_F(KnownDevices, ForgettingAsksOnceAndTakesTheDevicesOutOfTheMemory)
@@ -627,8 +699,10 @@ TEST_F(KnownDevices, TheKeyboardReachesEveryControlAndEditsOwnNamesInPlace)
         visited.push_back(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    EXPECT_EQ(visited, (std::vector<QWidget*>{known->Networks, known->Filter, known->PrivateOnly, known->Table,
-                                              known->Exportar, known->Olvidar, known->Cerrar}));
+    // The views' tabs last: the arrows there go to "Cambios".
+    EXPECT_EQ(visited, (std::vector<QWidget*>{known->Networks, known->Filter, known->PrivateOnly,
+                                              known->Table, known->Exportar,
+                                              known->Olvidar, known->Cerrar, known->Views->tabBar()}));
     EXPECT_EQ(QApplication::focusWidget(), known->Networks);
 
     // F2 or Enter on any cell of a row edits that row's own name; Enter again keeps it.
