@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "platform/linux/ProcessGroup.h"
 #include "platform/qt/ProgramRunner.h"
 
 namespace platform::sys {
@@ -85,7 +86,8 @@ void SystemConsole::Finished() {}
 
 ProgramRun SystemConsole::RunProgram(const QString& program, const QStringList& arguments, int timeoutMs)
 {
-    return qt::RunDirectly(program, arguments, timeoutMs);
+    ProcessGroup group;
+    return qt::RunDirectly(program, arguments, timeoutMs, group, [] { return StopSignal != 0; });
 }
 
 }  // namespace platform::sys
