@@ -233,7 +233,7 @@ def _empty_sources(lab):
     octets the lab's hosts use (up to 99), then the next /24's."""
     own = [f"{lab.subnet}.{octet}" for octet in range(100, 255)]
     own += [f"{lab.subnet}.{octet}" for octet in range(1, 100) if octet not in EMPTY_SPARED]
-    first, second, third, _ = lab.subnet.split(".")
+    first, second, third = lab.subnet.split(".")
     following = [f"{first}.{second}.{int(third) + 1}.{octet}" for octet in range(1, 255)]
     return (own + following)[:EMPTY_SOURCES]
 
