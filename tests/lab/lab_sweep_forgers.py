@@ -24,33 +24,14 @@ BIN = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE, "build", "bin"))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
 from labdaemons import start_avahi, start_nmbd, start_wsdd  # noqa: E402
 from netlab import Lab, require_root  # noqa: E402
+from lab_reverse_names import reverse, window_sweep  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ATTACKERS = os.path.join(HERE, "neighbourhood_attackers.py")
 SUBNET = "198.18.49"
 RUNS = int(os.environ.get("VINDRA_SWEEP_FORGER_RUNS", "10"))
 SWEEPS = int(os.environ.get("VINDRA_SWEEP_FORGER_SWEEPS", "1"))
-SWEEP_LIMIT_MS = 200000
 READY_SECONDS = 30
-
-
-def reverse(lab, scanner, address):
-    result = lab.run(scanner, [os.path.join(BIN, "labprobe"), "reverse", address], timeout=30)
-    if result.returncode != 0:
-        raise AssertionError(f"labprobe reverse {address} failed: {result.stderr}")
-    fields = dict(line.split("=", 1) for line in result.stdout.splitlines() if "=" in line)
-    return fields.get("name", ""), fields.get("source", "")
-
-
-def window_sweep(lab, scanner):
-    """The rows (name, address, MAC) of one subnet sweep of the real window."""
-    program = os.path.join(lab.copy_for_anyone(BIN, "labwindow"), "labwindow")
-    argv = ["env", "-u", "COMPUTERNAME", "QT_QPA_PLATFORM=offscreen", program,
-            "--mode", "ap", "--limit-ms", str(SWEEP_LIMIT_MS)]
-    result = lab.run(scanner, argv, user="nobody", timeout=SWEEP_LIMIT_MS / 1000 + 30)
-    if result.returncode != 0:
-        raise AssertionError(f"labwindow ended with {result.returncode}: {result.stdout} {result.stderr}")
-    return [tuple(line[4:].split("|")) for line in result.stdout.splitlines() if line.startswith("ROW ")]
 
 
 def main():
@@ -81,17 +62,22 @@ def main():
                                  [{"label_hex": b"zz-forged-quiet".hex(), "a": quiet.ip}]]}, out)
         lab.popen(announcer, ["/usr/bin/python3", ATTACKERS, "forge-mdns", announced])
 
+        def lookup(address):
+            """The name labprobe reverse gives address and the service it says gave it."""
+            name, _ = reverse(lab, scanner, address)
+            return name, reverse.sources[address]
+
         expected = {alpha.ip: ("alpha-ws", "mdns"), win.ip: ("", "none"), nb.ip: ("NBSTATBOX", "netbios"),
                     quiet.ip: ("", "none")}
         # Ready once the daemons have claimed their names.
         deadline = time.monotonic() + READY_SECONDS
         while time.monotonic() < deadline:
-            if reverse(lab, scanner, alpha.ip)[0] and reverse(lab, scanner, nb.ip)[0]:
+            if lookup(alpha.ip)[0] and lookup(nb.ip)[0]:
                 break
             time.sleep(0.5)
         kept = 0
         for run in range(RUNS):
-            got = {address: reverse(lab, scanner, address) for address in expected}
+            got = {address: lookup(address) for address in expected}
             wrong = {address: answer for address, answer in got.items() if answer != expected[address]}
             if wrong:
                 failures.append(f"reverse run {run}: {wrong}, expected {expected}")
@@ -103,7 +89,7 @@ def main():
         mac = {host.ip: host.mac.upper().replace(":", "-") for host in (alpha, win, nb, quiet)}
         wanted = {alpha.ip: "alpha-ws", win.ip: "WIN-PC", nb.ip: "NBSTATBOX", quiet.ip: "Router/AP"}
         for sweep in range(SWEEPS):
-            rows = window_sweep(lab, scanner)
+            rows, _ = window_sweep(lab, scanner)
             for row in rows:
                 print("   ", " | ".join(row))
             listed = {address: (name, card) for name, address, card in rows}
