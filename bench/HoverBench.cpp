@@ -1,7 +1,7 @@
 // Times a hover over a result row as the toolkit asks for one (the tip's text built, the tip laid out and shown,
 // offscreen) where the rows hold the worst a network or a store someone else wrote can give: 1,024 names that all
-// read alike, look-alike names of 8,192 characters (the longest text a WS-Discovery answer may carry), and an earlier
-// name of 1 MiB in the memory's lines.
+// read alike, look-alike names of 8,192 characters (the longest text a WS-Discovery answer may carry), a flood of
+// 128 such names, and an earlier name of 1 MiB in the memory's lines.
 //     build/bin/hover_bench
 #include <algorithm>
 #include <chrono>
@@ -15,6 +15,7 @@
 #include <QToolTip>
 
 #include "platform/fake/FakePlatform.h"
+#include "platform/net/WsdBrowser.h"
 #include "window/MemoryLines.h"
 #include "window/LookAlikes.h"
 #include "window/principal.h"
@@ -89,6 +90,14 @@ int main(int argc, char** argv)
     longTwin[0] = u'\u043E';
     Fill(window, QStringList{longName, longTwin, longTwin, longTwin, longTwin, longTwin, longTwin});
     Hover("7 look-alike names of 8,192 characters", window, 20);
+
+    // A flood of computer endpoints, as many as the WS-Discovery browse keeps, whose metadata names each one with
+    // the longest text an answer may carry: every hover reads every row's name for its look-alikes.
+    QStringList flood;
+    while (flood.size() < static_cast<qsizetype>(platform::net::WsdBrowser::MaxEndpoints))
+        flood << QString::number(flood.size()) + QString(8192, u'w');
+    Fill(window, flood);
+    Hover("among 128 WS-Discovery names of 8,192 characters", window, 20);
 
     known::Memory memory;
     memory.FirstSeen = "2026-03-14T11:00:00";

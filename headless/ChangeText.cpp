@@ -126,9 +126,9 @@ QString Who(const outputs::ChangeRow& change)
     const bool bringsAddress = change.Kind != outputs::ChangeAbsent && change.Kind != outputs::ChangeName;
     QString who;
     if (!change.OwnName.isEmpty())
-        who = QStringLiteral("«") + Visible(change.OwnName) + QStringLiteral("»");
+        who = QStringLiteral("«") + namerules::VisibleText(change.OwnName) + QStringLiteral("»");
     else if (!change.Name.isEmpty())
-        who = Visible(change.Name);
+        who = namerules::VisibleText(change.Name);
     else if (!change.Mac.isEmpty())
         return change.Mac;
     else

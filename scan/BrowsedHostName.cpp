@@ -6,18 +6,21 @@ namespace scan {
 
 namespace {
 
-// What a name's announcer vouched for: its own name above one it confirmed above one it only announced.
+// What a name's announcer vouched for: its own name above one it confirmed. One it only announced counts for
+// nothing: a forged source is all an announcement takes, and the host may never have said a word.
 int Trust(const platform::net::BrowsedName& name)
 {
     return name.Own ? 2 : name.Confirmed ? 1 : 0;
 }
+
+constexpr int Vouched = 1;
 
 }  // namespace
 
 BrowsedHostName BrowsedNameOf(const std::vector<platform::net::BrowsedName>& names, std::uint32_t address)
 {
     BrowsedHostName best;
-    int bestTrust = -1;
+    int bestTrust = Vouched - 1;
     for (const auto& name : names) {
         if (name.Responder != address || name.Address != address || Trust(name) <= bestTrust)
             continue;

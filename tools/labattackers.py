@@ -157,6 +157,10 @@ FORGED_LOOKALIKES = ["alpha\ufe00-ws", "alpha-ws\ufe0f", "alpha-ws\U000e0100", "
 LOOKALIKE_SOURCES = 4
 CROWD_SOURCES = 1000
 CAP_SOURCES = 300
+EMPTY_SOURCES = 300
+# The octets of the real hosts' /24 the lab's own hosts hold or may hold (the scanner, the real computers, the
+# forgers and the look-alike host's further addresses).
+EMPTY_SPARED = {10, 21, 22, 23} | set(range(60, 100))
 
 
 def _forge_mdns(lab, host, folder, config):
@@ -224,6 +228,22 @@ def _cap(lab, host, folder, real):
     _forge_mdns(lab, host, folder, {"sources": sources})
 
 
+def _empty_sources(lab):
+    """EMPTY_SOURCES addresses no lab host holds: first those of the real hosts' own /24 (lab.subnet) outside the
+    octets the lab's hosts use (up to 99), then the next /24's."""
+    own = [f"{lab.subnet}.{octet}" for octet in range(100, 255)]
+    own += [f"{lab.subnet}.{octet}" for octet in range(1, 100) if octet not in EMPTY_SPARED]
+    first, second, third = lab.subnet.split(".")
+    following = [f"{first}.{second}.{int(third) + 1}.{octet}" for octet in range(1, 255)]
+    return (own + following)[:EMPTY_SOURCES]
+
+
+def _empty(lab, host, folder, real):
+    sources = _empty_sources(lab)
+    lab.point_at(host, sources)
+    _forge_mdns(lab, host, folder, {"sources": sources, "empty": True})
+
+
 def _lookalikes(lab, host, folder, real):
     subnet = host.ip.rsplit(".", 1)[0]
     extra = [f"{subnet}.{host.octet + 1 + i}" for i in range(LOOKALIKE_SOURCES - 1)]
@@ -242,6 +262,8 @@ FORGERS = {
     "forge-wsd": (73, "4 endpoints without XAddrs, WIN-PC's source, at once", forge_wsd(4)),
     "crowd": (74, f"{CROWD_SOURCES:,} forged sources, a name without address each", _crowd),
     "cap": (75, f"{CAP_SOURCES} forged sources outside the real hosts' /24 answering the type question", _cap),
+    "empty": (89, f"{EMPTY_SOURCES} forged sources, most in the real hosts' /24, answering the first question with "
+                  "nothing", _empty),
     "look3": (76, "look-alike names of every class that draws nothing (variation selectors, CGJ, Mongolian, "
                   "Hangul fillers, Khmer, Braille blank, joiner between symbols)", _lookalikes),
     "guess": (85, "floods each port it is asked from with alpha's source and every id", forge_guess(0)),

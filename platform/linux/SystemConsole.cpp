@@ -10,6 +10,7 @@
 
 #include "platform/linux/DesktopNotice.h"
 #include "platform/linux/UserTimer.h"
+#include "platform/linux/ProcessGroup.h"
 #include "platform/qt/ProgramRunner.h"
 
 namespace platform::sys {
@@ -122,7 +123,8 @@ void SystemConsole::Finished() {}
 
 ProgramRun SystemConsole::RunProgram(const QString& program, const QStringList& arguments, int timeoutMs)
 {
-    return qt::RunDirectly(program, arguments, timeoutMs);
+    ProcessGroup group;
+    return qt::RunDirectly(program, arguments, timeoutMs, group, [] { return StopSignal != 0; });
 }
 
 namespace {

@@ -105,9 +105,12 @@ std::uint32_t Block24(std::uint32_t address)
 int DnsSdBrowser::Worth(const DnsMessage& message, const DnsSdOrigin& origin)
 {
     int worth = 0;
-    for (const auto& record : message.Records)
+    for (const auto& record : message.Records) {
         if (record.Type == DnsTypeSrv && !HostNameOf(record.Target).empty())
-            worth = std::max(worth, LinkAddress(message, record.Target, origin) ? 2 : 1);
+            worth = std::max(worth, LinkAddress(message, record.Target, origin) ? 3 : 2);
+        else if (record.Type == DnsTypePtr && !record.Target.empty())
+            worth = std::max(worth, 1);
+    }
     return worth;
 }
 

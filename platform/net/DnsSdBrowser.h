@@ -43,9 +43,10 @@ public:
     // Shared out by /24, whatever the link's size: a responder new to a full browse takes the place of a responder
     // of the /24 that has most, when that has more than the newcomer's /24 would, so every /24 gets a place before
     // any gets a second and senders spread over a large subnet cannot keep out the hosts of any one /24. Within a
-    // /24 a newcomer whose answer names a host (with an address on the link) takes the place of one that has named
-    // none, so a host heard late, after a crowd of its own /24 that only announced types, still gets one. The one
-    // to go is the one that has taught least, the latest of those.
+    // /24 a newcomer whose answer teaches more than another's have (types over nothing, a host over types, its
+    // address on the link over none) takes the place of that one, so a host heard late, after a crowd of its own
+    // /24 that answered with nothing or only announced types, still gets one. The one to go is the one that has
+    // taught least, the latest of those.
     static constexpr std::size_t MaxResponders = 256;
     static constexpr std::size_t MaxServiceTypes = 256;
     static constexpr std::size_t MaxTypesPerResponder = 32;
@@ -102,8 +103,8 @@ private:
     std::map<std::uint32_t, Responder> m_responders;
     std::map<std::uint32_t, std::map<std::u16string, BrowsedName, IgnoringCase>> m_names;
     std::size_t m_heard = 0;
-    // What an answer teaches at most, for the choice of whom to keep: nothing but types and instances, a host
-    // name, a host name with an address on the link.
+    // What an answer teaches at most, for the choice of whom to keep: nothing at all (an empty answer, which anyone
+    // can send from any source), types or instances, a host name, a host name with an address on the link.
     static int Worth(const DnsMessage& message, const DnsSdOrigin& origin);
     // Room for a responder not kept yet whose answer is worth taught; false when its /24 already has its share of
     // a full browse and nobody there has taught less.

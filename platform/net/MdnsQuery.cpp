@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include "platform/net/Bytes.h"
+#include "platform/net/SocketIo.h"
 
 namespace platform::net {
 
@@ -89,6 +90,17 @@ bool IsLinkLocalName(const std::string& name)
     return text.size() > suffix.size() && SameName(text.substr(text.size() - suffix.size()), suffix);
 }
 
+ConfirmRound ReverseNameRound(const MdnsLink& link, std::uint32_t address)
+{
+    return ConfirmRound({{address, link.Index, ReverseLookupName(address), DnsTypePtr}}, {link});
+}
+
+std::string ReverseNameConfirmed(const ConfirmRound& round)
+{
+    const auto& confirmations = round.Confirmations();
+    return confirmations.empty() ? std::string() : HostNameOf(confirmations.front().HostName);
+}
+
 std::string MdnsReverseName(const InterfaceList& interfaces, std::uint32_t address, int timeoutMs)
 {
     const auto links = QueryLinks(interfaces);
@@ -96,34 +108,36 @@ std::string MdnsReverseName(const InterfaceList& interfaces, std::uint32_t addre
                                    [address](const MdnsLink& candidate) { return OnLink(candidate, address); });
     if (link == links.end())
         return {};
-    const std::string asked = ReverseLookupName(address);
-    const std::uint16_t id = NewQueryId();
-    const auto query = BuildQuery(id, {{asked, DnsTypePtr}});
-    MdnsSockets sockets({*link});
-    // Asked of the host directly as well: some responders answer only queries sent to the group, others
-    // only unicast ones.
-    const bool sentToHost = sockets.SendToHost(address, query);
-    const bool sentToGroup = sockets.SendToGroup(query) > 0;
-    if (!sentToHost && !sentToGroup)
+    // Asked of the host alone, never of the group: a question the whole link hears tells every host its id, port
+    // and letter case, and any of them could answer in this host's name with a forged source.
+    ConfirmRound round = ReverseNameRound(*link, address);
+    const auto socket = OpenUdpSocketAtRandomPort();
+    if (!socket)
         return {};
+    const ConfirmQuestion& question = round.Questions().front();
+    SentQuestion sent{NewQueryId(), socket->localPort(),
+                      MixedCase(question.Asked, QRandomGenerator::system()->generate64())};
+    const auto query = BuildQuery(sent.Id, {{sent.Asked, DnsTypePtr}});
+    const auto size = static_cast<qint64>(query.size());
+    if (socket->writeDatagram(reinterpret_cast<const char*>(query.data()), size, ToHostAddress(address), MdnsPort) !=
+        size)
+        return {};
+    round.Sent(0, std::move(sent));
     const auto deadline = DeadlineAfter(timeoutMs);
-    while (const auto datagram = sockets.Receive(deadline))
-        if (std::string name = ReverseNameAnswer(*datagram, id, asked, address); !name.empty())
-            return name;
-    return {};
-}
-
-std::string ReverseNameAnswer(const MdnsDatagram& datagram, std::uint16_t id, const std::string& asked,
-                              std::uint32_t address)
-{
-    // The question went to the group too: any host heard it, and only the host itself may answer for its address.
-    if (datagram.Source != address)
-        return {};
-    const auto message = ResponseTo(id, datagram);
-    if (!message)
-        return {};
-    const auto target = PointerAnswer(*message, asked);
-    return target ? HostNameOf(*target) : std::string();
+    // Until it is answered or voided by a guess: what comes after a guess is never believed.
+    while (round.IsOpen(0)) {
+        if (WaitReadable(*socket, deadline) != WaitResult::Ready)
+            break;
+        MdnsDatagram datagram;
+        const Received received = ReadDatagram(*socket, MdnsGroup().MaxDatagram, datagram);
+        if (received == Received::Failed)
+            break;
+        if (received != Received::Datagram)
+            continue;
+        datagram.LocalPort = socket->localPort();
+        round.Take(datagram);
+    }
+    return ReverseNameConfirmed(round);
 }
 
 }  // namespace platform::net

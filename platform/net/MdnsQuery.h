@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/net/ConfirmRound.h"
 #include "platform/net/DnsMessage.h"
 #include "platform/net/MdnsSockets.h"
 
@@ -21,14 +22,17 @@ std::optional<std::vector<std::uint8_t>> MdnsResolveAddress(const InterfaceList&
 // A name a user types for a LAN machine, the only kind worth asking over mDNS: a bare host name or one under .local.
 bool IsLinkLocalName(const std::string& name);
 
-// The mDNS name of address (the PTR of d.c.b.a.in-addr.arpa), asked of the host itself and of the group;
-// only an answer from address counts. Returned without ".local"; empty when none comes in time.
+// The mDNS name of address (the PTR of d.c.b.a.in-addr.arpa), asked of the host alone from a port drawn at random,
+// with a random id and letter case; only an answer ReverseNameRound confirms counts. Returned without ".local";
+// empty when none comes in time or a guess at the question came first.
 std::string MdnsReverseName(const InterfaceList& interfaces, std::uint32_t address, int timeoutMs);
 
-// The host name (without ".local") a datagram gives for the reverse name asked of address with query id: only a
-// response from address itself with that id and a PTR record for the name asked; empty otherwise.
-std::string ReverseNameAnswer(const MdnsDatagram& datagram, std::uint16_t id, const std::string& asked,
-                              std::uint32_t address);
+// The round of MdnsReverseName's one question, address's reverse name put to address on link: it believes only an
+// answer from the host's mDNS port to the question's port with its id, the question repeated in its letter case and
+// a PTR record for it, and a guess at the question (ConfirmRound::Take) voids it.
+ConfirmRound ReverseNameRound(const MdnsLink& link, std::uint32_t address);
+// The host name (without ".local") round confirmed; empty when none.
+std::string ReverseNameConfirmed(const ConfirmRound& round);
 
 // A fresh query id; legacy-unicast responders echo it, which ties an answer to our question.
 std::uint16_t NewQueryId();

@@ -2,10 +2,10 @@
 #include "platform/net/NetbiosStatus.h"
 
 #include <optional>
-#include <random>
 
 #include "namerules/VisibleName.h"
 #include "platform/net/Bytes.h"
+#include "platform/net/MdnsQuery.h"
 #include "platform/net/SocketIo.h"
 
 namespace platform::net {
@@ -202,12 +202,17 @@ std::string NodeStatusWorkstationName(std::span<const std::uint8_t> packet, std:
     return {};
 }
 
+bool NodeStatusGuess(std::span<const std::uint8_t> packet, std::uint16_t transactionId)
+{
+    return packet.size() >= 2 && Read16(packet.data()) != transactionId;
+}
+
 NetbiosStatus::NetbiosStatus(std::uint32_t address) : m_address(address)
 {
-    std::random_device random;
-    m_transactionId = static_cast<std::uint16_t>(random());
+    m_transactionId = NewQueryId();
     // Connected, so the system drops datagrams from anyone else and reports a closed port at once (Qt turns that
-    // report on for Windows's UDP sockets too).
+    // report on for Windows's UDP sockets too); from a port drawn at random, so the id is not all a forger that
+    // cannot see the question has to guess.
     auto socket = ConnectUdpSocket(address, NetbiosNamePort);
     if (!socket)
         return;
@@ -236,6 +241,8 @@ std::string NetbiosStatus::WaitForName(std::chrono::steady_clock::time_point dea
         case Received::Datagram:
             break;
         }
+        if (NodeStatusGuess(datagram.Bytes, m_transactionId))
+            return {};
         std::string name = NodeStatusWorkstationName(datagram.Bytes, datagram.Source, m_address, m_transactionId);
         if (!name.empty())
             return name;

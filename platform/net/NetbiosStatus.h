@@ -23,6 +23,10 @@ std::array<std::uint8_t, NodeStatusRequestSize> BuildNodeStatusRequest(std::uint
 std::string NodeStatusWorkstationName(std::span<const std::uint8_t> packet, std::uint32_t source,
                                       std::uint32_t probed, std::uint16_t transactionId);
 
+// True when packet, which came to the request's port from the host asked, carries another id: the host repeats the
+// id it was asked with, so this is someone guessing at the request, and nothing that comes after it is believed.
+bool NodeStatusGuess(std::span<const std::uint8_t> packet, std::uint16_t transactionId);
+
 // One node status request in flight: sent on construction, answered (or not) by WaitForName.
 class NetbiosStatus {
 public:
@@ -31,7 +35,8 @@ public:
     NetbiosStatus(const NetbiosStatus&) = delete;
     NetbiosStatus& operator=(const NetbiosStatus&) = delete;
 
-    // The workstation name of the first good answer before deadline; empty when none comes.
+    // The workstation name of the first good answer before deadline; empty when none comes, or when a guess at the
+    // request (NodeStatusGuess) came first.
     std::string WaitForName(std::chrono::steady_clock::time_point deadline);
 
 private:

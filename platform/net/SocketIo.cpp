@@ -61,8 +61,10 @@ std::unique_ptr<QUdpSocket> OpenUdpSocketAtRandomPort()
 
 std::unique_ptr<QUdpSocket> ConnectUdpSocket(std::uint32_t address, std::uint16_t port)
 {
-    auto socket = std::make_unique<QUdpSocket>();
-    socket->setProxy(QNetworkProxy::NoProxy);
+    // Bound first, so the question leaves from a port nobody can work out; Qt keeps the binding when it connects.
+    auto socket = OpenUdpSocketAtRandomPort();
+    if (!socket)
+        return nullptr;
     // A datagram socket connects at once: there is no handshake to wait for.
     socket->connectToHost(ToHostAddress(address), port);
     if (socket->state() != QAbstractSocket::ConnectedState)

@@ -29,8 +29,8 @@ std::unique_ptr<QUdpSocket> OpenUdpSocket();
 // alone; nullptr when none could be had. Not every OS picks its ephemeral ports at random, and a port a forger
 // can guess is a port it can answer on.
 std::unique_ptr<QUdpSocket> OpenUdpSocketAtRandomPort();
-// A UDP socket connected to address:port (network order, host order), so only that peer's datagrams reach it;
-// nullptr when none could be had.
+// A UDP socket at a port drawn as OpenUdpSocketAtRandomPort draws it, connected to address:port (network order,
+// host order), so only that peer's datagrams reach it; nullptr when none could be had.
 std::unique_ptr<QUdpSocket> ConnectUdpSocket(std::uint32_t address, std::uint16_t port);
 // Starts a TCP connection to address:port; WaitConnected waits for it.
 void StartTcpConnection(QTcpSocket& socket, std::uint32_t address, std::uint16_t port);

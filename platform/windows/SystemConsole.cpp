@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "platform/qt/ProgramRunner.h"
+#include "platform/windows/ProcessJob.h"
 #include "platform/windows/ScheduledTask.h"
 
 namespace platform::win {
@@ -151,7 +152,8 @@ void SystemConsole::Finished()
 
 ProgramRun SystemConsole::RunProgram(const QString& program, const QStringList& arguments, int timeoutMs)
 {
-    return qt::RunDirectly(program, arguments, timeoutMs);
+    ProcessJob job;
+    return qt::RunDirectly(program, arguments, timeoutMs, job, [] { return Stopped.load(); });
 }
 
 }  // namespace platform::win

@@ -9,6 +9,7 @@ Real: alpha-ws (avahi, DNS-SD) and WIN-PC (wsdd, WS-Discovery). Forgers (tools/l
   forge-wsd  four computer endpoints without XAddrs, written with WIN-PC's source the moment a probe is heard
   crowd      1,000 forged sources, one name without an address each, sorting first
   cap        300 forged sources outside the real hosts' /24, each answering the service-type question
+  empty      300 forged sources, most of them in the real hosts' own /24, answering the first question with nothing
   look3      names that read "alpha-ws" through characters that draw nothing and are no format characters
   guess      a responder in its own name that, whenever it is asked at its own address, floods the port it was
              asked from with answers from alpha's source for every one of the 65,536 ids, naming forge-a's names

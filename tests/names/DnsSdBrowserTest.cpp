@@ -419,6 +419,60 @@ TEST(DnsSdBrowser, EveryTwentyFourGetsAPlaceAndAHostHeardLateGetsOneOnAnyLinkSiz
     }
 }
 
+TEST(DnsSdBrowser, SendersThatAnswerWithNothingNeverKeepOutAHostThatAnswersAsAsked)
+{
+    // Forged sources answer the first question with nothing before alpha answers it: its answer, which announces
+    // a type, takes the place of one of them, the browse asks for the type's instances and alpha's answer to that
+    // is listed; the empty answers that come after push it out no more.
+    struct Case {
+        const char* what;
+        const char* scanner;
+        const char* mask;
+        std::vector<std::uint32_t> before;  // host order
+        std::vector<std::uint32_t> after;
+    };
+    const std::uint32_t alpha = 0xC6122E15u;  // 198.18.46.21
+    std::vector<std::uint32_t> oneBlock;
+    for (std::uint32_t i = 1; oneBlock.size() < 256; ++i)
+        if (i != 0x15)
+            oneBlock.push_back(0xC6122E00u + i);
+    std::vector<std::uint32_t> twoBlocks;
+    for (std::uint32_t i = 0; i < 245; ++i)
+        twoBlocks.push_back(oneBlock[i]);
+    for (std::uint32_t i = 1; i <= 55; ++i)
+        twoBlocks.push_back(0xC6122F00u + i);
+    std::vector<std::uint32_t> later;
+    for (std::uint32_t i = 100; i < 150; ++i)
+        later.push_back(0xC6122F00u + i);
+    later.insert(later.end(), oneBlock.begin(), oneBlock.begin() + 20);
+    const Case cases[] = {
+        {"256 from alpha's /24", "198.18.46.10", "255.255.255.0", oneBlock, {oneBlock.begin(), oneBlock.begin() + 40}},
+        {"245 from alpha's /24 and 55 from the next on a /22", "198.18.44.10", "255.255.252.0", twoBlocks, later},
+    };
+    for (const auto& c : cases) {
+        const MdnsLink link{2, {LinkAddressOf(c.scanner, c.mask)}};
+        const auto from = [&](std::uint32_t address) { return DnsSdOrigin{NetworkOrder(address), &link}; };
+        DnsSdBrowser browser;
+        for (const std::uint32_t sender : c.before)
+            browser.Take(Answer({}), nullptr, from(sender));
+        ASSERT_EQ(browser.Responders().size(), DnsSdBrowser::MaxResponders) << c.what;
+        bool learnt = false;
+        const auto asked = browser.Take(Answer({Ptr(Services, "_workstation._tcp.local.")}), &learnt, from(alpha));
+        EXPECT_TRUE(learnt) << c.what;
+        ASSERT_EQ(asked.size(), 1u) << c.what;
+        EXPECT_EQ(asked[0].Name, "_workstation._tcp.local.") << c.what;
+        for (const std::uint32_t sender : c.after)
+            browser.Take(Answer({}), nullptr, from(sender));
+        browser.Take(OwnNames("alpha-ws", NetworkOrder(alpha)), &learnt, from(alpha));
+        const auto names = browser.Names();
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const BrowsedName& name) {
+            return name.Name == u"alpha-ws" && name.Responder == NetworkOrder(alpha) &&
+                   name.Address == NetworkOrder(alpha);
+        })) << c.what;
+        EXPECT_EQ(browser.Responders().size(), DnsSdBrowser::MaxResponders) << c.what;
+    }
+}
+
 TEST(DnsSdBrowser, EveryQuestionAResponderMakesUsAskSpendsItsAllowance)
 {
     // Its new service types are asked of every host at once, and each spends its announcer's allowance as an SRV

@@ -174,29 +174,57 @@ TEST(MdnsAnswer, ANeighbourIsAHostAddressOfTheLinksSubnet)
         EXPECT_EQ(UsableNeighbour(link, InetAddr(c.address)), c.usable) << c.address;
 }
 
-TEST(MdnsAnswer, AReverseNameCountsOnlyFromTheHostAsked)
+TEST(MdnsAnswer, AReverseNameCountsOnlyFromTheHostAskedOnItsPortWithItsIdAndCaseAndAGuessVoidsIt)
 {
+    // The sweep asks alpha its reverse name from port 50001 with id 0x3131 in a letter case of its own.
     const std::uint32_t alpha = InetAddr("198.18.7.21");
-    const std::string asked = ReverseLookupName(alpha);
-    const auto answer = [&](unsigned id, bool response, std::initializer_list<std::string> target) {
+    const MdnsLink link{2, {Address("veth0", 2, "198.18.7.10", "255.255.255.0")}};
+    const std::string mixed = "21.7.18.198.In-aDDr.ArpA.";
+    const auto answer = [&](unsigned id, bool response, const std::string& repeated,
+                            std::initializer_list<std::string> target) {
         Wire w;
-        w.Header(id, response, 0, 1).Name({"21", "7", "18", "198", "in-addr", "arpa"});
+        w.Header(id, response, 1, 1);
+        for (const auto& label : NameLabels(repeated))
+            w.U8(static_cast<unsigned>(label.size())).Raw(label);
+        w.U8(0).U16(DnsTypePtr).U16(1);
+        w.Name({"21", "7", "18", "198", "in-addr", "arpa"});
         const std::size_t length = w.Fixed(DnsTypePtr, 0).Here();
         w.Name(target);
         w.Bytes[length - 1] = static_cast<std::uint8_t>(w.Here() - length);
         return w.Bytes;
     };
+    const auto own = answer(0x3131, true, mixed, {"alpha-ws", "local"});
+    const auto arrived = [](std::vector<std::uint8_t> bytes, const char* source = "198.18.7.21",
+                            std::uint16_t sourcePort = MdnsPort, std::uint16_t localPort = 50001) {
+        MdnsDatagram datagram = Datagram(bytes, source, sourcePort);
+        datagram.LocalPort = localPort;
+        return datagram;
+    };
     const struct {
         const char* what;
-        MdnsDatagram datagram;
+        std::vector<MdnsDatagram> before;  // what came before alpha's own answer
         const char* name;
     } cases[] = {
-        {"the host itself", Datagram(answer(0x3131, true, {"alpha-ws", "local"})), "alpha-ws"},
-        {"another host answering for it", Datagram(answer(0x3131, true, {"evil", "local"}), "198.18.7.66"), ""},
-        {"another id", Datagram(answer(0x3132, true, {"alpha-ws", "local"})), ""},
-        {"a question", Datagram(answer(0x3131, false, {"alpha-ws", "local"})), ""},
-        {"the root", Datagram(answer(0x3131, true, {})), ""},
+        {"the host itself", {}, "alpha-ws"},
+        {"another host answering for it", {arrived(answer(0x3131, true, mixed, {"evil", "local"}), "198.18.7.66")},
+         "alpha-ws"},
+        {"to a port nothing was asked from", {arrived(answer(0x3131, true, mixed, {"evil", "local"}), "198.18.7.21",
+                                                      MdnsPort, 50002)},
+         "alpha-ws"},
+        {"a question", {arrived(answer(0x3132, false, mixed, {"evil", "local"}))}, "alpha-ws"},
+        {"a guessed id", {arrived(answer(0x3132, true, mixed, {"evil", "local"}))}, ""},
+        {"the right id in another letter case",
+         {arrived(answer(0x3131, true, "21.7.18.198.in-addr.arpa.", {"evil", "local"}))}, ""},
+        {"the right id from another port of the host",
+         {arrived(answer(0x3131, true, mixed, {"evil", "local"}), "198.18.7.21", 5354)}, ""},
+        {"the right question answered with the root", {arrived(answer(0x3131, true, mixed, {}))}, "alpha-ws"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ReverseNameAnswer(c.datagram, 0x3131, asked, alpha), c.name) << c.what;
+    for (const auto& c : cases) {
+        ConfirmRound round = ReverseNameRound(link, alpha);
+        round.Sent(0, {0x3131, 50001, mixed});
+        for (const auto& datagram : c.before)
+            round.Take(datagram);
+        round.Take(arrived(own));
+        EXPECT_EQ(ReverseNameConfirmed(round), c.name) << c.what;
+    }
 }

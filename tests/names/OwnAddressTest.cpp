@@ -100,6 +100,8 @@ TEST(OwnAddress, TheOwnNameGivesTheLanTheUserMeans)
         {"only a VPN: its address, as the name says", {Ip("198.18.80.2")}, {Lo, Tun}, {Route("tun0", 0)},
          Ip("198.18.80.2")},
         {"only a VPN and no answer: the route's adapter", {}, {Lo, Tun}, {Route("tun0", 0)}, Ip("198.18.80.2")},
+        {"a VPN and a link of unknown kind, no answer: the lowest metric route's adapter, not the first up", {},
+         {Lo, Odd, Tun}, {Route("ib0", 20), Route("tun0", 10)}, Ip("198.18.80.2")},
         {"only loopback up: no address, so no sweep", {Ip("127.0.1.1")}, {Lo, Down}, {Route("eth1", 0, "198.18.81.1")},
          std::nullopt},
         {"only loopback up and a foreign answer: still none", {Ip("198.19.129.77")}, {Lo}, {}, std::nullopt},

@@ -200,3 +200,21 @@ TEST(NodeStatusAnswer, AcceptsCompressedNamesQuestionsAndTrailingBytes)
     padded.insert(padded.end(), 60000, 0xFF);
     EXPECT_EQ(Parse(padded), "HOST");
 }
+
+TEST(NodeStatusAnswer, AnotherIdFromTheHostAskedIsAGuessThatVoidsTheRequest)
+{
+    const std::vector<Entry> one = {{"HOST", 0x00, Unique}};
+    const struct {
+        const char* what;
+        Bytes packet;
+        bool guess;
+    } cases[] = {
+        {"the host's answer", Answer(one), false},
+        {"the answer with another id", Answer(one, 0x1235), true},
+        {"a broken packet with another id", Bytes{0x43, 0x21, 0x84}, true},
+        {"a broken packet with our id", Bytes{0x12, 0x34}, false},
+        {"too short to carry an id", Bytes{0x12}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::net::NodeStatusGuess(c.packet, 0x1234), c.guess) << c.what;
+}

@@ -1,8 +1,11 @@
 // The command line's console on Linux: a caught SIGINT or SIGTERM is a stop with its shell status, and a program
-// runs directly with its arguments as they are, ended when it outlasts its wait.
+// runs directly with its arguments as they are, ended with everything it started when it outlasts its wait, and
+// what it leaves behind ended when it ends.
 #include <csignal>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -97,6 +100,51 @@ TEST(SystemConsole, ProgramsRunDirectlyAndAreEndedAfterTheirWait)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), hostile);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("ran"))));
+}
+
+namespace {
+
+// True once process id has ended (a zombie has), within a few seconds: a pidfd turns readable when its process
+// ends, and none can be had for one that is gone.
+bool Ended(pid_t id)
+{
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, id, 0));
+    if (pidfd < 0)
+        return errno == ESRCH;
+    pollfd ended{pidfd, POLLIN, 0};
+    const bool gone = ::poll(&ended, 1, 5000) == 1;
+    ::close(pidfd);
+    return gone;
+}
+
+}  // namespace
+
+TEST(SystemConsole, WhatAProgramStartsEndsWithItsWaitOrWithIt)
+{
+    QTemporaryDir dir;
+    const QString written = dir.filePath(QStringLiteral("child"));
+    const auto console = platform::MakeSystemConsole();
+    const struct {
+        const char* What;
+        const char* Script;  // $1: the file it writes its child's id to
+        bool TimedOut;
+    } cases[] = {
+        {"a child left running when it ends", "sleep 1000 & echo $! > \"$1\"; exit 0", false},
+        {"a child of one that outlasts its wait", "sleep 1000 & echo $! > \"$1\"; exec sleep 30", true},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(written);
+        const platform::ProgramRun run =
+            console->RunProgram(QStringLiteral("/bin/sh"), {"-c", c.Script, "sh", written}, 300);
+        EXPECT_TRUE(run.Started) << c.What;
+        EXPECT_EQ(run.TimedOut, c.TimedOut) << c.What;
+        QFile file(written);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.What;
+        const pid_t child = file.readAll().trimmed().toInt();
+        ASSERT_GT(child, 0) << c.What;
+        EXPECT_TRUE(Ended(child)) << c.What;
+        ::kill(child, SIGKILL);  // what a failure left behind
+    }
 }
 
 }  // namespace

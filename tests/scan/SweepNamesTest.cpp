@@ -77,8 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {Announced(u"forged", Other, Host, NameSource::DnsSdBrowse, true, true)}, u""},
         NameCase{"FoundAtAnotherAddress", {Announced(u"elsewhere", Host, Other, NameSource::DnsSdBrowse)}, u""},
         NameCase{"NoAddressFound", {Announced(u"unreached", Host, nullptr, NameSource::WsDiscovery)}, u""},
-        // Its own name above a name it confirmed above one it only announced, whatever the list's order; within one
-        // rank the list's first.
+        // Its own name above a name it confirmed, whatever the list's order; within one rank the list's first.
         NameCase{"OwnNameFirst",
                  {Announced(u"announced", Host, Host, NameSource::DnsSdBrowse, false),
                   Announced(u"confirmed", Host, Host, NameSource::DnsSdBrowse),
@@ -89,8 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
                   Announced(u"confirmed-a", Host, Host, NameSource::DnsSdBrowse),
                   Announced(u"confirmed-b", Host, Host, NameSource::WsDiscovery)},
                  u"confirmed-a", NameSource::DnsSdBrowse},
-        NameCase{"OnlyAnnounced", {Announced(u"announced", Host, Host, NameSource::DnsSdBrowse, false)}, u"announced",
-                 NameSource::DnsSdBrowse},
+        // An announcement the host never vouched for when asked at its own address may have come from anyone with
+        // its source written in: it names nothing, from DNS-SD or WS-Discovery.
+        NameCase{"OnlyAnnounced",
+                 {Announced(u"announced", Host, Host, NameSource::DnsSdBrowse, false),
+                  Announced(u"probed", Host, Host, NameSource::WsDiscovery, false)},
+                 u""},
         // The rule for shown names: a name of blanks names nothing, and the next best name is taken; a line break
         // or a character that draws nothing is shown as a replacement mark, never as itself.
         NameCase{"NameOfBlanks",
