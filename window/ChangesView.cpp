@@ -1,7 +1,6 @@
 #include "window/ChangesView.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,8 +19,16 @@
 
 namespace {
 
-// The date box's lowest day stands for "any day".
-const QDate AnyDay(2000, 1, 1);
+// The day the "Desde" box holds, as the user writes one; invalid for an empty box or one it cannot read.
+QDate DayOf(const QString& text)
+{
+    for (const QString& form : {QStringLiteral("d/M/yyyy"), QStringLiteral("yyyy-M-d")}) {
+        const QDate day = QDate::fromString(text.trimmed(), form);
+        if (day.isValid())
+            return day;
+    }
+    return {};
+}
 constexpr known::ChangeKind KindsListed[] = {known::ChangeKind::New, known::ChangeKind::Returned,
                                              known::ChangeKind::Absent, known::ChangeKind::AddressChanged,
                                              known::ChangeKind::NameChanged};
@@ -45,13 +52,12 @@ ChangesView::ChangesView(platform::Platform& os, QWidget* parent) : QWidget(pare
     auto* deviceLabel = new QLabel(QStringLiteral("E&quipo:"), this);
     deviceLabel->setBuddy(Device);
 
-    Since = new QDateEdit(this);
+    // A line, not a date box: the Windows build's Qt leaves the date widgets out.
+    Since = new QLineEdit(this);
     Since->setAccessibleName(QStringLiteral("Desde"));
-    Since->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    Since->setCalendarPopup(true);
-    Since->setMinimumDate(AnyDay);
-    Since->setSpecialValueText(QStringLiteral("cualquier día"));
-    Since->setDate(AnyDay);
+    Since->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    Since->setClearButtonEnabled(true);
+    Since->setMaximumWidth(Since->fontMetrics().averageCharWidth() * 16);
     auto* sinceLabel = new QLabel(QStringLiteral("&Desde:"), this);
     sinceLabel->setBuddy(Since);
 
@@ -89,7 +95,7 @@ ChangesView::ChangesView(platform::Platform& os, QWidget* parent) : QWidget(pare
 
     connect(Kinds, &QComboBox::currentIndexChanged, this, &ChangesView::Refilter);
     connect(Device, &QLineEdit::textChanged, this, &ChangesView::Refilter);
-    connect(Since, &QDateEdit::dateChanged, this, &ChangesView::Refilter);
+    connect(Since, &QLineEdit::textChanged, this, &ChangesView::Refilter);
     connect(Exportar, &QPushButton::clicked, this, &ChangesView::Export);
 
     const QFontMetrics cells(Table->font());
@@ -115,7 +121,7 @@ void ChangesView::Refilter()
 {
     const int kind = Kinds->currentIndex();
     Model->SetFilter(kind > 0 ? std::optional<known::ChangeKind>(KindsListed[kind - 1]) : std::nullopt, Device->text(),
-                     Since->date() == AnyDay ? QDate() : Since->date());
+                     DayOf(Since->text()));
     m_done.clear();
     ShowStatus();
 }

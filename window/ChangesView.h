@@ -12,7 +12,6 @@
 
 class ChangesModel;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,7 +30,7 @@ public:
 
     QComboBox* Kinds = nullptr;
     QLineEdit* Device = nullptr;
-    QDateEdit* Since = nullptr;
+    QLineEdit* Since = nullptr;  // a day, "14/03/2026" or "2026-03-14"; empty or unreadable: any day
     QTableView* Table = nullptr;
     QLabel* Status = nullptr;
     QPushButton* Exportar = nullptr;

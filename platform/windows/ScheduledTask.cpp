@@ -141,8 +141,14 @@ ScheduleAnswer DescribeScheduledTask()
             const qsizetype to = definition.indexOf(QStringLiteral("</") + tag + u'>');
             return from < 0 || to < from ? QString() : definition.mid(from + tag.size() + 2, to - from - tag.size() - 2);
         };
-        text += QStringLiteral("Cada ") + between(QStringLiteral("Interval")) + QStringLiteral(": ") +
-                between(QStringLiteral("Command")) + u' ' + between(QStringLiteral("Arguments")) + u'\n';
+        const QString every = between(QStringLiteral("Interval"));
+        const QString command = between(QStringLiteral("Command"));
+        // A scheduler that keeps less than it was given (wine's keeps neither trigger nor program) is told as such.
+        if (every.isEmpty() || command.isEmpty())
+            text += QStringLiteral("Su definición guardada no dice cada cuánto ni qué ejecuta.\n");
+        else
+            text += QStringLiteral("Cada ") + every + QStringLiteral(": ") + command + u' ' +
+                    between(QStringLiteral("Arguments")) + u'\n';
     }
     return {true, text};
 }

@@ -25,6 +25,7 @@ public:
     platform::SocketsGrant SocketsStartup(std::uint16_t version) override { return Network.SocketsStartup(version); }
     int SocketsCleanup() override { return Network.SocketsCleanup(); }
     void LogError(const std::string& text) override { Network.LogError(text); }
+    void LogNotice(const std::string& text) override { Network.LogNotice(text); }
     bool LocalHostName(std::string& name) override { return Network.LocalHostName(name); }
     std::optional<std::vector<std::uint8_t>> ResolveName(const std::string& name) override
     {

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QHeaderView>
@@ -608,11 +607,14 @@ TEST_F(KnownDevices, TheChangesViewListsEveryChangeKeptFiltersExportsAndCountsWh
     Type(changes->Device, QStringLiteral("00-1A-2B-00-00-4"));  // by MAC, any case
     EXPECT_EQ(rows(), (Table{{"nuevo", "telefono", "192.168.1.40"}}));
     changes->Device->clear();
-    changes->Since->setDate(os.Epoch.date().addDays(1));
+    changes->Since->setText(os.Epoch.date().addDays(1).toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(rows(), Table{});
     EXPECT_FALSE(changes->Exportar->isEnabled());
-    changes->Since->setDate(os.Epoch.date());
+    changes->Since->setText(os.Epoch.date().toString(Qt::ISODate));
     EXPECT_EQ(rows().size(), 2u);
+    changes->Since->setText(QStringLiteral("31/02/2026"));  // no such day: any day
+    EXPECT_EQ(rows().size(), 2u);
+    changes->Since->clear();
 
     os.ChosenFile = dir.path() + QStringLiteral("/cambios.csv");
     QTest::mouseClick(changes->Exportar, Qt::LeftButton);
