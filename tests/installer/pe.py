@@ -1,6 +1,6 @@
 """What a Windows executable carries in its resources, read from the PE file's bytes: the icon groups, the version
-resource and the application manifest. Windows' own readers (Explorer's details, inventory tools, the loader) see
-the same tables. And the images of an .ico file, to set beside an icon group."""
+resource and the application manifest, and the libraries it imports. Windows' own readers (Explorer's details,
+inventory tools, the loader) see the same tables. And the images of an .ico file, to set beside an icon group."""
 
 import struct
 import xml.etree.ElementTree as ElementTree
@@ -11,19 +11,15 @@ RT_VERSION = 16
 RT_MANIFEST = 24
 
 
-def resources(executable, type_id):
-    """(name, data) of every resource of one type, in the table's order (named before numbered); the first language
-    of each."""
+def _directory(executable, index):
+    """(RVA of data directory index, a function from RVA to file offset); RVA 0 where the file has none."""
     header = struct.unpack_from("<I", executable, 0x3C)[0]
     if executable[header:header + 4] != b"PE\0\0":
-        return []
+        return 0, None
     sections, optional_size = struct.unpack_from("<H12xH", executable, header + 6)
     optional = header + 24
-    # The resource table's entry among the data directories (PE32+ and PE32 keep them at different offsets).
+    # The data directories (PE32+ and PE32 keep them at different offsets).
     directories = optional + (112 if struct.unpack_from("<H", executable, optional)[0] == 0x20B else 96)
-    resources_rva = struct.unpack_from("<I", executable, directories + 2 * 8)[0]
-    if not resources_rva:
-        return []
 
     def file_offset(rva):
         for number in range(sections):
@@ -32,6 +28,31 @@ def resources(executable, type_id):
                 return raw + rva - address
         raise ValueError(f"no section holds {rva:#x}")
 
+    return struct.unpack_from("<I", executable, directories + index * 8)[0], file_offset
+
+
+def imported_libraries(executable):
+    """The names of the DLLs the import table names, in lower case: what the loader maps before the program runs."""
+    imports_rva, file_offset = _directory(executable, 1)
+    if not imports_rva:
+        return set()
+    names = set()
+    entry = file_offset(imports_rva)
+    while True:
+        lookup, _, _, name_rva, thunks = struct.unpack_from("<5I", executable, entry)
+        if not (lookup or name_rva or thunks):
+            return names
+        start = file_offset(name_rva)
+        names.add(executable[start:executable.index(b"\0", start)].decode("ascii").lower())
+        entry += 20
+
+
+def resources(executable, type_id):
+    """(name, data) of every resource of one type, in the table's order (named before numbered); the first language
+    of each."""
+    resources_rva, file_offset = _directory(executable, 2)
+    if not resources_rva:
+        return []
     base = file_offset(resources_rva)
 
     def entries(offset):
