@@ -81,13 +81,8 @@ void TakeMemory(const known::Remembered& remembered, const std::vector<scan::Fou
     if (!remembered.Memories || remembered.Memories->size() != hosts.size() || !remembered.Changes)
         return;
     outputs::ChangeList changes{QString::fromStdString(remembered.Changes->Since), {}};
-    for (const known::Change& change : remembered.Changes->List) {
-        outputs::ChangeRow row = outputs::ChangeRowOf(change);
-        const QDateTime lastSeen = QDateTime::fromString(row.LastSeen, Qt::ISODate);
-        if (change.Kind == known::ChangeKind::Returned && lastSeen.isValid() && scan.Started.isValid())
-            row.AwaySeconds = std::max<qint64>(0, lastSeen.secsTo(scan.Started));
-        changes.List.push_back(row);
-    }
+    for (const known::Change& change : remembered.Changes->List)
+        changes.List.push_back(outputs::ChangeRowOf(change, scan.Started));
     for (std::size_t i = 0; i < hosts.size(); ++i) {
         const known::Memory& memory = (*remembered.Memories)[i];
         HostMemory host{QString::fromStdString(memory.FirstSeen), QString::fromStdString(memory.LastSeen),

@@ -62,8 +62,8 @@ struct KnownDevices::Statements {
           PruneScans(c, "DELETE FROM scans WHERE id IN (SELECT id FROM scans WHERE network = ?1 AND mode = ?2 "
                         "ORDER BY id DESC LIMIT -1 OFFSET ?3)",
                      Statement::DefaultMaxText, Connection::Unbounded),
-          AddChange(c, "INSERT INTO changes(network, mode, happened, kind, mac, address, name, own_name, before) "
-                       "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
+          AddChange(c, "INSERT INTO changes(network, mode, happened, kind, mac, address, name, own_name, before, "
+                       "last_seen, same_as, scan_started) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"),
           // Walks back over the ones kept, from the newest: bounded by ChangesKept, not by the file.
           PruneChanges(c, "DELETE FROM changes WHERE id <= (SELECT id FROM changes ORDER BY id DESC LIMIT 1 OFFSET ?1)",
                        Statement::DefaultMaxText, Connection::Unbounded)
@@ -497,7 +497,10 @@ std::optional<KnownDevices::Recorded> KnownDevices::RecordScan(const Network& ne
             .Bind(6, Bounded(change.Address))
             .Bind(7, Bounded(change.Name))
             .Bind(8, Bounded(change.OwnName))
-            .Bind(9, Bounded(change.Before));
+            .Bind(9, Bounded(change.Before))
+            .Bind(10, Bounded(change.LastSeen))
+            .Bind(11, Bounded(change.SameAsMac))
+            .Bind(12, Bounded(facts.Started.empty() ? when : facts.Started));
         result = Run(sql.AddChange);
         if (result != SQLITE_DONE)
             return fail(result);
@@ -569,7 +572,8 @@ std::optional<std::vector<LoggedChange>> KnownDevices::LoggedChanges(const std::
 {
     Statement list(*m_connection,
                    "SELECT c.id, c.happened, n.subnet, n.gateway, c.mode, c.kind, c.mac, c.address, c.name, "
-                   "c.own_name, c.before FROM changes c JOIN networks n ON n.id = c.network "
+                   "c.own_name, c.before, c.last_seen, c.same_as, c.scan_started FROM changes c "
+                   "JOIN networks n ON n.id = c.network "
                    "WHERE c.happened >= ?1 ORDER BY c.happened DESC, c.id LIMIT ?2",
                    Statement::DefaultMaxText, Connection::Unbounded);
     // No more than are kept: a file holding more is not read through.
@@ -586,6 +590,9 @@ std::optional<std::vector<LoggedChange>> KnownDevices::LoggedChanges(const std::
         // The table's check holds the kind to the five.
         change.What = {static_cast<ChangeKind>(list.Int(5)), list.Text(6), list.Text(7), list.Text(8), list.Text(9),
                        list.Text(10)};
+        change.What.LastSeen = list.Text(11);
+        change.What.SameAsMac = list.Text(12);
+        change.Started = list.Text(13);
         changes.push_back(std::move(change));
     }
     if (result != SQLITE_DONE) {

@@ -92,6 +92,7 @@ struct Changes {
 struct LoggedChange {
     std::int64_t Id = 0;   // later changes have greater ids
     std::string When;      // the end of the scan that told it
+    std::string Started;   // that scan's start
     std::string Subnet;    // the network's, as KnownNetwork's
     std::string Gateway;
     ScanMode Mode = ScanMode::Sweep;

@@ -108,7 +108,9 @@ INSERT INTO scan_devices(scan, device, address, name, echo)
 
 // Version 3: every change a scan told, kept after the scans it came from are gone, so a change can be read hours
 // later. The device is kept by its texts, not by a key of the devices table: a change of a device since forgotten is
-// forgotten with it by its MAC or address. A file of version 2 told nobody its changes: it starts with none.
+// forgotten with it by its MAC or address. A file of version 2 told nobody its changes: it starts with none. An absent
+// or returning device's last sighting, a newcomer's possible earlier MAC and the scan's start are kept too, so the log
+// reads back with what the scan's own document said.
 constexpr const char* Version3 = R"sql(
 CREATE TABLE changes(
   id INTEGER PRIMARY KEY,
@@ -120,7 +122,10 @@ CREATE TABLE changes(
   address TEXT NOT NULL,
   name TEXT NOT NULL,
   own_name TEXT NOT NULL,
-  before TEXT NOT NULL);
+  before TEXT NOT NULL,
+  last_seen TEXT NOT NULL DEFAULT '',
+  same_as TEXT NOT NULL DEFAULT '',
+  scan_started TEXT NOT NULL DEFAULT '');
 )sql";
 
 // The steps from the version before to each version: Steps[v - 1] makes version v.

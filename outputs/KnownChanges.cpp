@@ -1,5 +1,7 @@
 #include "outputs/KnownChanges.h"
 
+#include <algorithm>
+
 namespace outputs {
 
 namespace {
@@ -23,7 +25,7 @@ QString ChangeKindText(known::ChangeKind kind)
     return {};
 }
 
-ChangeRow ChangeRowOf(const known::Change& change)
+ChangeRow ChangeRowOf(const known::Change& change, const QDateTime& started)
 {
     ChangeRow row{ChangeKindText(change.Kind), Text(change.Mac), Text(change.Address), Text(change.Name),
                   Text(change.OwnName), Text(change.Before)};
@@ -31,13 +33,17 @@ ChangeRow ChangeRowOf(const known::Change& change)
     row.SameAsMac = Text(change.SameAsMac);
     row.SameAsName = Text(change.SameAsName);
     row.SameAsLastSeen = Text(change.SameAsLastSeen);
+    const QDateTime lastSeen = QDateTime::fromString(row.LastSeen, Qt::ISODate);
+    if (change.Kind == known::ChangeKind::Returned && lastSeen.isValid() && started.isValid())
+        row.AwaySeconds = std::max<qint64>(0, lastSeen.secsTo(started));
     return row;
 }
 
 LoggedChangeRow LoggedChangeRowOf(const known::LoggedChange& change)
 {
     return {QDateTime::fromString(Text(change.When), Qt::ISODate), Text(change.Subnet),
-            change.Mode == known::ScanMode::Sweep ? ModeSweep : ModeNeighbourhood, ChangeRowOf(change.What)};
+            change.Mode == known::ScanMode::Sweep ? ModeSweep : ModeNeighbourhood,
+            ChangeRowOf(change.What, QDateTime::fromString(Text(change.Started), Qt::ISODate))};
 }
 
 }  // namespace outputs

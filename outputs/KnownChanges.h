@@ -10,7 +10,8 @@ namespace outputs {
 
 // "nuevo", "vuelve", "ausente", "cambia de dirección", "cambia de nombre".
 QString ChangeKindText(known::ChangeKind kind);
-ChangeRow ChangeRowOf(const known::Change& change);
+// started: the start of the scan that told it, from which a returning device's time away is counted.
+ChangeRow ChangeRowOf(const known::Change& change, const QDateTime& started);
 LoggedChangeRow LoggedChangeRowOf(const known::LoggedChange& change);
 
 }  // namespace outputs

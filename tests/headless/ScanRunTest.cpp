@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +17,11 @@
 #include "platform/fake/FakePlatform.h"
 
 namespace {
+
+QDateTime Instant(const QJsonValue& time)
+{
+    return QDateTime::fromString(time.toString(), Qt::ISODate);
+}
 
 using platform::NameSource;
 
@@ -87,7 +93,8 @@ TEST_F(ScanRunTest, TheSecondSweepTellsExactlyTheChangesStagedSinceTheFirst)
     ASSERT_EQ(Run({"--recorrer", "--salida", Path("tres.json")}), 0) << console.Error.toStdString();
     EXPECT_EQ(changesOf("tres.json"), (std::set<std::pair<QString, QString>>{{"ausente", "198.18.0.23"}}));
     const QJsonValue gone = Json("tres.json")["cambios"].toObject()["lista"].toArray().at(0);
-    EXPECT_EQ(gone["visto_ultima_vez"], Json("uno.json")["fin"]);
+    // The memory keeps local times; "fin" carries its offset: the same instant.
+    EXPECT_EQ(Instant(gone["visto_ultima_vez"]), Instant(Json("uno.json")["fin"]));
     // The host that drops echo is listed without it, and never reads as gone.
     bool silentListed = false;
     for (const QJsonValue row : Json("dos.json")["equipos"].toArray())
@@ -115,7 +122,7 @@ TEST_F(ScanRunTest, AbsentAfterOneMissTellsItAtOnce)
     const QJsonArray three = Json("tres.json")["cambios"].toObject()["lista"].toArray();
     ASSERT_EQ(three.size(), 1);
     EXPECT_EQ(three[0]["tipo"], QJsonValue("vuelve"));
-    EXPECT_EQ(three[0]["visto_ultima_vez"], Json("uno.json")["fin"]);
+    EXPECT_EQ(Instant(three[0]["visto_ultima_vez"]), Instant(Json("uno.json")["fin"]));
     // Only the device back says so: every other known row stays known.
     std::map<QString, QString> states;
     for (const QJsonValue row : Json("tres.json")["equipos"].toArray())

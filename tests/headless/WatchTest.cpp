@@ -173,11 +173,12 @@ TEST_F(Watch, TheChangesKeptAreListedOnTheTerminalAndWrittenAsCsvAndJson)
     EXPECT_EQ(console.Output, "No hay cambios guardados.\n");
     EXPECT_FALSE(QFile::exists(os.DataFolderPath));  // reading made nothing
 
-    known::RememberScan(folder, office, {known::ScanMode::Sweep, "2026-03-14T10:00:00", "2026-03-14T10:00:00"},
+    // A device is told absent at its first miss here: the log, not the grace, is what is tried.
+    known::RememberScan(folder, office, {known::ScanMode::Sweep, "2026-03-14T10:00:00", "2026-03-14T10:00:00", false, 1},
                         {nas});
-    known::RememberScan(folder, office, {known::ScanMode::Sweep, "2026-03-14T10:15:00", "2026-03-14T10:15:00"},
+    known::RememberScan(folder, office, {known::ScanMode::Sweep, "2026-03-14T10:15:00", "2026-03-14T10:15:00", false, 1},
                         {printer});
-    known::RememberScan(folder, office, {known::ScanMode::Sweep, "2026-03-15T08:00:00", "2026-03-15T08:00:00"},
+    known::RememberScan(folder, office, {known::ScanMode::Sweep, "2026-03-15T08:00:00", "2026-03-15T08:00:00", false, 1},
                         {printer, nas});
     console.Output.clear();
     EXPECT_EQ(headless::RunCommandLine({"--cambios"}, os, console), 0);
@@ -205,7 +206,11 @@ TEST_F(Watch, TheChangesKeptAreListedOnTheTerminalAndWrittenAsCsvAndJson)
     const QJsonArray list = QJsonDocument::fromJson(jsonFile.readAll()).array();
     ASSERT_EQ(list.size(), 1);
     const QJsonObject entry = list[0].toObject();
-    EXPECT_EQ(entry.keys(), (QStringList{"antes", "cuando", "direccion_ip", "mac", "nombre", "nombre_propio", "tipo"}));
+    // The keys of a scan's own "cambios.lista", and when.
+    EXPECT_EQ(entry.keys(), (QStringList{"antes", "cuando", "direccion_ip", "mac", "nombre", "nombre_propio",
+                                         "segundos_fuera", "tipo", "visto_ultima_vez"}));
+    EXPECT_EQ(entry["visto_ultima_vez"], QJsonValue("2026-03-14T10:00:00"));
+    EXPECT_EQ(entry["segundos_fuera"], QJsonValue(22 * 3600.0));
     EXPECT_TRUE(entry["cuando"].toString().startsWith("2026-03-15T08:00:00")) << entry["cuando"].toString().toStdString();
     EXPECT_NE(entry["cuando"].toString().size(), QString("2026-03-15T08:00:00").size());  // with its offset
     EXPECT_EQ(entry["tipo"], QJsonValue("vuelve"));

@@ -30,7 +30,10 @@ protected:
     known::Remembered Record(const std::vector<Sighting>& rows, const std::string& when, const Network& network = Office,
                              ScanMode mode = ScanMode::Sweep)
     {
-        auto remembered = known::RememberScan(Folder(), network, {mode, when, when, false}, rows);
+        // Absent at the first miss: what the log keeps, not when a device is told absent, is what is tried here.
+        known::ScanFacts facts{mode, when, when, false};
+        facts.AbsentAfter = 1;
+        auto remembered = known::RememberScan(Folder(), network, facts, rows);
         EXPECT_EQ(remembered.Error, StoreError::None) << when;
         return remembered;
     }

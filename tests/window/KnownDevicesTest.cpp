@@ -578,8 +578,9 @@ TEST_F(KnownDevices, TheChangesViewListsEveryChangeKeptFiltersExportsAndCountsWh
 {
     Scan();
     Name(Net + "20", Reception);
-    Host(Net + "40", Phone, "telefono");
     os.Echoes.erase(Net + "30");
+    Scan();  // the laptop missed once: not gone yet
+    Host(Net + "40", Phone, "telefono");
     Scan();  // the phone new, the laptop absent
     KnownDevicesWindow* known = Open();
     ASSERT_NE(known, nullptr);
@@ -635,6 +636,7 @@ TEST_F(KnownDevices, TheChangesViewListsEveryChangeKeptFiltersExportsAndCountsWh
     QApplication::processEvents();
     os.Echoes.erase(Net + "40");
     Scan();
+    Scan();  // the phone missed twice: absent
     known = Open();
     ASSERT_NE(known, nullptr);
     EXPECT_EQ(known->Views->tabText(known->Views->indexOf(known->Changes)), QStringLiteral("Cambios (1)"));
@@ -697,7 +699,7 @@ TEST_F(KnownDevices, TheKeyboardReachesEveryControlAndEditsOwnNamesInPlace)
     known->Table->selectRow(0);  // Olvidar takes the focus only with something chosen
     std::vector<QWidget*> visited;
     known->Networks->setFocus();
-    for (int tab = 0; tab < 7; ++tab) {
+    for (int tab = 0; tab < 8; ++tab) {
         visited.push_back(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
