@@ -6,10 +6,13 @@ namespace scan {
 
 namespace {
 
-// What a name's announcer vouched for: its own name above one it confirmed above one it only announced.
+// What a name's announcer vouched for: its own name above one it confirmed above one it only announced, and any of
+// these above a UPnP description's, which only names a device that names itself nowhere else.
 int Trust(const platform::net::BrowsedName& name)
 {
-    return name.Own ? 2 : name.Confirmed ? 1 : 0;
+    if (name.Source == platform::NameSource::Ssdp)
+        return 0;
+    return name.Own ? 3 : name.Confirmed ? 2 : 1;
 }
 
 }  // namespace

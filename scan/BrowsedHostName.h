@@ -17,9 +17,9 @@ struct BrowsedHostName {
 
 // Of the browse's names (in the order the neighbourhood lists them), the one for address (network order): only a
 // name announced from that address and found at it, since a sender elsewhere can write any name with another's
-// address; the host's own name first, then a name it confirmed when asked at its own address, then any other, each
-// the first in the list's order; shown by the rule every listed name follows, and a name that reads as nothing names
-// nothing.
+// address; the host's own name first, then a name it confirmed when asked at its own address, then any other, then
+// the name in a UPnP device's description, each the first in the list's order; shown by the rule every listed name
+// follows, and a name that reads as nothing names nothing.
 BrowsedHostName BrowsedNameOf(const std::vector<platform::net::BrowsedName>& names, std::uint32_t address);
 
 }  // namespace scan
