@@ -1,7 +1,6 @@
 // The element tree reader is WS-Discovery's: the same refusals and bounds serve any XML a neighbour sends.
 #include "platform/net/UpnpDescription.h"
 
-#include "namerules/VisibleName.h"
 #include "platform/net/SoapXml.h"
 
 namespace platform::net {
@@ -15,6 +14,7 @@ std::u16string Field(const XmlElement& device, const char* name)
     const XmlElement* field = device.Child(DeviceNamespace, QString::fromLatin1(name));
     if (!field)
         return {};
+    // A field of blanks says nothing: the maker and model then stand for a missing friendlyName.
     QString text = field->Text.trimmed();
     if (static_cast<std::size_t>(text.size()) > MaxDescriptionField) {
         text.truncate(static_cast<qsizetype>(MaxDescriptionField));
@@ -43,8 +43,7 @@ std::optional<UpnpDevice> ParseDescription(std::string_view body)
 
 std::u16string DeviceName(const UpnpDevice& device)
 {
-    // A friendlyName of hidden characters only reads as nothing: the maker and model then say more.
-    if (!namerules::VisibleName(device.FriendlyName).empty())
+    if (!device.FriendlyName.empty())
         return device.FriendlyName;
     if (device.Manufacturer.empty() || device.ModelName.empty())
         return device.Manufacturer + device.ModelName;
