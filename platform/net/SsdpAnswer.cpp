@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "platform/net/InetAddr.h"
+#include "platform/net/UrlPort.h"
 
 namespace platform::net {
 
@@ -109,13 +110,10 @@ std::optional<HttpTarget> FetchableLocation(std::string_view location, std::uint
     target.Port = 80;
     target.Path = std::string(rest.substr(slash));
     if (const std::size_t colon = authority.find(':'); colon != std::string_view::npos) {
-        const std::string_view port = authority.substr(colon + 1);
-        if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos)
+        const auto port = PortNumber(authority.substr(colon + 1));
+        if (!port)
             return std::nullopt;
-        const unsigned long value = std::stoul(std::string(port));
-        if (value == 0 || value > 65535)
-            return std::nullopt;
-        target.Port = static_cast<std::uint16_t>(value);
+        target.Port = *port;
         authority = authority.substr(0, colon);
     }
     // The dotted text must be the source's own, in canonical form ("198.18.7.010" or "3323529994" are refused), so

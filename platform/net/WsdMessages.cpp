@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include "platform/net/InetAddr.h"
+#include "platform/net/UrlPort.h"
 #include "platform/net/SoapXml.h"
 
 namespace platform::net {
@@ -167,13 +168,10 @@ std::optional<HttpTarget> FetchableXAddr(std::string_view xaddr, std::uint32_t r
     HttpTarget target;
     target.Path = slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));
     if (const std::size_t colon = authority.find(':'); colon != std::string_view::npos) {
-        const std::string_view port = authority.substr(colon + 1);
-        if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos)
+        const auto port = PortNumber(authority.substr(colon + 1));
+        if (!port)
             return std::nullopt;
-        const unsigned long value = std::stoul(std::string(port));
-        if (value == 0 || value > 65535)
-            return std::nullopt;
-        target.Port = static_cast<std::uint16_t>(value);
+        target.Port = *port;
         authority = authority.substr(0, colon);
     }
     // The dotted text must be the responder's own, in canonical form, so no other host is ever asked.
