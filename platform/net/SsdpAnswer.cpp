@@ -109,13 +109,8 @@ std::optional<HttpTarget> FetchableLocation(std::string_view location, std::uint
     HttpTarget target;
     target.Port = 80;
     target.Path = std::string(rest.substr(slash));
-    if (const std::size_t colon = authority.find(':'); colon != std::string_view::npos) {
-        const auto port = PortNumber(authority.substr(colon + 1));
-        if (!port)
-            return std::nullopt;
-        target.Port = *port;
-        authority = authority.substr(0, colon);
-    }
+    if (!SplitPort(authority, target.Port))
+        return std::nullopt;
     // The dotted text must be the source's own, in canonical form ("198.18.7.010" or "3323529994" are refused), so
     // no other host is ever asked; user information ("a@b") fails the same comparison.
     if (authority != DottedText(source))

@@ -14,4 +14,17 @@ std::optional<std::uint16_t> PortNumber(std::string_view digits)
     return static_cast<std::uint16_t>(value);
 }
 
+bool SplitPort(std::string_view& authority, std::uint16_t& port)
+{
+    const std::size_t colon = authority.find(':');
+    if (colon == std::string_view::npos)
+        return true;
+    const auto number = PortNumber(authority.substr(colon + 1));
+    if (!number)
+        return false;
+    port = *number;
+    authority = authority.substr(0, colon);
+    return true;
+}
+
 }  // namespace platform::net

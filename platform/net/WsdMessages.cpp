@@ -167,13 +167,8 @@ std::optional<HttpTarget> FetchableXAddr(std::string_view xaddr, std::uint32_t r
     std::string_view authority = rest.substr(0, slash);
     HttpTarget target;
     target.Path = slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));
-    if (const std::size_t colon = authority.find(':'); colon != std::string_view::npos) {
-        const auto port = PortNumber(authority.substr(colon + 1));
-        if (!port)
-            return std::nullopt;
-        target.Port = *port;
-        authority = authority.substr(0, colon);
-    }
+    if (!SplitPort(authority, target.Port))
+        return std::nullopt;
     // The dotted text must be the responder's own, in canonical form, so no other host is ever asked.
     if (authority != DottedText(responder) || target.Port != WsdHttpPort)
         return std::nullopt;
