@@ -15,6 +15,7 @@ than the quiet one but for the browse's own budget.
 
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -67,8 +68,15 @@ def requests(log):
 
 def main():
     require_root()
-    failures = []
     out = tempfile.mkdtemp(prefix="vindra-lab-ssdp-")
+    try:
+        return run(out)
+    finally:
+        shutil.rmtree(out, ignore_errors=True)
+
+
+def run(out):
+    failures = []
     os.chmod(out, 0o1777)
     log = os.path.join(out, "tv-requests")
     with Lab(subnet=SUBNET) as lab:
