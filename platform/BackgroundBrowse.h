@@ -13,8 +13,9 @@ class BackgroundBrowse {
 public:
     // Waits for the browse to end, which its own time limit bounds.
     virtual ~BackgroundBrowse() = default;
-    // The names the neighbourhood scan's browse would list, confirmed and shared out as it shares them, each with the
-    // address that announced it and the address it was found at; nullopt while the browse still runs. Never blocks.
+    // The names the neighbourhood scan's browse would list, confirmed and shared out as it shares them, then the names
+    // UPnP devices give in their descriptions (NameSource::Ssdp, never listed as neighbours), each with the address
+    // that announced it and the address it was found at; nullopt while the browse still runs. Never blocks.
     virtual std::optional<std::vector<net::BrowsedName>> Names() = 0;
 };
 

@@ -10,6 +10,7 @@ enum class NameSource {
     Netbios,      // a NetBIOS node status answer
     DnsSdBrowse,  // an announced DNS-SD service's host
     WsDiscovery,  // a WS-Discovery answer
+    Ssdp,         // a UPnP device description, fetched from a device that answered an SSDP search
 };
 
 }  // namespace platform

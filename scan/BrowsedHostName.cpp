@@ -6,11 +6,14 @@ namespace scan {
 
 namespace {
 
-// What a name's announcer vouched for: its own name above one it confirmed. One it only announced counts for
-// nothing: a forged source is all an announcement takes, and the host may never have said a word.
+// What a name's announcer vouched for: its own name above one it confirmed, and either above a UPnP description's,
+// fetched over TCP from the host's own address, which only names a device that names itself nowhere else. One it only
+// announced counts for nothing: a forged source is all an announcement takes, and the host may never have said a word.
 int Trust(const platform::net::BrowsedName& name)
 {
-    return name.Own ? 2 : name.Confirmed ? 1 : 0;
+    if (name.Source == platform::NameSource::Ssdp)
+        return 1;
+    return name.Own ? 3 : name.Confirmed ? 2 : 0;
 }
 
 constexpr int Vouched = 1;

@@ -18,7 +18,8 @@ struct BrowsedHostName {
 // Of the browse's names (in the order the neighbourhood lists them), the one for address (network order): only a
 // name announced from that address, found at it and vouched for by the host when asked at its own address (or
 // fetched from it over TCP), since anyone can write an announcement with another's source; the host's own name
-// first, then a name it confirmed, each the first in the list's order; shown by the rule every listed name follows,
+// first, then a name it confirmed, then the name in a UPnP device's description (fetched from it over TCP),
+// each the first in the list's order; shown by the rule every listed name follows,
 // and a name that reads as nothing names nothing.
 BrowsedHostName BrowsedNameOf(const std::vector<platform::net::BrowsedName>& names, std::uint32_t address);
 

@@ -1,4 +1,5 @@
-// The neighbourhood browse on a thread of its own, for a caller that must not wait on it.
+// The neighbourhood browse on a thread of its own, for a caller that must not wait on it, with an SSDP search beside
+// it whose names (of devices that answer nothing else) follow the browse's.
 #pragma once
 
 #include <future>

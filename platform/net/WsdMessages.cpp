@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include "platform/net/InetAddr.h"
+#include "platform/net/UrlPort.h"
 #include "platform/net/SoapXml.h"
 
 namespace platform::net {
@@ -166,16 +167,8 @@ std::optional<HttpTarget> FetchableXAddr(std::string_view xaddr, std::uint32_t r
     std::string_view authority = rest.substr(0, slash);
     HttpTarget target;
     target.Path = slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));
-    if (const std::size_t colon = authority.find(':'); colon != std::string_view::npos) {
-        const std::string_view port = authority.substr(colon + 1);
-        if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos)
-            return std::nullopt;
-        const unsigned long value = std::stoul(std::string(port));
-        if (value == 0 || value > 65535)
-            return std::nullopt;
-        target.Port = static_cast<std::uint16_t>(value);
-        authority = authority.substr(0, colon);
-    }
+    if (!SplitPort(authority, target.Port))
+        return std::nullopt;
     // The dotted text must be the responder's own, in canonical form, so no other host is ever asked.
     if (authority != DottedText(responder) || target.Port != WsdHttpPort)
         return std::nullopt;

@@ -11,6 +11,7 @@ the camera "ausente", since the end of the first, and the PC is still there. Bes
 whose reader quits after one line ends quietly, and the help written to /dev/full ends with 3.
 """
 
+import datetime
 import json
 import os
 import shutil
@@ -27,6 +28,13 @@ from lab_headless import program_argv  # noqa: E402
 BIN = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE, "build", "bin"))
 SUBNET = "198.18.76"
 SWEEP_TIMEOUT_S = 150
+
+
+def instant(text):
+    """A JSON time as an instant: one without an offset is the machine's local time."""
+    if not text:
+        return None
+    return datetime.datetime.fromisoformat(text.replace("Z", "+00:00")).astimezone()
 
 
 def sweep_both(lab, scanner, folder, memories, name, failures):
@@ -120,7 +128,8 @@ def main():
                 failures.append(f"default grace: expected the camera absent after two misses, got "
                                 f"{changes_of(document)}")
             gone = [change for change in document["cambios"]["lista"] if change["tipo"] == "ausente"]
-            if gone and gone[0].get("visto_ultima_vez") != first["porOmision"]["fin"]:
+            # The memory keeps local times; "fin" carries the offset: the same instant either way.
+            if gone and instant(gone[0].get("visto_ultima_vez")) != instant(first["porOmision"]["fin"]):
                 failures.append(f"the camera's absence does not tell the first sweep's end: {gone[0]}")
             silent = rows_at(document, silencioso.ip)
             if len(silent) != 1 or silent[0]["eco"] is not False:

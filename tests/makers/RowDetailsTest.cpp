@@ -144,6 +144,7 @@ TEST(RowDetails, EverySourceHasItsOwnWords)
         {NameSource::Netbios, QStringLiteral("NetBIOS")},
         {NameSource::DnsSdBrowse, QStringLiteral(u"exploración DNS-SD")},
         {NameSource::WsDiscovery, QStringLiteral("WS-Discovery")},
+        {NameSource::Ssdp, QStringLiteral("SSDP/UPnP")},
     };
     for (const auto& [source, text] : sources)
         EXPECT_EQ(NameSourceText(source), text) << static_cast<int>(source);

@@ -101,7 +101,19 @@ INSTANTIATE_TEST_SUITE_P(
                   Announced(u"second", Host, Host, NameSource::DnsSdBrowse)},
                  u"second", NameSource::DnsSdBrowse},
         NameCase{"HiddenCharactersInAName", {Announced(u"pc\nfal\u200Bso", Host, Host, NameSource::DnsSdBrowse)},
-                 u"pc\uFFFDfal\uFFFDso", NameSource::DnsSdBrowse}),
+                 u"pc\uFFFDfal\uFFFDso", NameSource::DnsSdBrowse},
+        // A UPnP device's description names a host nothing else names, and yields to any other name of it, whatever
+        // comes first in the list; fetched from another address, it names nothing.
+        NameCase{"SsdpOnly", {Announced(u"[TV] Salón", Host, Host, NameSource::Ssdp, false)}, u"[TV] Salón",
+                 NameSource::Ssdp},
+        NameCase{"SsdpYieldsToAnAnnouncedName",
+                 {Announced(u"[TV] Salón", Host, Host, NameSource::Ssdp, true, true),
+                  Announced(u"announced", Host, Host, NameSource::DnsSdBrowse, false)},
+                 u"announced", NameSource::DnsSdBrowse},
+        NameCase{"SsdpFromAnotherAddress", {Announced(u"forged", Other, Host, NameSource::Ssdp, false)}, u""},
+        NameCase{"SsdpNameOfBlanks", {Announced(u" \u00A0 ", Host, Host, NameSource::Ssdp, false)}, u""},
+        NameCase{"SsdpNameWithALineBreak", {Announced(u"TV\r\nfalso", Host, Host, NameSource::Ssdp, false)},
+                 u"TV\uFFFD\uFFFDfalso", NameSource::Ssdp}),
     [](const auto& info) { return std::string(info.param.Label); });
 
 // What a driver without a window hears of the sweep's hosts and its end.
