@@ -106,10 +106,15 @@ INSTANTIATE_TEST_SUITE_P(
         // comes first in the list; fetched from another address, it names nothing.
         NameCase{"SsdpOnly", {Announced(u"[TV] Salón", Host, Host, NameSource::Ssdp, false)}, u"[TV] Salón",
                  NameSource::Ssdp},
-        NameCase{"SsdpYieldsToAnAnnouncedName",
+        NameCase{"SsdpYieldsToAConfirmedName",
                  {Announced(u"[TV] Salón", Host, Host, NameSource::Ssdp, true, true),
-                  Announced(u"announced", Host, Host, NameSource::DnsSdBrowse, false)},
-                 u"announced", NameSource::DnsSdBrowse},
+                  Announced(u"confirmed", Host, Host, NameSource::DnsSdBrowse, true)},
+                 u"confirmed", NameSource::DnsSdBrowse},
+        // An announcement nobody vouched for may be a forger's: the description fetched from the host names it.
+        NameCase{"SsdpOverAnUnconfirmedAnnouncement",
+                 {Announced(u"announced", Host, Host, NameSource::DnsSdBrowse, false),
+                  Announced(u"[TV] Salón", Host, Host, NameSource::Ssdp, false)},
+                 u"[TV] Salón", NameSource::Ssdp},
         NameCase{"SsdpFromAnotherAddress", {Announced(u"forged", Other, Host, NameSource::Ssdp, false)}, u""},
         NameCase{"SsdpNameOfBlanks", {Announced(u" \u00A0 ", Host, Host, NameSource::Ssdp, false)}, u""},
         NameCase{"SsdpNameWithALineBreak", {Announced(u"TV\r\nfalso", Host, Host, NameSource::Ssdp, false)},
