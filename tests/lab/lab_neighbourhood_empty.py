@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.join(SOURCE, "tools"))
 from labattackers import browse, start_forger, start_real_hosts  # noqa: E402
 from netlab import Lab, require_root  # noqa: E402
 
-SUBNET = "198.18.76"
+SUBNET = "198.18.88"
 PREFIX = 22
 RUNS = int(os.environ.get("VINDRA_EMPTY_RUNS", "10"))
 READY_SECONDS = 40

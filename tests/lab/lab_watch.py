@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.join(SOURCE, "tools"))
 from netlab import Lab, require_root  # noqa: E402
 
 BIN = os.environ.get("VINDRA_BIN_DIR", os.path.join(SOURCE, "build", "bin"))
-SUBNET = "198.18.76"
+SUBNET = "198.18.84"
 SWEEP_TIMEOUT_S = 150
 
 
@@ -83,10 +83,10 @@ def main():
     os.chmod(out, 0o1777)
     try:
         with Lab(subnet=SUBNET) as lab:
-            lab.add_host("router", ip=1, mac="02:00:00:00:76:01")
-            scanner = lab.add_host("scan", ip=2, mac="02:00:00:00:76:02", gateway=1)
-            lab.add_host("impresora", ip=23, mac="02:00:00:00:76:23")
-            lab.add_host("camara", ip=77, mac="02:00:00:00:76:77")
+            lab.add_host("router", ip=1, mac="02:00:00:00:84:01")
+            scanner = lab.add_host("scan", ip=2, mac="02:00:00:00:84:02", gateway=1)
+            lab.add_host("impresora", ip=23, mac="02:00:00:00:84:23")
+            lab.add_host("camara", ip=77, mac="02:00:00:00:84:77")
             lab.allow_ping_group(scanner)
             lab.set_hosts(scanner, {f"{SUBNET}.23": "impresora", f"{SUBNET}.77": "camara", f"{SUBNET}.64": "tablet"})
             folder = lab.copy_for_anyone(BIN, "vindra")
@@ -125,7 +125,7 @@ def main():
                                                 "búsqueda de esta red en este modo")]:
                 failures.append(f"the first sweep's log: {first_log}")
 
-            lab.add_host("tablet", ip=64, mac="02:00:00:00:76:64")
+            lab.add_host("tablet", ip=64, mac="02:00:00:00:84:64")
 
             second, second_log = scheduled_sweep(lab, scanner, folder, out, "dos", bus)
             print("second sweep:", second.returncode, second.stderr.strip())
@@ -148,7 +148,7 @@ def main():
                 failures.append(f"the notice: {received[0]}")
             told = vindra_lines(second_log)
             if len(told) != 2 or told[0] != (
-                    13, f"Cambio en {SUBNET}.0/24 (recorrido): nuevo: tablet {SUBNET}.64 02-00-00-00-76-64") or \
+                    13, f"Cambio en {SUBNET}.0/24 (recorrido): nuevo: tablet {SUBNET}.64 02-00-00-00-84-64") or \
                     not told[1][1].startswith(f"Búsqueda en {SUBNET}.0/24 (recorrido): 5 equipos; 1 nuevo desde el "):
                 failures.append(f"the second sweep's log: {told}")
 
