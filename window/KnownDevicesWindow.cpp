@@ -455,12 +455,8 @@ void KnownDevicesWindow::Forget()
                   QStringLiteral("Cancelar")))
         return;
     const known::Visit visit = m_book.Forget(ids);
-    if (visit.Error != known::StoreError::None || visit.MovedAside) {
-        Tell((visit.Error != known::StoreError::None ? QStringLiteral("No se olvidó ningún equipo. ") : QString()) +
-             DeviceBook::Trouble(visit));
-        if (visit.Error != known::StoreError::None)
-            return;
-    }
+    if (!Went(visit, QStringLiteral("No se olvidó ningún equipo. ")))
+        return;
     Reload();
     emit DevicesForgotten(macs);
 }
@@ -491,6 +487,13 @@ void KnownDevicesWindow::ShowRowMenu(int row, const QPoint& at)
     menu->popup(at);
 }
 
+bool KnownDevicesWindow::Went(const known::Visit& visit, const QString& undone)
+{
+    if (visit.Error != known::StoreError::None || visit.MovedAside)
+        Tell((visit.Error != known::StoreError::None ? undone : QString()) + DeviceBook::Trouble(visit));
+    return visit.Error == known::StoreError::None;
+}
+
 void KnownDevicesWindow::JoinInto(int row, std::int64_t into)
 {
     if (row < 0 || row >= Model->rowCount())
@@ -513,12 +516,8 @@ void KnownDevicesWindow::JoinInto(int row, std::int64_t into)
                   QStringLiteral("Cancelar")))
         return;
     const known::Visit visit = m_book.Join(Model->Device(row).Id, into);
-    if (visit.Error != known::StoreError::None || visit.MovedAside) {
-        Tell((visit.Error != known::StoreError::None ? QStringLiteral("No se unieron los equipos. ") : QString()) +
-             DeviceBook::Trouble(visit));
-        if (visit.Error != known::StoreError::None)
-            return;
-    }
+    if (!Went(visit, QStringLiteral("No se unieron los equipos. ")))
+        return;
     Reload();
 }
 
@@ -527,12 +526,8 @@ void KnownDevicesWindow::Separate(int row)
     if (row < 0 || row >= Model->rowCount())
         return;
     const known::Visit visit = m_book.Separate(Model->Device(row).Id);
-    if (visit.Error != known::StoreError::None || visit.MovedAside) {
-        Tell((visit.Error != known::StoreError::None ? QStringLiteral("No se separaron los equipos. ") : QString()) +
-             DeviceBook::Trouble(visit));
-        if (visit.Error != known::StoreError::None)
-            return;
-    }
+    if (!Went(visit, QStringLiteral("No se separaron los equipos. ")))
+        return;
     Reload();
 }
 

@@ -88,6 +88,8 @@ private:
     void ShowRowMenu(int row, const QPoint& at);
     bool SaveOwnName(const std::string& mac, const QString& ownName);
     void Tell(const QString& text);
+    // Tells what a visit that writes the memory left to say (undone first, when it wrote nothing); false then.
+    bool Went(const known::Visit& visit, const QString& undone);
     QString SettingsFile() const;
     void RestoreSettings();
     void SaveSettings();
