@@ -25,13 +25,19 @@ struct KnownDevices::Statements {
                         "VALUES(?1, ?2, ?3, ?3, 1, nullif(?4, ''))"),
           CountScan(c, "UPDATE networks SET last_scan = ?2, scans = scans + 1, "
                        "gateway_address = coalesce(nullif(?3, ''), gateway_address) WHERE id = ?1"),
-          FindByMac(c, "SELECT id, first_seen, last_seen FROM devices WHERE mac = ?1"),
-          FindByAddress(c, "SELECT id, first_seen, last_seen FROM devices WHERE mac IS NULL AND network = ?1 "
-                           "AND address = ?2"),
+          // A device the user joined into another is that other one.
+          FindByMac(c, "SELECT d.id, d.first_seen, d.last_seen, coalesce(d.mac, '') FROM devices m "
+                       "LEFT JOIN joined_devices j ON j.device = m.id JOIN devices d ON d.id = coalesce(j.into_device, m.id) "
+                       "WHERE m.mac = ?1"),
+          FindByAddress(c, "SELECT d.id, d.first_seen, d.last_seen, coalesce(d.mac, '') FROM devices m "
+                           "LEFT JOIN joined_devices j ON j.device = m.id JOIN devices d ON d.id = coalesce(j.into_device, m.id) "
+                           "WHERE m.mac IS NULL AND m.network = ?1 AND m.address = ?2"),
           OnNetwork(c, "SELECT 1 FROM device_networks WHERE device = ?1 AND network = ?2"),
           Before(c, "SELECT address, name FROM sightings WHERE device = ?1 AND NOT (address = ?2 AND name = ?3) "
                     "GROUP BY address, name ORDER BY max(last_seen) DESC LIMIT ?4"),
-          OwnName(c, "SELECT name FROM own_names WHERE mac = ?1"),
+          // A joined MAC goes by the own name of the device it was joined into.
+          OwnName(c, "SELECT name FROM own_names WHERE mac = coalesce((SELECT d.mac FROM devices m "
+                     "JOIN joined_devices j ON j.device = m.id JOIN devices d ON d.id = j.into_device WHERE m.mac = ?1), ?1)"),
           AddWithMac(c, "INSERT INTO devices(mac, first_seen, last_seen, last_address, last_network) "
                         "VALUES(?1, ?2, ?2, ?3, ?4)"),
           AddWithoutMac(c, "INSERT INTO devices(network, address, first_seen, last_seen, last_address, last_network) "
@@ -50,8 +56,10 @@ struct KnownDevices::Statements {
                            "ON CONFLICT DO UPDATE SET echo = max(echo, excluded.echo)"),
           EarlierScans(c, "SELECT id, started, stopped, ended FROM scans WHERE network = ?1 AND mode = ?2 ORDER BY id DESC "
                           "LIMIT ?3"),
+          // A device joined since is told by the MAC it was joined into, as this scan's rows are.
           ScanRows(c, "SELECT coalesce(d.mac, ''), s.address, s.name, s.echo FROM scan_devices s "
-                      "JOIN devices d ON d.id = s.device WHERE s.scan = ?1"),
+                      "LEFT JOIN joined_devices j ON j.device = s.device "
+                      "JOIN devices d ON d.id = coalesce(j.into_device, s.device) WHERE s.scan = ?1"),
           // The private-MAC devices a service named on the network, for a newcomer at a private MAC by the same name.
           NamedOnNetwork(c, "SELECT d.mac, n.name, n.last_seen FROM device_networks n JOIN devices d ON d.id = n.device "
                             "WHERE n.network = ?1 AND d.mac IS NOT NULL AND n.name <> '' AND "
@@ -124,6 +132,7 @@ struct Known {
     std::int64_t Id = 0;
     std::string FirstSeen;
     std::string LastSeen;
+    std::string Mac;  // the device's own, which a joined MAC's lookup differs from
 };
 
 std::optional<Known> FindDevice(Statement& byMac, Statement& byAddress, std::int64_t network, const Sighting& row,
@@ -135,7 +144,7 @@ std::optional<Known> FindDevice(Statement& byMac, Statement& byAddress, std::int
     else
         find.Bind(1, row.Mac);
     std::optional<Known> known;
-    result = One(find, [&](Statement& s) { known = Known{s.Int(0), s.Text(1), s.Text(2)}; });
+    result = One(find, [&](Statement& s) { known = Known{s.Int(0), s.Text(1), s.Text(2), s.Text(3)}; });
     result = result == SQLITE_ROW || result == SQLITE_DONE ? SQLITE_OK : result;
     return known;
 }
@@ -350,6 +359,22 @@ std::optional<KnownDevices::Recorded> KnownDevices::RecordScan(const Network& ne
         recorded.Memories.push_back(std::move(*memory));
     }
 
+    // The earlier scans list a joined device under the MAC it was joined into: the changes compare this scan's rows
+    // under that MAC too, so a sighting of either MAC is that one device.
+    std::vector<Sighting> asKept = rows;
+    for (Sighting& row : asKept) {
+        if (row.Mac.empty())
+            continue;
+        const std::optional<Known> known = FindDevice(sql.FindByMac, sql.FindByAddress, networkId, row, result);
+        if (result != SQLITE_OK)
+            return fail(result);
+        if (known && !known->Mac.empty() && known->Mac != row.Mac) {
+            if (knownBefore.erase(row.Mac) > 0)
+                knownBefore.insert(known->Mac);
+            row.Mac = known->Mac;
+        }
+    }
+
     // The scans this one is compared with: back to the AbsentAfter-th one that was not stopped.
     std::vector<PastScan> earlier;
     if (found) {
@@ -376,7 +401,7 @@ std::optional<KnownDevices::Recorded> KnownDevices::RecordScan(const Network& ne
                 return fail(result);
         }
     }
-    recorded.Changes = ChangesOf(earlier, rows, facts.Stopped, knownBefore, facts.AbsentAfter);
+    recorded.Changes = ChangesOf(earlier, asKept, facts.Stopped, knownBefore, facts.AbsentAfter);
     const bool privateNewcomer =
         std::any_of(recorded.Changes.List.begin(), recorded.Changes.List.end(), [](const Change& change) {
             return change.Kind == ChangeKind::New && !change.Name.empty() && IsPrivateMacKey(change.Mac);
@@ -389,13 +414,13 @@ std::optional<KnownDevices::Recorded> KnownDevices::RecordScan(const Network& ne
         sql.NamedOnNetwork.Reset();
         if (result != SQLITE_DONE)
             return fail(result);
-        NoteLikelySame(recorded.Changes, rows, named);
+        NoteLikelySame(recorded.Changes, asKept, named);
     }
     for (Change& change : recorded.Changes.List) {
         // A device back was last seen when its memory says.
         if (change.Kind == ChangeKind::Returned)
-            for (std::size_t i = 0; i < rows.size(); ++i)
-                if (KeyOf(rows[i]) == (change.Mac.empty() ? "ip:" + change.Address : change.Mac)) {
+            for (std::size_t i = 0; i < asKept.size(); ++i)
+                if (KeyOf(asKept[i]) == (change.Mac.empty() ? "ip:" + change.Address : change.Mac)) {
                     change.LastSeen = recorded.Memories[i].LastSeen;
                     break;
                 }
@@ -543,12 +568,22 @@ std::optional<std::vector<KnownDevice>> KnownDevices::Devices(std::int64_t netwo
 {
     // Its last scan in either mode: the one the window of known devices tells presence by.
     Statement list(*m_connection,
-                   "WITH last(id) AS (SELECT max(id) FROM scans WHERE network = ?1) "
-                   "SELECT d.id, coalesce(d.mac, ''), coalesce(o.name, ''), p.name, p.address, p.first_seen, "
-                   "p.last_seen, p.scans, (SELECT max(s.echo) FROM scan_devices s, last "
-                   "WHERE s.scan = last.id AND s.device = p.device) "
+                   // A device joined into another is listed as that one, which counts the scans of both and
+                   // was first seen when the earlier of them was; it is listed on its own where the other is not known.
+                   "WITH last(id) AS (SELECT max(id) FROM scans WHERE network = ?1), "
+                   "joined(device, into_device, scans, first_seen) AS (SELECT j.device, j.into_device, q.scans, "
+                   "q.first_seen FROM joined_devices j JOIN device_networks q ON q.device = j.device AND q.network = ?1 "
+                   "JOIN device_networks k ON k.device = j.into_device AND k.network = ?1) "
+                   "SELECT d.id, coalesce(d.mac, ''), coalesce(o.name, ''), p.name, p.address, "
+                   "min(p.first_seen, coalesce((SELECT min(first_seen) FROM joined WHERE into_device = p.device), "
+                   "p.first_seen)), p.last_seen, "
+                   "p.scans + coalesce((SELECT sum(scans) FROM joined WHERE into_device = p.device), 0), "
+                   "(SELECT max(s.echo) FROM scan_devices s, last WHERE s.scan = last.id AND (s.device = p.device "
+                   "OR s.device IN (SELECT device FROM joined WHERE into_device = p.device))), "
+                   "coalesce((SELECT group_concat(coalesce(jd.mac, jd.last_address), ', ') FROM joined_devices j "
+                   "JOIN devices jd ON jd.id = j.device WHERE j.into_device = p.device), '') "
                    "FROM device_networks p JOIN devices d ON d.id = p.device LEFT JOIN own_names o ON o.mac = d.mac "
-                   "WHERE p.network = ?1 ORDER BY p.device",
+                   "WHERE p.network = ?1 AND p.device NOT IN (SELECT device FROM joined) ORDER BY p.device",
                    Statement::DefaultMaxText, Connection::Unbounded);
     list.Bind(1, network);
     std::vector<KnownDevice> devices;
@@ -558,6 +593,7 @@ std::optional<std::vector<KnownDevice>> KnownDevices::Devices(std::int64_t netwo
                            list.Text(6), Presence::Absent, static_cast<int>(list.Int(7))};
         if (!list.IsNull(8))
             device.InLastScan = list.Int(8) != 0 ? Presence::Echo : Presence::NoEcho;
+        device.Joined = list.Text(9);
         devices.push_back(std::move(device));
     }
     if (result != SQLITE_DONE) {
@@ -653,10 +689,12 @@ bool KnownDevices::Forget(const std::vector<std::int64_t>& devices, StoreError& 
                       "AND d.address = changes.address)))",
                       Statement::DefaultMaxText, Connection::Unbounded);
     Statement sightings(*m_connection, "DELETE FROM sightings WHERE device = ?1");
+    // A device joined into a forgotten one is separated, and stays known.
+    Statement joins(*m_connection, "DELETE FROM joined_devices WHERE device = ?1 OR into_device = ?1");
     Statement places(*m_connection, "DELETE FROM device_networks WHERE device = ?1");
     Statement device(*m_connection, "DELETE FROM devices WHERE id = ?1");
     for (const std::int64_t id : devices)
-        for (Statement* statement : {&ownName, &changes, &sightings, &places, &device}) {
+        for (Statement* statement : {&ownName, &changes, &sightings, &joins, &places, &device}) {
             statement->Bind(1, id);
             result = Run(*statement);
             if (result != SQLITE_DONE)
@@ -674,6 +712,52 @@ bool KnownDevices::Forget(const std::vector<std::int64_t>& devices, StoreError& 
         return fail(result);
     error = StoreError::None;
     return true;
+}
+
+bool KnownDevices::Join(std::int64_t device, std::int64_t into, StoreError& error)
+{
+    WriteTransaction transaction(*m_connection);
+    int result = transaction.Begun();
+    if (result != SQLITE_OK) {
+        error = ErrorOf(result);
+        return false;
+    }
+    // Both known, neither joined yet, and nothing joined into the one that goes: one step from any MAC to the device
+    // it is, never a chain or a ring.
+    Statement fit(*m_connection,
+                  "SELECT (SELECT count(*) FROM devices WHERE id IN (?1, ?2)) = 2 AND NOT EXISTS (SELECT 1 FROM "
+                  "joined_devices WHERE device IN (?1, ?2) OR into_device = ?1)");
+    fit.Bind(1, device).Bind(2, into);
+    bool fits = false;
+    result = One(fit, [&](Statement& s) { fits = s.Int(0) != 0; });
+    if (result != SQLITE_ROW) {
+        error = FailureOf(result);
+        return false;
+    }
+    if (!fits || device == into) {
+        error = StoreError::Failed;
+        return false;  // and rolled back
+    }
+    Statement join(*m_connection, "INSERT INTO joined_devices(device, into_device) VALUES(?1, ?2)");
+    join.Bind(1, device).Bind(2, into);
+    result = Run(join);
+    if (result == SQLITE_DONE)
+        result = transaction.Commit();
+    if (result != SQLITE_OK) {
+        error = FailureOf(result);
+        return false;
+    }
+    error = StoreError::None;
+    return true;
+}
+
+bool KnownDevices::Separate(std::int64_t device, StoreError& error)
+{
+    Statement separate(*m_connection, "DELETE FROM joined_devices WHERE device = ?1 OR into_device = ?1");
+    separate.Bind(1, device);
+    const int result = Run(separate);
+    error = result == SQLITE_DONE ? StoreError::None : ErrorOf(result);
+    return result == SQLITE_DONE;
 }
 
 }  // namespace known

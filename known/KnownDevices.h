@@ -68,6 +68,13 @@ public:
     // Forgets devices (KnownDevice::Id) on every network: their sightings, places, scan rows, changes and own names.
     bool Forget(const std::vector<std::int64_t>& devices, StoreError& error);
 
+    // The user said device (KnownDevice::Id) is into: from now on a sighting of either is into, which keeps its own
+    // name, first sighting, history and count. Refused (Failed) for a device joined already, one another device
+    // is joined into, or an unknown one.
+    bool Join(std::int64_t device, std::int64_t into, StoreError& error);
+    // Undoes the joins device is in, either side: each device is its own again, with what it had before.
+    bool Separate(std::int64_t device, StoreError& error);
+
 private:
     explicit KnownDevices(std::unique_ptr<Connection> connection);
     struct Statements;

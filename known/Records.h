@@ -124,6 +124,7 @@ struct KnownDevice {
     std::string LastSeen;   // on this network
     Presence InLastScan = Presence::Absent;
     int Scans = 0;          // scans of this network that found it (for a memory older than this count: at least)
+    std::string Joined;     // the MACs (or addresses) the user joined into it, ", " between; empty for none
 };
 
 enum class StoreError {

@@ -169,4 +169,26 @@ Visit ForgetDevices(const std::filesystem::path& folder, const std::vector<std::
     return out;
 }
 
+Visit JoinDevices(const std::filesystem::path& folder, std::int64_t device, std::int64_t into, int busyWaitMs)
+{
+    Visit out;
+    Make(folder, false, KnownDevices::DefaultMaxBytes, busyWaitMs, out,
+         [&](KnownDevices* store, StoreError& error) {
+             if (store)
+                 store->Join(device, into, error);
+         });
+    return out;
+}
+
+Visit SeparateDevices(const std::filesystem::path& folder, std::int64_t device, int busyWaitMs)
+{
+    Visit out;
+    Make(folder, false, KnownDevices::DefaultMaxBytes, busyWaitMs, out,
+         [&](KnownDevices* store, StoreError& error) {
+             if (store)
+                 store->Separate(device, error);
+         });
+    return out;
+}
+
 }  // namespace known

@@ -69,6 +69,12 @@ Visit SetOwnName(const std::filesystem::path& folder, const std::string& mac, co
 Visit ForgetDevices(const std::filesystem::path& folder, const std::vector<std::int64_t>& devices,
                     int busyWaitMs = KnownDevices::BusyWaitMs);
 
+// Joins device into another (KnownDevice::Id), as the user confirmed; Separate undoes the joins a device is in.
+Visit JoinDevices(const std::filesystem::path& folder, std::int64_t device, std::int64_t into,
+                  int busyWaitMs = KnownDevices::BusyWaitMs);
+Visit SeparateDevices(const std::filesystem::path& folder, std::int64_t device,
+                      int busyWaitMs = KnownDevices::BusyWaitMs);
+
 // Renames file to the first free damaged file's name; that name, or nullopt when it could not. (SQLite itself has
 // dealt with a journal beside it when it opened the file: rolled back or, when that journal was unreadable,
 // removed.)

@@ -128,8 +128,19 @@ CREATE TABLE changes(
   scan_started TEXT NOT NULL DEFAULT '');
 )sql";
 
+// Version 4: devices the user said are one (a phone's private addresses, a laptop's two adapters). A joined device's
+// MAC is looked up as the device it was joined into, so later sightings of either are that one device; its own rows
+// stay as they were, so separating them again gives each back what it had. Nothing is joined in older files.
+constexpr const char* Version4 = R"sql(
+CREATE TABLE joined_devices(
+  device INTEGER PRIMARY KEY REFERENCES devices(id),
+  into_device INTEGER NOT NULL REFERENCES devices(id),
+  CHECK(device <> into_device));
+CREATE INDEX joined_devices_into ON joined_devices(into_device);
+)sql";
+
 // The steps from the version before to each version: Steps[v - 1] makes version v.
-constexpr const char* Steps[] = {Version1, Version2, Version3};
+constexpr const char* Steps[] = {Version1, Version2, Version3, Version4};
 static_assert(std::size(Steps) == SchemaVersion);
 
 // The schema's rows, in one order; every text whole (the tables' own texts are longer than a stored name).

@@ -7,7 +7,7 @@
 namespace known {
 
 // The version this program writes (PRAGMA user_version). A file of a newer one is another program's to change.
-inline constexpr int SchemaVersion = 3;
+inline constexpr int SchemaVersion = 4;
 
 // Makes the file's schema this program's, in one transaction: a new file gets every table, a file of an older
 // version is upgraded with all it held. Before that, a file whose schema is not exactly the one its version had

@@ -90,6 +90,20 @@ known::Visit DeviceBook::Forget(const std::vector<std::int64_t>& devices) const
     return visit;
 }
 
+known::Visit DeviceBook::Join(std::int64_t device, std::int64_t into) const
+{
+    auto visit = known::JoinDevices(PathOf(m_folder), device, into, m_busyWaitMs);
+    Log(visit);
+    return visit;
+}
+
+known::Visit DeviceBook::Separate(std::int64_t device) const
+{
+    auto visit = known::SeparateDevices(PathOf(m_folder), device, m_busyWaitMs);
+    Log(visit);
+    return visit;
+}
+
 QString DeviceBook::Trouble(const known::Visit& visit)
 {
     QString text;

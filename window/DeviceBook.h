@@ -33,6 +33,9 @@ public:
     known::Visit SetOwnName(const std::string& mac, const std::string& name) const;
     // Removes the devices, and everything the memory knew of them on every network.
     known::Visit Forget(const std::vector<std::int64_t>& devices) const;
+    // Joins device into another, as the user confirmed; Separate undoes the joins a device is in.
+    known::Visit Join(std::int64_t device, std::int64_t into) const;
+    known::Visit Separate(std::int64_t device) const;
 
     // What the user is told of a visit that did not go as asked: why the memory could not be read or written, or
     // that a damaged one was put aside and a new one started; one or two sentences, each ending with what to do.

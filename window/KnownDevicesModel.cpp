@@ -169,7 +169,11 @@ QVariant KnownDevicesModel::data(const QModelIndex& index, int role) const
         return Text(index.row(), index.column());
     // A cell too narrow for its text shows it whole on the hover; escaped, it shows as text whatever markup it holds.
     if (role == Qt::ToolTipRole) {
-        const QString text = Text(index.row(), index.column());
+        QString text = Text(index.row(), index.column());
+        // The MACs the user joined into this device are not rows of their own: the MAC's hover names them.
+        const std::string& joined = m_devices[static_cast<std::size_t>(index.row())].Joined;
+        if (index.column() == Mac && !joined.empty())
+            text += QStringLiteral("\nMismo equipo: ") + FromUtf8(joined);
         return text.isEmpty() ? QVariant()
                               : QVariant(QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() +
                                          QStringLiteral("</p>"));

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -119,6 +121,8 @@ KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers*
     Table->horizontalHeader()->setSectionsMovable(false);
     Table->horizontalHeader()->setHighlightSections(false);
     Table->installEventFilter(this);
+    // The mouse's menu comes to the viewport, the keyboard's to the table.
+    Table->viewport()->installEventFilter(this);
 
     Status = new QLabel(this);
     Status->setTextFormat(Qt::PlainText);
@@ -451,18 +455,99 @@ void KnownDevicesWindow::Forget()
                   QStringLiteral("Cancelar")))
         return;
     const known::Visit visit = m_book.Forget(ids);
-    if (visit.Error != known::StoreError::None || visit.MovedAside) {
-        Tell((visit.Error != known::StoreError::None ? QStringLiteral("No se olvidó ningún equipo. ") : QString()) +
-             DeviceBook::Trouble(visit));
-        if (visit.Error != known::StoreError::None)
-            return;
-    }
+    if (!Went(visit, QStringLiteral("No se olvidó ningún equipo. ")))
+        return;
     Reload();
     emit DevicesForgotten(macs);
 }
 
+void KnownDevicesWindow::ShowRowMenu(int row, const QPoint& at)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const int source = row >= 0 ? Proxy->mapToSource(Proxy->index(row, 0)).row() : -1;
+    if (source >= 0) {
+        const known::KnownDevice& device = Model->Device(source);
+        QMenu* same = menu->addMenu(QStringLiteral("Es el mismo equipo que…"));
+        // One step from any MAC to the device it is: a device others were joined into is not joined again.
+        same->setEnabled(device.Joined.empty() && Model->rowCount() > 1);
+        for (int other = 0; other < Model->rowCount(); ++other) {
+            if (other == source)
+                continue;
+            const known::KnownDevice& into = Model->Device(other);
+            const QString mac = into.Mac.empty() ? QStringLiteral("sin MAC") : FromUtf8(into.Mac);
+            same->addAction(QStringLiteral("%1 (%2)").arg(DeviceText(*Model, other), mac), this,
+                            [this, source, id = into.Id] { JoinInto(source, id); });
+        }
+        QAction* separate = menu->addAction(QStringLiteral("Separar"), this, [this, source] { Separate(source); });
+        separate->setEnabled(!device.Joined.empty());
+    }
+    menu->addAction(QStringLiteral("Olvidar"), this, &KnownDevicesWindow::Forget)
+        ->setEnabled(Table->selectionModel()->hasSelection());
+    menu->popup(at);
+}
+
+bool KnownDevicesWindow::Went(const known::Visit& visit, const QString& undone)
+{
+    if (visit.Error != known::StoreError::None || visit.MovedAside)
+        Tell((visit.Error != known::StoreError::None ? undone : QString()) + DeviceBook::Trouble(visit));
+    return visit.Error == known::StoreError::None;
+}
+
+void KnownDevicesWindow::JoinInto(int row, std::int64_t into)
+{
+    if (row < 0 || row >= Model->rowCount())
+        return;
+    int intoRow = -1;
+    for (int other = 0; other < Model->rowCount(); ++other)
+        if (Model->Device(other).Id == into)
+            intoRow = other;
+    if (intoRow < 0 || intoRow == row)
+        return;
+    const QString device = DeviceText(*Model, row);
+    const QString kept = DeviceText(*Model, intoRow);
+    const QString question =
+        QStringLiteral("¿Es «%1» el mismo equipo que «%2»? Vindra los tendrá por un solo equipo, «%2», con su nombre "
+                       "propio, la primera vez que se vio, su historia y sus escaneos; lo que se vea de cualquiera de "
+                       "las dos MAC será ese equipo. «Separar» lo deshace.")
+            .arg(device, kept);
+    // Never joined without the user: two phones of one name may be two people's.
+    if (!m_os.Ask(this, question, QStringLiteral("Es el mismo equipo"), QStringLiteral("Unir"),
+                  QStringLiteral("Cancelar")))
+        return;
+    const known::Visit visit = m_book.Join(Model->Device(row).Id, into);
+    if (!Went(visit, QStringLiteral("No se unieron los equipos. ")))
+        return;
+    Reload();
+}
+
+void KnownDevicesWindow::Separate(int row)
+{
+    if (row < 0 || row >= Model->rowCount())
+        return;
+    const known::Visit visit = m_book.Separate(Model->Device(row).Id);
+    if (!Went(visit, QStringLiteral("No se separaron los equipos. ")))
+        return;
+    Reload();
+}
+
 bool KnownDevicesWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == Table || watched == Table->viewport()) && event->type() == QEvent::ContextMenu) {
+        auto* menu = static_cast<QContextMenuEvent*>(event);
+        menu->accept();
+        int row = -1;
+        QPoint at = menu->globalPos();
+        if (menu->reason() == QContextMenuEvent::Mouse) {
+            row = Table->indexAt(menu->pos()).row();
+        } else if (Table->currentIndex().isValid()) {
+            row = Table->currentIndex().row();
+            // Under the row the keys chose, where the eye already is.
+            at = Table->viewport()->mapToGlobal(Table->visualRect(Table->currentIndex()).bottomLeft());
+        }
+        ShowRowMenu(row, at);
+        return true;
+    }
     if (watched == Table && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;

@@ -24,6 +24,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPoint;
 class QPushButton;
 class QTableView;
 
@@ -48,6 +49,10 @@ public:
 
     void Export();  // "Exportar…": the rows shown, in their order, as CSV
     void Forget();  // "Olvidar": the chosen devices, after one question
+    // The row menu's "Es el mismo equipo que…": the device of row (the model's) joined into another device of the
+    // network, after one question; "Separar": the row's device and those joined into it, each its own again.
+    void JoinInto(int row, std::int64_t into);
+    void Separate(int row);
 
     QTabWidget* Views = nullptr;      // "Equipos" and "Cambios"
     ChangesView* Changes = nullptr;
@@ -79,8 +84,12 @@ private:
     // The changes on view have been seen: the next opening counts from the latest.
     void ChangesSeen();
     void ShowStatus();
+    // The menu of a row (the proxy's; none for -1), at a point of the screen.
+    void ShowRowMenu(int row, const QPoint& at);
     bool SaveOwnName(const std::string& mac, const QString& ownName);
     void Tell(const QString& text);
+    // Tells what a visit that writes the memory left to say (undone first, when it wrote nothing); false then.
+    bool Went(const known::Visit& visit, const QString& undone);
     QString SettingsFile() const;
     void RestoreSettings();
     void SaveSettings();

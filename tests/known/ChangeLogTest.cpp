@@ -132,7 +132,7 @@ TEST_F(ChangeLog, AFileOfTheVersionBeforeIsUpgradedWithAllItHeldAndKeepsChangesF
 {
     Record({Printer}, "2026-03-14T10:00:00");
     Record({Printer, Laptop}, "2026-03-14T10:15:00");
-    Sql("DROP TABLE changes; PRAGMA user_version = 2;");
+    Sql("DROP TABLE joined_devices; DROP TABLE changes; PRAGMA user_version = 2;");
     ASSERT_EQ(One("PRAGMA user_version"), "2");
 
     EXPECT_EQ(Logged(), std::vector<std::string>{});  // upgraded, with no change yet
@@ -146,7 +146,7 @@ TEST_F(ChangeLog, AFileOfTheVersionBeforeIsUpgradedWithAllItHeldAndKeepsChangesF
                                                  "00-1A-2B-00-00-30 192.168.1.31 portatil «» 192.168.1.30"});
 
     // A version-2 file with a table of its own beside ours is not ours: moved aside, not upgraded.
-    Sql("DROP TABLE changes; PRAGMA user_version = 2; CREATE TABLE changes(x);");
+    Sql("DROP TABLE joined_devices; DROP TABLE changes; PRAGMA user_version = 2; CREATE TABLE changes(x);");
     const auto read = known::ListChanges(Folder(), {});
     EXPECT_TRUE(read.MovedAside);
 }

@@ -1,6 +1,7 @@
 // Own names and the window of known devices over a real memory that the window's own sweeps wrote: the dialog that
 // names a device and the hover that shows it, the table of every device known on a network, its sort, filter,
 // export and forgetting, the keyboard and the accessible names, and the memory failing in each way said plainly.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -688,6 +689,84 @@ TEST_F(KnownDevices, ForgettingAsksOnceAndTakesTheDevicesOutOfTheMemory)
     Scan();  // back: new to the network again, so drawn in bold
     EXPECT_TRUE(window->ListIP->item(RowOf(Net + "20"))->font().bold());
     EXPECT_FALSE(window->ListIP->item(RowOf(Net + "1"))->font().bold());
+}
+
+// "Es el mismo equipo que…" in a row's menu: asked once, declined changes nothing; confirmed, the row goes into the
+// device chosen, which keeps its own name and counts the scans of both; "Separar" gives each its own row back.
+TEST_F(KnownDevices, TheRowMenuJoinsTwoDevicesOnlyOnceTheUserSaysSoAndSeparatesThem)
+{
+    Scan();
+    Name(Net + "20", Reception);
+    KnownDevicesWindow* known = Open();
+    ASSERT_NE(known, nullptr);
+    const auto rowOf = [&](const std::string& dotted) {
+        const auto addresses = Column(known, KnownDevicesModel::Address);
+        return static_cast<int>(std::find(addresses.begin(), addresses.end(), dotted) - addresses.begin());
+    };
+    // A right click on a row: the menu it opens (closed again before an item of it is triggered).
+    const auto menuOf = [&](int row) -> QMenu* {
+        const QRect cell = known->Table->visualRect(known->Table->model()->index(row, 0));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(),
+                                known->Table->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(known->Table->viewport(), &event);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    const auto item = [](QMenu* menu, const QString& text) -> QAction* {
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith(text))
+                return action;
+        return nullptr;
+    };
+    const auto joinLaptopIntoPrinter = [&] {
+        QMenu* menu = menuOf(rowOf(Net + "30"));
+        ASSERT_NE(menu, nullptr);
+        QAction* same = item(menu, QStringLiteral("Es el mismo equipo que…"));
+        ASSERT_NE(same, nullptr);
+        ASSERT_TRUE(same->isEnabled());
+        ASSERT_NE(same->menu(), nullptr);
+        QAction* printer = item(same->menu(), Reception + QStringLiteral(" (00-1A-2B-00-00-20)"));
+        ASSERT_NE(printer, nullptr);
+        EXPECT_FALSE(item(menu, QStringLiteral("Separar"))->isEnabled());  // nothing joined into it
+        menu->close();
+        printer->trigger();
+    };
+
+    os.Answer = false;
+    joinLaptopIntoPrinter();
+    ASSERT_EQ(os.Questions.size(), 1u);
+    EXPECT_EQ(os.Questions[0].Text,
+              QStringLiteral("¿Es «portatil» el mismo equipo que «impresora de recepción»? Vindra los tendrá por un "
+                             "solo equipo, «impresora de recepción», con su nombre propio, la primera vez que se vio, "
+                             "su historia y sus escaneos; lo que se vea de cualquiera de las dos MAC será ese equipo. "
+                             "«Separar» lo deshace."));
+    EXPECT_EQ(Column(known, KnownDevicesModel::Address), (std::vector<std::string>{Net + "1", Net + "20", Net + "30"}));
+
+    os.Answer = true;
+    joinLaptopIntoPrinter();
+    ASSERT_EQ(os.Questions.size(), 2u);
+    EXPECT_EQ(Column(known, KnownDevicesModel::Address), (std::vector<std::string>{Net + "1", Net + "20"}));
+    EXPECT_EQ(Column(known, KnownDevicesModel::Scans), (std::vector<std::string>{"1", "2"}));
+    const QModelIndex mac = known->Table->model()->index(1, KnownDevicesModel::Mac);
+    EXPECT_TRUE(mac.data(Qt::ToolTipRole).toString().contains(QStringLiteral("Mismo equipo: 00-1A-2B-00-00-30")));
+    // The laptop's MAC is the printer now: the next scan gives it the printer's own name.
+    Scan();
+    EXPECT_EQ(FirstHoverLine(Net + "30"), QStringLiteral("Nombre propio: ") + Reception);
+    EXPECT_EQ(Column(known, KnownDevicesModel::Address).size(), 2u);
+
+    // The kept row: joined into nothing more, separated at once (nothing is lost by it, nothing asked).
+    const auto macs = Column(known, KnownDevicesModel::Mac);
+    QMenu* menu = menuOf(static_cast<int>(std::find(macs.begin(), macs.end(), "00-1A-2B-00-00-20") - macs.begin()));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(item(menu, QStringLiteral("Es el mismo equipo que…"))->isEnabled());
+    QAction* separate = item(menu, QStringLiteral("Separar"));
+    ASSERT_NE(separate, nullptr);
+    ASSERT_TRUE(separate->isEnabled());
+    menu->close();
+    separate->trigger();
+    EXPECT_EQ(os.Questions.size(), 2u);
+    EXPECT_EQ(Column(known, KnownDevicesModel::Mac).size(), 3u);
+    Scan();
+    EXPECT_EQ(FirstHoverLine(Net + "30"), QStringLiteral("Nombre: portatil"));
 }
 
 TEST_F(KnownDevices, TheKeyboardReachesEveryControlAndEditsOwnNamesInPlace)
