@@ -188,6 +188,10 @@ QVariant KnownDevicesModel::data(const QModelIndex& index, int role) const
 
 QVariant KnownDevicesModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // The caption is short: the window fits every column on a 1280-pixel screen at 150 %; its hover says it whole.
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section == PrivateMac)
+        return QStringLiteral("MAC privada: una dirección que el equipo se da a sí mismo (los móviles y portátiles "
+                              "cambian de una a otra)");
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
@@ -200,7 +204,7 @@ QVariant KnownDevicesModel::headerData(int section, Qt::Orientation orientation,
     case LastSeen: return QStringLiteral("Última vez");
     case InLastScan: return QStringLiteral("Último escaneo");
     case Scans: return QStringLiteral("Escaneos");
-    case PrivateMac: return QStringLiteral("MAC privada");
+    case PrivateMac: return QStringLiteral("Privada");
     default: break;
     }
     return {};

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -216,7 +217,11 @@ KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers*
     // screen's fonts are wide for its size, the two name columns give up room first, down to their captions: a
     // long name is cut with an ellipsis and whole on its hover, while an address or a time cut would be wrong.
     const QRect screen = this->screen()->availableGeometry();
-    const int room = screen.width() * 9 / 10 - 4 * padding;
+    // The table sits in the devices' tab: its page's margins and the tab's frame take room beside it too.
+    const QMargins page = devicesLayout->contentsMargins();
+    const int beside =
+        4 * padding + page.left() + page.right() + 2 * Views->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, Views);
+    const int room = screen.width() * 9 / 10 - beside;
     for (const int column : {KnownDevicesModel::Name, KnownDevicesModel::OwnName}) {
         const int give = std::min(width - room, sizes[column] - least[column]);
         if (give > 0) {
@@ -227,7 +232,7 @@ KnownDevicesWindow::KnownDevicesWindow(platform::Platform& os, const CardMakers*
     for (int column = 0; column < KnownDevicesModel::ColumnCount; ++column)
         Table->setColumnWidth(column, sizes[column]);
     Table->sortByColumn(KnownDevicesModel::Address, Qt::AscendingOrder);
-    resize(std::min(width + 4 * padding, screen.width() * 9 / 10),
+    resize(std::min(width + beside, screen.width() * 9 / 10),
            std::min(Table->verticalHeader()->defaultSectionSize() * 22, screen.height() * 8 / 10));
     RestoreSettings();
     ShowStatus();

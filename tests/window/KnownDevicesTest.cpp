@@ -473,7 +473,11 @@ TEST_F(KnownDevices, PrivateMacsHaveAColumnAndAFilter)
     KnownDevicesWindow* known = Open();
     ASSERT_NE(known, nullptr);
     EXPECT_EQ(known->Table->model()->headerData(KnownDevicesModel::PrivateMac, Qt::Horizontal).toString(),
-              QStringLiteral("MAC privada"));
+              QStringLiteral("Privada"));
+    EXPECT_TRUE(known->Table->model()
+                    ->headerData(KnownDevicesModel::PrivateMac, Qt::Horizontal, Qt::ToolTipRole)
+                    .toString()
+                    .startsWith(QStringLiteral("MAC privada")));
     EXPECT_EQ(Column(known, KnownDevicesModel::PrivateMac), (std::vector<std::string>{"", "", "", "sí"}));
     known->PrivateOnly->setChecked(true);
     EXPECT_EQ(Column(known, KnownDevicesModel::Address), std::vector<std::string>{Net + "40"});
