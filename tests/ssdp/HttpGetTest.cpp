@@ -1,11 +1,12 @@
 // The description GET against a server on the loopback address: what it sends, and which answers give a body.
 #include <chrono>
 #include <future>
-#include <thread>
+#include <memory>
 
 #include <gtest/gtest.h>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 
 #include "platform/net/HttpGet.h"
 #include "platform/net/InetAddr.h"
@@ -15,14 +16,15 @@ using namespace platform::net;
 
 namespace {
 
-// Serves one connection on a thread of its own: reads the request's head, sends answer, closes.
+// Serves one connection on a thread of its own: reads the request's head, sends answer, closes. A QThread, not a
+// plain one: Qt frees what it keeps per thread for its own threads only, and the sanitizer run counts the rest a leak.
 class OneAnswerServer {
 public:
     explicit OneAnswerServer(std::string answer)
     {
         std::promise<std::uint16_t> port;
         auto listening = port.get_future();
-        m_thread = std::thread([this, answer = std::move(answer), port = std::move(port)]() mutable {
+        m_thread.reset(QThread::create([this, answer = std::move(answer), port = std::move(port)]() mutable {
             QTcpServer server;
             port.set_value(server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0);
             if (!server.waitForNewConnection(5000))
@@ -36,16 +38,17 @@ public:
             socket->disconnectFromHost();
             if (socket->state() != QAbstractSocket::UnconnectedState)
                 socket->waitForDisconnected(1000);
-        });
+        }));
+        m_thread->start();
         m_port = listening.get();
     }
-    ~OneAnswerServer() { m_thread.join(); }
+    ~OneAnswerServer() { m_thread->wait(); }
     std::uint16_t Port() const { return m_port; }
     // Valid once the GET has returned.
     const std::string& Request() const { return m_request; }
 
 private:
-    std::thread m_thread;
+    std::unique_ptr<QThread> m_thread;
     std::uint16_t m_port = 0;
     std::string m_request;
 };

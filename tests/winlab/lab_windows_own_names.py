@@ -221,7 +221,7 @@ def read_export(path, failures):
         failures.append("the export does not start with UTF-8's byte order mark")
     rows = list(csv.reader(io.StringIO(data[3:].decode("utf-8", errors="replace"), newline=""), delimiter=";"))
     say(f"export: {rows}")
-    if not rows or rows[0] != HEADER:
+    if not rows or rows[0] != HEADER + ["Escaneos"]:
         failures.append(f"the export's header: {rows[:1]}")
         return {}
     return {row[1]: row for row in rows[1:]}
@@ -286,7 +286,7 @@ def own_names_lab(built, failures):
             elif exported:
                 if exported[printer.ip][9] != OWN_NAME:
                     failures.append(f"the printer's own name is not in the export: {exported[printer.ip]}")
-                if exported[phone.ip][5] != "" or exported[router.ip][5] != "sí":
+                if exported[phone.ip][5] != "no escaneado" or exported[router.ip][5] != "sí":
                     failures.append(f"the echo column: phone {exported[phone.ip]}, router {exported[router.ip]}")
             pid = program_pid(session)
             driver.end_program(vindra)
